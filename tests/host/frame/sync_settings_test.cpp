@@ -497,6 +497,24 @@ TEST_F(SyncSettingsStoreTest, OnlyAnotherWritersChangeCallsBackAndReloads)
     EXPECT_EQ(theirCalls, 3);
 }
 
+TEST_F(SyncSettingsStoreTest, AFileDeletedFromOutsideIsWrittenAgainWithoutACallback)
+{
+    ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
+    int calls = 0;
+    controller->registerNotify([&](int, int) { return ++calls; });
+    controller->data()->beginGroup("7");
+    controller->data()->setValue("name", "kept");
+    controller->data()->endGroup();
+    ASSERT_EQ(controller->sync(), 0);
+
+    ASSERT_TRUE(QFile::remove(recordPath("42", "workarea")));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(recordPath("42", "workarea")) && !isPending(controller); }));
+    reopen();
+    ISyncSettingsData* record = open("42", "workarea");
+    EXPECT_THAT(record->childGroups(), ElementsAre("7"));
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(SyncSettingsStoreTest, ARemovedRecordIsDeletedAndNeverWrittenAgain)
 {
     ISyncSettingsController* removed = store->getUserSettings("42", "1700000000123");
