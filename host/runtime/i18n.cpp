@@ -85,8 +85,7 @@ QStringList languages(int format, bool withDefault)
 
 namespace plx {
 
-bool KAppTranslators::installPluginTranslation(const QString& name, const QStringList& files,
-                                               const void* moduleAddress)
+bool KAppTranslators::installPluginTranslation(const QString& name, const QStringList& files, const void* moduleAddress)
 {
     uninstallPluginTranslation(name, moduleAddress);
     const QString key = installKey(name, moduleAddress);

@@ -10,10 +10,17 @@ namespace {
 // The kinds of file that the system's default handler would run or install rather than show. Scripts of every
 // language derive from the first.
 constexpr const char* kRunnableTypes[] = {
-    "application/x-executable", "application/x-sharedlib",      "application/x-desktop",
-    "application/x-shellscript", "application/x-ms-dos-executable", "application/x-msi",
-    "application/x-java-archive", "application/vnd.flatpak",     "application/vnd.flatpak.ref",
-    "application/vnd.flatpak.repo", "application/x-shar",
+    "application/x-executable",
+    "application/x-sharedlib",
+    "application/x-desktop",
+    "application/x-shellscript",
+    "application/x-ms-dos-executable",
+    "application/x-msi",
+    "application/x-java-archive",
+    "application/vnd.flatpak",
+    "application/vnd.flatpak.ref",
+    "application/vnd.flatpak.repo",
+    "application/x-shar",
 };
 
 // Windows programs and scripts, which an emulator registered as their handler would run.

@@ -51,14 +51,14 @@ KDcInfoC* KDcInfoC::instance()
     return application ? application->getDcInfo() : nullptr;
 }
 
-void KDcInfoC::postGeneralEvent(const QString& name, const QHash<QString, QString>& values, int category,
-                                int priority, double probability, bool immediate)
+void KDcInfoC::postGeneralEvent(const QString& name, const QHash<QString, QString>& values, int category, int priority,
+                                double probability, bool immediate)
 {
     record(name, values, category, priority, probability, immediate);
 }
 
-void KDcInfoC::postGeneralEvent(const QString& name, const QMap<QString, QString>& values, int category,
-                                int priority, double probability, bool immediate)
+void KDcInfoC::postGeneralEvent(const QString& name, const QMap<QString, QString>& values, int category, int priority,
+                                double probability, bool immediate)
 {
     record(name, values, category, priority, probability, immediate);
 }

@@ -14,8 +14,8 @@ plx::KLineFile& logFile()
 
 void write(char level, const std::wstring& tag, const std::wstring& text)
 {
-    logFile().appendStamped(QStringLiteral("%1 %2: %3")
-                                .arg(QChar(level), QString::fromStdWString(tag), QString::fromStdWString(text)));
+    logFile().appendStamped(
+        QStringLiteral("%1 %2: %3").arg(QChar(level), QString::fromStdWString(tag), QString::fromStdWString(text)));
 }
 
 } // namespace
