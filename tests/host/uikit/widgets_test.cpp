@@ -1,6 +1,8 @@
+#include "runtime/config.h"
 #include "uikit/content_dialog.h"
 #include "uikit/lite_label.h"
 #include "uikit/lite_menu.h"
+#include "uikit/lite_style.h"
 #include "uikit/toast_widget.h"
 
 #include "support/wait.h"
@@ -105,4 +107,13 @@ TEST(Menu, ShowsAnAmpersandOfAnOutsideTitleAsItStands)
 
     EXPECT_EQ(action->text(), "R&&D &&&& sales");
     EXPECT_EQ(action->iconText(), "R&D && sales");
+}
+
+TEST(Style, ScalesByTheConfiguredFactor)
+{
+    plx::config::setValue("ui/scale", 1.5);
+
+    EXPECT_DOUBLE_EQ(KLiteStyle::dpiScaled(20.0), 30.0);
+    EXPECT_EQ(KLiteStyle::dpiScaledSize({1050, 560}), QSize(1575, 840));
+    EXPECT_EQ(KLiteStyle::dpiScaledMargins({12, 8, 12, 8}), QMargins(18, 12, 18, 12));
 }
