@@ -5,6 +5,7 @@
 #include "uikit/lite_style.h"
 #include "uikit/toast_widget.h"
 
+#include "host/uikit/with_application.h"
 #include "support/wait.h"
 
 #include <QPointer>
@@ -16,14 +17,7 @@ namespace {
 
 constexpr auto kMarkup = "<b>Budget</b> &amp; <i>plan</i>";
 
-class Widgets : public testing::Test
-{
-protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QApplication application{argc, argv};
-};
+using Widgets = WithApplication<QApplication>;
 
 /// Whether some label below `widget` shows `text` as plain text.
 bool showsPlainly(const QWidget* widget, const QString& text)
@@ -95,12 +89,8 @@ TEST_F(Widgets, AToastFadesOutAndClosesItself)
     EXPECT_TRUE(waitUntil([&] { return toast.isNull(); }));
 }
 
-TEST(Menu, ShowsAnAmpersandOfAnOutsideTitleAsItStands)
+TEST_F(Widgets, AMenuShowsAnAmpersandOfAnOutsideTitleAsItStands)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    const QApplication application(argc, argv);
     KLiteMenu menu;
 
     const QAction* action = menu.addPlainAction("R&D && sales");
