@@ -21,7 +21,8 @@ public:
     void setContentWidget(QWidget* widget);
     QWidget* contentWidget() const { return m_content; }
 
-    /// The anchor of the next placement; a null widget means the related window of this one.
+    /// The anchor of the next placement; a null widget means the related window of this one, and without one the
+    /// primary screen.
     void presetShowAnchor(QWidget* anchor, Qt::Alignment alignment);
     void setAnchorOffset(const QPoint& offset);
     QPoint anchorOffset() const { return m_offset; }
@@ -34,7 +35,7 @@ protected:
     virtual void prepareContentAnchor();
     /// Paints the background into `rect`.
     virtual void drawBackground(QPainter* painter, const QStyleOption* option, const QRect& rect);
-    /// The window that `object` belongs to: the top-level widget of the nearest widget among it and its parents.
+    /// The window that `object` belongs to: the window of the nearest widget among its parents; null for none.
     virtual QWidget* relatedWindowWidget(QObject* object);
 
     /// Moves the window to where its anchor puts it.
