@@ -2,6 +2,7 @@
 
 #include "frame/backup_manager.h"
 #include "frame/central_area.h"
+#include "frame/collect_info.h"
 #include "frame/cross_terminal_panel_proxy.h"
 #include "frame/frame_log.h"
 #include "frame/header_bar.h"
@@ -71,6 +72,8 @@ struct KVelkaApplication::Private
     KVelkaBackupManager* backup = nullptr;
     KVelkaWorkAreaManagerProxy* proxy = nullptr;
     KVelkaCrossTerminalPanelProxy* panel = nullptr;
+    KVelkaOpenFileSourceInfoCollectMgr* openSources = nullptr;
+    KVelkaCloudCollectInfoMgr* startPageInfo = nullptr;
     std::unique_ptr<KSyncSettingsStore> store;
     QList<QPointer<KVelkaMainWindow>> windows;
     QPointer<KVelkaMainWindow> current;
@@ -93,6 +96,8 @@ KVelkaApplication::KVelkaApplication(int& argc, char** argv)
     d->store = std::make_unique<KSyncSettingsStore>(homePath(kSyncFolder));
     d->panel = new KVelkaCrossTerminalPanelProxy(this);
     d->proxy = new KVelkaWorkAreaManagerProxy(this);
+    d->openSources = new KVelkaOpenFileSourceInfoCollectMgr(this);
+    d->startPageInfo = new KVelkaCloudCollectInfoMgr(this);
     setQuitOnLastWindowClosed(false);
 
     connect(d->startup, &KVelkaStartup::softbusActionChanged, this, [this] {
@@ -265,6 +270,16 @@ KVelkaCrossTerminalPanelProxy* KVelkaApplication::crossTerminalPanelProxy() cons
 KSyncSettingsManager* KVelkaApplication::syncSettings() const
 {
     return d->store.get();
+}
+
+KVelkaOpenFileSourceInfoCollectMgr* KVelkaApplication::getOpenFileSourceInfoCollectMgr() const
+{
+    return d->openSources;
+}
+
+KVelkaCloudCollectInfoMgr* KVelkaApplication::getCloudCollectInfoMgr() const
+{
+    return d->startPageInfo;
 }
 
 bool KVelkaApplication::isQuitting() const

@@ -10,6 +10,8 @@
 
 class KSyncSettingsManager;
 class KVelkaBackupManager;
+class KVelkaCloudCollectInfoMgr;
+class KVelkaOpenFileSourceInfoCollectMgr;
 class KVelkaCrossTerminalPanelProxy;
 class KVelkaMainWindow;
 class KVelkaStartup;
@@ -54,6 +56,8 @@ public:
     KVelkaCrossTerminalPanelProxy* crossTerminalPanelProxy() const;
     /// The sync-settings store; null before the application made it.
     KSyncSettingsManager* syncSettings() const;
+    KVelkaOpenFileSourceInfoCollectMgr* getOpenFileSourceInfoCollectMgr() const;
+    KVelkaCloudCollectInfoMgr* getCloudCollectInfoMgr() const;
 
     /// The program is quitting: whatever closes now will not see the event loop again, so it is done at once.
     bool isQuitting() const;

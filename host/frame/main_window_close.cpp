@@ -40,8 +40,10 @@ bool KVelkaMainWindow::runClose()
     if (app)
         app->checkSettingsFileSize();
     auto* proxy = KVelkaWorkAreaManagerProxy::instance();
-    if (proxy)
+    if (proxy) {
+        proxy->notifyPopoff(this);
         proxy->notifyOnMainWindowAboutQueryClose(this);
+    }
     QPointer<KVelkaCloseHandler> handler = proxy ? proxy->createMainWindowCloseHandler(this) : nullptr;
     if (!handler)
         handler = new KVelkaCloseHandler(this, /*withPages=*/true);
