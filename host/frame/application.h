@@ -89,8 +89,6 @@ private:
     void endOpeningFiles();
     /// The sub-page of a document open in any window, or null.
     KVelkaSubPage* findOpenDocument(const QString& path) const;
-    /// Tells the add-on, once, when a record of the store has outgrown the size it is kept in memory for.
-    void checkSettingsFileSize();
     void keepLockedTabs(KVelkaMainWindow* window);
     void reopenLockedTabs(KVelkaMainWindow* window);
     void shutDown();

@@ -36,9 +36,6 @@ bool KVelkaMainWindow::runClose()
 {
     QPointer<KVelkaMainWindow> self(this);
     m_mainWinClosing = true;
-    auto* app = KVelkaApplication::instance();
-    if (app)
-        app->checkSettingsFileSize();
     auto* proxy = KVelkaWorkAreaManagerProxy::instance();
     if (proxy) {
         proxy->notifyPopoff(this);

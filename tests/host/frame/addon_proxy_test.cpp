@@ -1,5 +1,6 @@
 #include "frame/close_handler.h"
 #include "frame/proxy_sub_page.h"
+#include "frame/sync_settings.h"
 #include "frame/tab_bar.h"
 #include "frame/work_area_manager_proxy.h"
 
@@ -151,6 +152,17 @@ TEST_F(WithAddOn, HearsOfACrashOnce)
     application.notifyCrash();
 
     EXPECT_EQ(manager->calls.count("crash"), 1);
+}
+
+TEST_F(WithAddOn, HearsWhenARecordOutgrowsItsSize)
+{
+    ISyncSettingsController* record =
+        application.syncSettings()->getUserSettings("u", "residual", {{"defaultMMapFileSize", 64}});
+    record->data()->setValue("title", QString(200, QLatin1Char('x')));
+
+    ASSERT_EQ(record->sync(), 0);
+
+    EXPECT_TRUE(waitUntil([&] { return manager->calls.contains("over-size"); }));
 }
 
 TEST(AddOnShutDown, ManagerIsDeletedWhileTheApplicationAndTheStoreAreStillThere)

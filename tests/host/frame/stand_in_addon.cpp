@@ -103,6 +103,11 @@ void StandInManager::notifyOnCrash()
     calls << "crash";
 }
 
+void StandInManager::notifySettingsFileOverSize()
+{
+    calls << "over-size";
+}
+
 int StandInManager::getAllRecoverFileCount(int* activeCount)
 {
     calls << "count";

@@ -31,6 +31,7 @@ public:
     Q_INVOKABLE KVelkaCloseHandler* createMainWindowCloseHandler(KVelkaMainWindow* window);
     Q_INVOKABLE void notifyOnMainWindowAboutToClose(KVelkaMainWindow* window);
     Q_INVOKABLE void notifyOnCrash();
+    Q_INVOKABLE void notifySettingsFileOverSize();
     Q_INVOKABLE int getAllRecoverFileCount(int* activeCount);
     Q_INVOKABLE QStringList getAllRecoverFileList(int pageType);
     Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
