@@ -367,12 +367,11 @@ void KVelkaApplication::endOpeningFiles()
 
 KVelkaSubPage* KVelkaApplication::findOpenDocument(const QString& path) const
 {
-    for (KVelkaMainWindow* window : mainWindows())
-        for (const auto& subPage : window->centralArea()->subPages()->subPageList(KVelkaSubPages::OpenOrder))
-            if (auto* document = qobject_cast<KVelkaQorSubPage*>(subPage.data());
-                document && document->getDocPath() == path)
-                return document;
-    return nullptr;
+    KVelkaQorSubPage* document = KVelkaQorSubPage::findByPath(path);
+    // A document on its way out, closed but not yet deleted, is open no more.
+    const bool open =
+        document && document->page() && document->page()->subPages()->contains(document) && document->mainWindow();
+    return open ? document : nullptr;
 }
 
 void KVelkaApplication::keepLockedTabs(KVelkaMainWindow* window)

@@ -237,6 +237,7 @@ void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
     beginChange();
     m_syncing = true;
     m_tabs.insert(index, tab);
+    ++m_groupSizes[group(tab)];
     m_bar->insertTab(index, QString());
     m_syncing = false;
     refresh(tab);
@@ -257,6 +258,7 @@ void KVelkaTabBar::removeTab(KVelkaTab* tab)
     }
     m_syncing = true;
     m_tabs.removeAt(index);
+    --m_groupSizes[group(tab)];
     m_bar->removeTab(index);
     m_syncing = false;
     tab->m_tabBar = nullptr;
@@ -313,6 +315,9 @@ void KVelkaTabBar::lockChanged(KVelkaTab* tab)
     const int index = indexOf(tab);
     if (index < 0)
         return;
+    // The tab left one group for the other.
+    m_groupSizes[LockedGroup] += tab->isLock() ? 1 : -1;
+    m_groupSizes[OtherGroup] += tab->isLock() ? -1 : 1;
     const auto [first, last] = groupRange(group(tab));
     // The tab joins the end of the locked tabs, or the front of the others.
     const int to = tab->isLock() ? last : first;
@@ -392,13 +397,7 @@ int KVelkaTabBar::group(const KVelkaTab* tab) const
 std::pair<int, int> KVelkaTabBar::groupRange(int wanted) const
 {
     int first = 0;
-    int members = 0;
-    for (KVelkaTab* tab : m_tabs) {
-        const int own = group(tab);
-        if (own < wanted)
-            ++first;
-        else if (own == wanted)
-            ++members;
-    }
-    return {first, first + members - 1};
+    for (int group = 0; group < wanted; ++group)
+        first += m_groupSizes[group];
+    return {first, first + m_groupSizes[wanted] - 1};
 }

@@ -89,6 +89,8 @@ private:
     QToolButton* m_closeButton;
     QPointer<KVelkaTab> m_closeButtonTab;
     QList<KVelkaTab*> m_tabs;
+    /// How many tabs each group holds; the tabs stand sorted by group.
+    int m_groupSizes[3] = {0, 0, 0};
     QPointer<KVelkaTab> m_current;
     int m_options = StartPageWhenEmpty;
     bool m_syncing = false;
