@@ -342,8 +342,11 @@ void KVelkaApplication::setCurrentMainWindow(KVelkaMainWindow* window)
 
 void KVelkaApplication::mainWindowClosed(QObject* window)
 {
+    const int before = d->windows.size();
     d->windows.removeAll(nullptr);
     d->windows.removeAll(static_cast<KVelkaMainWindow*>(window));
+    if (d->windows.size() == before && d->current != window)
+        return;
     if (!d->current || d->current == window) {
         d->current = nullptr;
         if (!d->windows.isEmpty())
