@@ -172,14 +172,7 @@ void KVelkaTabBar::moveTab(int from, int to)
     if (!tab)
         return;
     const auto [first, last] = groupRange(group(tab));
-    to = to < 0 ? last : qBound(first, to, last);
-    if (to != from) {
-        beginChange();
-        m_syncing = true;
-        m_bar->moveTab(from, to);
-        m_tabs.move(from, to);
-        m_syncing = false;
-    }
+    shiftTab(from, to < 0 ? last : qBound(first, to, last));
     emit tabMoveFinished(tab);
 }
 
@@ -320,14 +313,7 @@ void KVelkaTabBar::lockChanged(KVelkaTab* tab)
     m_groupSizes[OtherGroup] += tab->isLock() ? -1 : 1;
     const auto [first, last] = groupRange(group(tab));
     // The tab joins the end of the locked tabs, or the front of the others.
-    const int to = tab->isLock() ? last : first;
-    if (to != index) {
-        beginChange();
-        m_syncing = true;
-        m_bar->moveTab(index, to);
-        m_tabs.move(index, to);
-        m_syncing = false;
-    }
+    shiftTab(index, tab->isLock() ? last : first);
     refresh(tab);
     emit tabLockChanged(tab, tab->isLock());
 }
@@ -340,10 +326,7 @@ void KVelkaTabBar::onBarMoved(int from, int to)
     KVelkaTab* tab = m_tabs.at(to);
     const auto [first, last] = groupRange(group(tab));
     if (to < first || to > last) {
-        m_syncing = true;
-        m_bar->moveTab(to, from);
-        m_tabs.move(to, from);
-        m_syncing = false;
+        shiftTab(to, from);
         return;
     }
     emit tabMoveFinished(tab);
@@ -356,6 +339,17 @@ void KVelkaTabBar::onBarCurrentChanged(int index)
     KVelkaTab* tab = tabAt(index);
     if (tab && tab != m_current)
         tab->activate();
+}
+
+void KVelkaTabBar::shiftTab(int from, int to)
+{
+    if (from == to)
+        return;
+    beginChange();
+    m_syncing = true;
+    m_bar->moveTab(from, to);
+    m_tabs.move(from, to);
+    m_syncing = false;
 }
 
 void KVelkaTabBar::beginChange()
