@@ -51,6 +51,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         m_pressed = event->button() == Qt::LeftButton ? m_owner->tabAt(tabAt(event->pos())) : nullptr;
+        // The strip marks this tab while a hidden one is current: a press on it changes no index, so say it here.
+        if (m_pressed && tabAt(event->pos()) == currentIndex() && m_pressed != m_owner->currentTab())
+            m_pressed->activate();
         m_pressPos = event->pos();
         QTabBar::mousePressEvent(event);
     }
