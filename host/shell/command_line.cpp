@@ -53,9 +53,10 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
     const QCommandLineOption signedOut(QStringLiteral("signed-out"), QStringLiteral("Signs out."));
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Names this device <name>."),
                                     QStringLiteral("name"));
-    const QCommandLineOption panel(QStringLiteral("panel"),
-                                   QStringLiteral("Sets up the cross-terminal entrance: %1.").arg(panelNames()),
-                                   QStringLiteral("kind"));
+    const QCommandLineOption panel(
+        QStringLiteral("panel"),
+        QStringLiteral("Sets up the cross-terminal entrance: %1; integrated by default.").arg(panelNames()),
+        QStringLiteral("kind"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A tabbed document shell that runs the work-area add-on."));
@@ -88,9 +89,10 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
     options.deviceName = parser.value(device);
 
     if (parser.isSet(panel)) {
-        options.panel = panelNamed(parser.value(panel));
-        if (!options.panel)
+        const auto named = panelNamed(parser.value(panel));
+        if (!named)
             return failure(QStringLiteral("Unknown panel '%1'; use %2.").arg(parser.value(panel), panelNames()));
+        options.panel = *named;
     }
 
     for (const QString& file : parser.positionalArguments()) {

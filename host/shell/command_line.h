@@ -21,8 +21,7 @@ struct KQorOptions
     std::optional<QString> userId;
     bool signedOut = false;
     QString deviceName;
-    /// Empty without `--panel`: the switches stay as they are.
-    std::optional<KQorPanel> panel;
+    KQorPanel panel = KQorPanel::Integrated;
     /// Absolute paths, in the order given.
     QStringList files;
 };

@@ -17,14 +17,14 @@ KQorCommandLine parse(QStringList arguments)
     return KQorCommandLine::parse(arguments, kWorkingDirectory, kDefaultHome);
 }
 
-TEST(QorCommandLine, WithoutOptionsUsesTheDefaultHomeAndTouchesNothing)
+TEST(QorCommandLine, WithoutOptionsUsesTheDefaultHomeAndTheIntegratedPanel)
 {
     const auto commandLine = parse({});
     ASSERT_TRUE(commandLine.options);
     EXPECT_EQ(commandLine.options->home, kDefaultHome);
     EXPECT_FALSE(commandLine.options->userId);
     EXPECT_FALSE(commandLine.options->signedOut);
-    EXPECT_FALSE(commandLine.options->panel);
+    EXPECT_EQ(commandLine.options->panel, KQorPanel::Integrated);
     EXPECT_TRUE(commandLine.options->deviceName.isEmpty());
     EXPECT_TRUE(commandLine.options->files.isEmpty());
 }
