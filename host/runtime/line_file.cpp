@@ -22,11 +22,20 @@ namespace {
 constexpr qint64 kRotateSize = 16 * 1024 * 1024;
 
 std::mutex registryMutex;
+// Set once exit has begun: no file starts a flusher after that.
+bool exiting = false;
 
 std::map<QString, plx::KLineFile*>& registry()
 {
-    static std::map<QString, plx::KLineFile*> files;
-    return files;
+    // Never destroyed: the exit handler and late lines still need it.
+    static auto* files = new std::map<QString, plx::KLineFile*>;
+    return *files;
+}
+
+pid_t owningProcess()
+{
+    static const pid_t owner = getpid();
+    return owner;
 }
 
 } // namespace
@@ -36,10 +45,13 @@ namespace plx {
 class KLineFile::Private
 {
 public:
-    explicit Private(const QString& path)
+    /// Without a flusher every line is written at once.
+    Private(const QString& path, bool withFlusher)
         : file(path)
-        , flusher([this] { run(); })
+        , writesDirectly(!withFlusher)
     {
+        if (withFlusher)
+            flusher = std::thread([this] { run(); });
     }
 
     void append(QByteArray line)
@@ -82,7 +94,8 @@ public:
             writesDirectly = true;
         }
         wake.notify_one();
-        flusher.join();
+        if (flusher.joinable())
+            flusher.join();
         writeOut();
     }
 
@@ -137,10 +150,10 @@ private:
 void KLineFile::stopAll()
 {
     // A child forked from this process has no flusher threads to end, and a lock may have been taken for good.
-    static const pid_t owner = getpid();
-    if (getpid() != owner)
+    if (getpid() != owningProcess())
         return;
     const std::lock_guard lock(registryMutex);
+    exiting = true;
     for (const auto& [path, file] : registry())
         file->d->stop();
 }
@@ -149,19 +162,19 @@ KLineFile& KLineFile::underHome(const QString& relativePath)
 {
     static std::once_flag exitHandler;
     std::call_once(exitHandler, [] {
-        stopAll(); // Notes the owning process; there is nothing to stop yet.
+        owningProcess();
         std::atexit(stopAll);
     });
     const QString path = QDir(dirs::dedivoHome()).filePath(relativePath);
     const std::lock_guard lock(registryMutex);
     KLineFile*& file = registry()[path];
     if (!file)
-        file = new KLineFile(path); // Kept to the end of the process, so that late lines find it.
+        file = new KLineFile(path, /*withFlusher=*/!exiting); // Kept to the end, so that late lines find it.
     return *file;
 }
 
-KLineFile::KLineFile(const QString& path)
-    : d(std::make_unique<Private>(path))
+KLineFile::KLineFile(const QString& path, bool withFlusher)
+    : d(std::make_unique<Private>(path, withFlusher))
 {
 }
 

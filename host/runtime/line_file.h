@@ -31,7 +31,7 @@ public:
     KLineFile& operator=(const KLineFile&) = delete;
 
 private:
-    explicit KLineFile(const QString& path);
+    KLineFile(const QString& path, bool withFlusher);
     static void stopAll();
     class Private;
     std::unique_ptr<Private> d;

@@ -1,5 +1,7 @@
 #include "uikit/lite_style.h"
 
+#include "runtime/config.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,6 +13,9 @@ constexpr double kDesignDpi = 96.0;
 
 double KLiteStyle::dpiScale()
 {
+    static const double configured = plx::config::value("ui/scale", 0.0).toDouble();
+    if (configured > 0.0)
+        return configured;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() / kDesignDpi : 1.0;
 }

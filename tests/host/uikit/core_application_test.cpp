@@ -9,6 +9,7 @@
 #include "uikit/plugin_manager.h"
 #include "uikit/zaduvor.h"
 
+#include "host/uikit/with_application.h"
 #include "support/temporary_home.h"
 
 #include <QFile>
@@ -20,14 +21,7 @@
 
 namespace {
 
-class CoreApplication : public testing::Test
-{
-protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    KCoreApplication application{argc, argv};
-};
+using CoreApplication = WithApplication<KCoreApplication>;
 
 QList<QJsonObject> recordedEvents()
 {

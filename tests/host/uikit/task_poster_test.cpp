@@ -1,5 +1,6 @@
 #include "uikit/task_poster.h"
 
+#include "host/uikit/with_application.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 
 namespace {
 
-class TaskPoster : public testing::Test
+class TaskPoster : public WithApplication<QCoreApplication>
 {
 protected:
     /// A task that holds the worker until `release` is counted down.
@@ -25,10 +26,6 @@ protected:
         };
     }
 
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QCoreApplication application{argc, argv};
     std::unique_ptr<KThreadTaskPoster> poster = std::make_unique<KThreadTaskPoster>();
     std::atomic<bool> started = false;
     std::latch release{1};

@@ -1,8 +1,11 @@
+#include "runtime/config.h"
 #include "uikit/content_dialog.h"
 #include "uikit/lite_label.h"
 #include "uikit/lite_menu.h"
+#include "uikit/lite_style.h"
 #include "uikit/toast_widget.h"
 
+#include "host/uikit/with_application.h"
 #include "support/wait.h"
 
 #include <QPointer>
@@ -14,14 +17,7 @@ namespace {
 
 constexpr auto kMarkup = "<b>Budget</b> &amp; <i>plan</i>";
 
-class Widgets : public testing::Test
-{
-protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QApplication application{argc, argv};
-};
+using Widgets = WithApplication<QApplication>;
 
 /// Whether some label below `widget` shows `text` as plain text.
 bool showsPlainly(const QWidget* widget, const QString& text)
@@ -93,16 +89,21 @@ TEST_F(Widgets, AToastFadesOutAndClosesItself)
     EXPECT_TRUE(waitUntil([&] { return toast.isNull(); }));
 }
 
-TEST(Menu, ShowsAnAmpersandOfAnOutsideTitleAsItStands)
+TEST_F(Widgets, AMenuShowsAnAmpersandOfAnOutsideTitleAsItStands)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    const QApplication application(argc, argv);
     KLiteMenu menu;
 
     const QAction* action = menu.addPlainAction("R&D && sales");
 
     EXPECT_EQ(action->text(), "R&&D &&&& sales");
     EXPECT_EQ(action->iconText(), "R&D && sales");
+}
+
+TEST(Style, ScalesByTheConfiguredFactor)
+{
+    plx::config::setValue("ui/scale", 1.5);
+
+    EXPECT_DOUBLE_EQ(KLiteStyle::dpiScaled(20.0), 30.0);
+    EXPECT_EQ(KLiteStyle::dpiScaledSize({1050, 560}), QSize(1575, 840));
+    EXPECT_EQ(KLiteStyle::dpiScaledMargins({12, 8, 12, 8}), QMargins(18, 12, 18, 12));
 }
