@@ -47,10 +47,22 @@ ino_t inodeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
-/// The regular expression of a window title that begins with `text`.
+/// The regular expression (POSIX, extended) of a window title that begins with `text`.
 QString titleStartingWith(const QString& text)
 {
-    return QLatin1Char('^') + QRegularExpression::escape(text);
+    QString pattern = QStringLiteral("^");
+    for (const QChar character : text) {
+        if (QStringLiteral(".[]{}()\\*+?^$|").contains(character))
+            pattern += QLatin1Char('\\');
+        pattern += character;
+    }
+    return pattern;
+}
+
+/// The run markers of the shells that use the default home: one per running shell, and one per crashed run.
+QStringList runMarkers()
+{
+    return QDir(QorProcess::defaultHome() + QStringLiteral("/backup/runs")).entryList(QDir::Files | QDir::Hidden);
 }
 
 /// Files that a run left in the user's folders outside its home.
@@ -133,14 +145,48 @@ TEST_F(ShellOnTheDesktop, TerminationSignalQuitsInOrder)
     const QString path = writeDocument(QStringLiteral("calm.txt"), "nothing to save");
     QorProcess qor({path});
     ASSERT_FALSE(openWindow(qor, QStringLiteral("calm.txt")).isEmpty());
+    EXPECT_EQ(runMarkers().size(), 1);
 
     qor.sendSignal(SIGTERM);
     ASSERT_TRUE(qor.waitForExit()) << qor.describe();
     EXPECT_TRUE(qor.exitedWith(0)) << qor.describe();
     EXPECT_EQ(contents(path), "nothing to save");
+    EXPECT_THAT(runMarkers(), testing::IsEmpty()) << "an orderly end leaves no sign of a crash";
 
     QorProcess next({path});
     EXPECT_FALSE(openWindow(next, QStringLiteral("calm.txt")).isEmpty()) << "the home is free again";
+}
+
+TEST_F(ShellOnTheDesktop, TerminationSignalAsksAboutUnsavedWorkFirst)
+{
+    const QString path = writeDocument(QStringLiteral("draft.txt"), "draft");
+    QorProcess qor({path});
+    const QString window = openWindow(qor, QStringLiteral("draft.txt"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(desktop::activate(window));
+    desktop::press(QStringLiteral("ctrl+End"));
+    desktop::type(QStringLiteral(" two"));
+    ASSERT_FALSE(openWindow(qor, QStringLiteral("draft.txt*")).isEmpty()) << "the title marks the change";
+
+    // Cancelled: the shell and its unsaved text stay.
+    qor.sendSignal(SIGTERM);
+    QString prompt = openWindow(qor, QStringLiteral("Save Changes"));
+    ASSERT_FALSE(prompt.isEmpty());
+    ASSERT_TRUE(desktop::activate(prompt));
+    desktop::press(QStringLiteral("Escape"));
+    ASSERT_TRUE(desktop::waitForNoWindow(titleStartingWith(QStringLiteral("Save Changes")), qor.pid()));
+    EXPECT_TRUE(qor.isRunning());
+    EXPECT_EQ(contents(path), "draft");
+
+    // Asked again, and saved.
+    qor.sendSignal(SIGTERM);
+    prompt = openWindow(qor, QStringLiteral("Save Changes"));
+    ASSERT_FALSE(prompt.isEmpty());
+    ASSERT_TRUE(desktop::activate(prompt));
+    desktop::press(QStringLiteral("Return"));
+    ASSERT_TRUE(qor.waitForExit());
+    EXPECT_TRUE(qor.exitedWith(0)) << qor.describe();
+    EXPECT_EQ(contents(path), "draft two");
 }
 
 TEST_F(ShellOnTheDesktop, MissingFileLeavesNoFileBehind)
