@@ -93,9 +93,6 @@ int main(int argc, char** argv)
     if (!instance->listen(&error))
         qWarning("Later starts with this home cannot hand over their files: %s", qPrintable(error));
     QObject::connect(instance.get(), &KQorSingleInstance::commandLineReceived, &application,
-                     [&application](const QStringList& files) {
-                         application.startupInfo()->setFiles(files);
-                         application.openFiles(files);
-                     });
+                     &KVelkaApplication::openFiles);
     return application.exec();
 }

@@ -19,7 +19,7 @@ QString QorProcess::defaultHome()
     return temporaryPath(QStringLiteral("qor-home"));
 }
 
-QorProcess::QorProcess(const QStringList& arguments)
+QorProcess::QorProcess(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QStringList all = arguments;
     if (!std::any_of(all.cbegin(), all.cend(), [](const QString& a) { return a.startsWith(QLatin1String("--home")); }))
@@ -27,6 +27,7 @@ QorProcess::QorProcess(const QStringList& arguments)
     m_process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qor")));
     m_process.setArguments(all);
     m_process.setWorkingDirectory(temporaryPath());
+    m_process.setProcessEnvironment(environment);
     m_process.start(QIODevice::ReadOnly);
     if (!m_process.waitForStarted())
         qFatal("qor does not start: %s", qPrintable(m_process.errorString()));

@@ -11,7 +11,8 @@ public:
     static QString defaultHome();
 
     /// Starts `qor`; a `--home` of `defaultHome()` comes first unless `arguments` names one.
-    explicit QorProcess(const QStringList& arguments);
+    explicit QorProcess(const QStringList& arguments,
+                        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     /// Ends the shell when it still runs.
     ~QorProcess();
     QorProcess(const QorProcess&) = delete;

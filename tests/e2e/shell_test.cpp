@@ -157,6 +157,20 @@ TEST_F(ShellOnTheDesktop, TerminationSignalQuitsInOrder)
     EXPECT_FALSE(openWindow(next, QStringLiteral("calm.txt")).isEmpty()) << "the home is free again";
 }
 
+TEST_F(ShellOnTheDesktop, HomeOfAKilledShellIsTakenOver)
+{
+    const QString path = writeDocument(QStringLiteral("left.txt"), "left behind");
+    auto killed = std::make_unique<QorProcess>(QStringList{path});
+    ASSERT_FALSE(openWindow(*killed, QStringLiteral("left.txt")).isEmpty());
+    killed->sendSignal(SIGKILL);
+    ASSERT_TRUE(killed->waitForExit());
+    killed.reset();
+
+    QorProcess next({path});
+    EXPECT_FALSE(openWindow(next, QStringLiteral("left.txt")).isEmpty());
+    EXPECT_TRUE(next.isRunning());
+}
+
 TEST_F(ShellOnTheDesktop, TerminationSignalAsksAboutUnsavedWorkFirst)
 {
     const QString path = writeDocument(QStringLiteral("draft.txt"), "draft");
@@ -200,6 +214,9 @@ TEST_F(ShellOnTheDesktop, MissingFileLeavesNoFileBehind)
     ASSERT_TRUE(qor.waitForExit());
     EXPECT_TRUE(qor.exitedWith(0)) << qor.describe();
     EXPECT_FALSE(QFileInfo::exists(path));
+    const QByteArray log = contents(QorProcess::defaultHome() + QStringLiteral("/logs/qor.log"));
+    EXPECT_THAT(log.toStdString(),
+                HasSubstr(QStringLiteral("The file \"%1\" does not exist.").arg(path).toStdString()));
 }
 
 /// A shell that ends before it shows anything, so it needs no display.
@@ -235,6 +252,18 @@ TEST_F(ShellWithoutDisplay, RefusesWhatItCannotDoWithAReason)
         EXPECT_THAT(qor.standardError().toStdString(), HasSubstr(reason));
     }
     EXPECT_EQ(contents(plainFile), "not a folder");
+}
+
+TEST_F(ShellWithoutDisplay, SaysSoWhenThereIsNoDisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QorProcess qor({}, environment);
+    ASSERT_TRUE(qor.waitForExit());
+    EXPECT_TRUE(qor.exitedWith(1)) << qor.describe();
+    EXPECT_THAT(qor.standardError().toStdString(), HasSubstr("qor: No display"));
 }
 
 TEST_F(ShellWithoutDisplay, HelpNeedsNoDisplay)
