@@ -1,5 +1,6 @@
 #include "e2e/desktop.h"
 #include "e2e/qor_process.h"
+#include "host/uikit/with_application.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
 
@@ -78,8 +79,14 @@ QStringList filesOutsideTheHome()
     return files;
 }
 
+/// Starts the display before the application connects to it.
+struct WithDesktop
+{
+    WithDesktop() { desktop::start(); }
+};
+
 /// A shell on an X display of the test's own, driven with the keyboard.
-class ShellOnTheDesktop : public testing::Test
+class ShellOnTheDesktop : private WithDesktop, public WithApplication<QGuiApplication>
 {
 protected:
     /// Waits for a window of `qor` whose title begins with `title`. Empty when none shows.
@@ -90,11 +97,6 @@ protected:
         return window;
     }
 
-    bool started = (desktop::start(), true);
-    int argc = 1;
-    char name[9] = "qor-e2e";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication application{argc, argv};
     /// What the display's own programs left before any shell ran.
     QStringList displayFiles = filesOutsideTheHome();
 };
@@ -220,14 +222,7 @@ TEST_F(ShellOnTheDesktop, MissingFileLeavesNoFileBehind)
 }
 
 /// A shell that ends before it shows anything, so it needs no display.
-class ShellWithoutDisplay : public testing::Test
-{
-protected:
-    int argc = 1;
-    char name[9] = "qor-e2e";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
-};
+using ShellWithoutDisplay = WithApplication<QCoreApplication>;
 
 TEST_F(ShellWithoutDisplay, RefusesWhatItCannotDoWithAReason)
 {

@@ -1,3 +1,4 @@
+#include "host/uikit/with_application.h"
 #include "shell/command_line.h"
 
 #include <QCoreApplication>
@@ -71,13 +72,10 @@ TEST(QorCommandLine, RefusesBadOptionsWithAReason)
     }
 }
 
-TEST(QorCommandLine, HelpListsTheOptionsAndSucceeds)
-{
-    int argc = 1;
-    char name[] = "qor";
-    char* argv[] = {name, nullptr};
-    const QCoreApplication application(argc, argv);
+using QorHelp = WithApplication<QCoreApplication>;
 
+TEST_F(QorHelp, ListsTheOptionsAndSucceeds)
+{
     const auto commandLine = parse({"--help"});
     EXPECT_FALSE(commandLine.options);
     EXPECT_EQ(commandLine.exitCode, 0);

@@ -1,3 +1,4 @@
+#include "host/uikit/with_application.h"
 #include "shell/single_instance.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
@@ -21,13 +22,9 @@ QString makeHome(const QString& name = QStringLiteral("qor-home"))
     return home;
 }
 
-class SingleInstanceTest : public testing::Test
+class SingleInstanceTest : public WithApplication<QCoreApplication>
 {
 protected:
-    int argc = 1;
-    char name[9] = "qor-test";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
     QString home = makeHome();
 };
 

@@ -1,3 +1,4 @@
+#include "host/uikit/with_application.h"
 #include "shell/termination.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,10 @@
 
 namespace {
 
-TEST(QorTermination, SignalsArriveInTheEventLoop)
+using QorTermination = WithApplication<QCoreApplication>;
+
+TEST_F(QorTermination, SignalsArriveInTheEventLoop)
 {
-    int argc = 1;
-    char name[] = "qor-test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
     KQorTermination termination;
     QSignalSpy requested(&termination, &KQorTermination::requested);
 
