@@ -1,13 +1,12 @@
 #include "shell/configuration.h"
 
+#include "frame/cross_terminal_panel_proxy.h"
 #include "runtime/config.h"
 #include "runtime/settings.h"
 
 namespace {
 
-// Read by the frame's panel proxy, by the runtime's switches and by the add-on's plug-in settings.
-constexpr auto kOpenTabManagerPanel = "crossTerminalPanel/openTabManagerPanelEnabled";
-constexpr auto kResidualSaving = "crossTerminalPanel/residualSettingSaveEnabled";
+// Read by the runtime's switches and by the add-on's plug-in settings.
 constexpr auto kCrossTerminalSwitch = "switch/VelkaWorkAreaCrossTerminal";
 constexpr auto kAddOnGroup = "kvelkaworkarea";
 constexpr auto kEntranceVisible = "crossTerminalEntranceVisible";
@@ -40,8 +39,7 @@ PanelSwitches switchesOf(KQorPanel panel)
 void writePanelSwitches(KQorPanel panel)
 {
     const PanelSwitches switches = switchesOf(panel);
-    plx::config::setValue(QLatin1String(kOpenTabManagerPanel), switches.openTabManagerPanel);
-    plx::config::setValue(QLatin1String(kResidualSaving), switches.residualSaving);
+    KVelkaCrossTerminalPanelProxy::configure(switches.openTabManagerPanel, switches.residualSaving);
     plx::config::setValue(QLatin1String(kCrossTerminalSwitch), switches.crossTerminalEntrance);
 
     plx::KPluginsSettings settings;
