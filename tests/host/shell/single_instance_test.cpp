@@ -49,6 +49,8 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsFilesToTheFirst)
     ASSERT_TRUE(first.claim());
     QString error;
     ASSERT_TRUE(first.listen(&error)) << error.toStdString();
+    const QFile::Permissions othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_FALSE(QFile::permissions(KQorSingleInstance::socketPath(home)) & othersMay) << "only its user may knock";
     QSignalSpy received(&first, &KQorSingleInstance::commandLineReceived);
 
     const QStringList files = {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/ärger & \"co\"%1.docx")};
