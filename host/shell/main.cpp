@@ -78,8 +78,8 @@ int main(int argc, char** argv)
     if (const auto exitCode = prepare(argc, argv, options, instance))
         return *exitCode;
 
-    KVelkaApplication application(argc, argv);
     logQtMessages();
+    KVelkaApplication application(argc, argv);
     signIn(chooseAccount(options));
 
     const KQorTermination termination;
