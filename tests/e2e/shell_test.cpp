@@ -90,7 +90,7 @@ class ShellOnTheDesktop : private WithDesktop, public WithApplication<QGuiApplic
 {
 protected:
     /// Waits for a window of `qor` whose title begins with `title`. Empty when none shows.
-    QString openWindow(QorProcess& qor, const QString& title)
+    QString windowTitled(QorProcess& qor, const QString& title)
     {
         const QString window = desktop::waitForWindow(titleStartingWith(title), qor.pid());
         EXPECT_FALSE(window.isEmpty()) << "no window titled " << title.toStdString() << "; " << qor.describe();
@@ -106,7 +106,7 @@ TEST_F(ShellOnTheDesktop, TypedTextIsSavedExactlyInPlaceOfTheFile)
     const QString path = writeDocument(QStringLiteral("a.txt"), "Grüße");
     const ino_t originalInode = inodeOf(path);
     QorProcess qor({path});
-    const QString window = openWindow(qor, QStringLiteral("a.txt"));
+    const QString window = windowTitled(qor, QStringLiteral("a.txt"));
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(desktop::activate(window));
 
@@ -132,13 +132,13 @@ TEST_F(ShellOnTheDesktop, SecondStartHandsItsFileToTheFirst)
     const QString first = writeDocument(QStringLiteral("first.txt"), "one");
     writeDocument(QStringLiteral("second.txt"), "two");
     QorProcess running({first});
-    ASSERT_FALSE(openWindow(running, QStringLiteral("first.txt")).isEmpty());
+    ASSERT_FALSE(windowTitled(running, QStringLiteral("first.txt")).isEmpty());
 
     QorProcess later({kDocuments + QStringLiteral("/second.txt")});
     ASSERT_TRUE(later.waitForExit());
     EXPECT_TRUE(later.exitedWith(0)) << later.describe();
 
-    EXPECT_FALSE(openWindow(running, QStringLiteral("second.txt")).isEmpty());
+    EXPECT_FALSE(windowTitled(running, QStringLiteral("second.txt")).isEmpty());
     EXPECT_TRUE(running.isRunning());
 }
 
@@ -146,7 +146,7 @@ TEST_F(ShellOnTheDesktop, TerminationSignalQuitsInOrder)
 {
     const QString path = writeDocument(QStringLiteral("calm.txt"), "nothing to save");
     QorProcess qor({path});
-    ASSERT_FALSE(openWindow(qor, QStringLiteral("calm.txt")).isEmpty());
+    ASSERT_FALSE(windowTitled(qor, QStringLiteral("calm.txt")).isEmpty());
     EXPECT_EQ(runMarkers().size(), 1);
 
     qor.sendSignal(SIGTERM);
@@ -156,20 +156,20 @@ TEST_F(ShellOnTheDesktop, TerminationSignalQuitsInOrder)
     EXPECT_THAT(runMarkers(), testing::IsEmpty()) << "an orderly end leaves no sign of a crash";
 
     QorProcess next({path});
-    EXPECT_FALSE(openWindow(next, QStringLiteral("calm.txt")).isEmpty()) << "the home is free again";
+    EXPECT_FALSE(windowTitled(next, QStringLiteral("calm.txt")).isEmpty()) << "the home is free again";
 }
 
 TEST_F(ShellOnTheDesktop, HomeOfAKilledShellIsTakenOver)
 {
     const QString path = writeDocument(QStringLiteral("left.txt"), "left behind");
     auto killed = std::make_unique<QorProcess>(QStringList{path});
-    ASSERT_FALSE(openWindow(*killed, QStringLiteral("left.txt")).isEmpty());
+    ASSERT_FALSE(windowTitled(*killed, QStringLiteral("left.txt")).isEmpty());
     killed->sendSignal(SIGKILL);
     ASSERT_TRUE(killed->waitForExit());
     killed.reset();
 
     QorProcess next({path});
-    EXPECT_FALSE(openWindow(next, QStringLiteral("left.txt")).isEmpty());
+    EXPECT_FALSE(windowTitled(next, QStringLiteral("left.txt")).isEmpty());
     EXPECT_TRUE(next.isRunning());
 }
 
@@ -177,16 +177,16 @@ TEST_F(ShellOnTheDesktop, TerminationSignalAsksAboutUnsavedWorkFirst)
 {
     const QString path = writeDocument(QStringLiteral("draft.txt"), "draft");
     QorProcess qor({path});
-    const QString window = openWindow(qor, QStringLiteral("draft.txt"));
+    const QString window = windowTitled(qor, QStringLiteral("draft.txt"));
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(desktop::activate(window));
     desktop::press(QStringLiteral("ctrl+End"));
     desktop::type(QStringLiteral(" two"));
-    ASSERT_FALSE(openWindow(qor, QStringLiteral("draft.txt*")).isEmpty()) << "the title marks the change";
+    ASSERT_FALSE(windowTitled(qor, QStringLiteral("draft.txt*")).isEmpty()) << "the title marks the change";
 
     // Cancelled: the shell and its unsaved text stay.
     qor.sendSignal(SIGTERM);
-    QString prompt = openWindow(qor, QStringLiteral("Save Changes"));
+    QString prompt = windowTitled(qor, QStringLiteral("Save Changes"));
     ASSERT_FALSE(prompt.isEmpty());
     ASSERT_TRUE(desktop::activate(prompt));
     desktop::press(QStringLiteral("Escape"));
@@ -196,7 +196,7 @@ TEST_F(ShellOnTheDesktop, TerminationSignalAsksAboutUnsavedWorkFirst)
 
     // Asked again, and saved.
     qor.sendSignal(SIGTERM);
-    prompt = openWindow(qor, QStringLiteral("Save Changes"));
+    prompt = windowTitled(qor, QStringLiteral("Save Changes"));
     ASSERT_FALSE(prompt.isEmpty());
     ASSERT_TRUE(desktop::activate(prompt));
     desktop::press(QStringLiteral("Return"));
@@ -209,7 +209,7 @@ TEST_F(ShellOnTheDesktop, MissingFileLeavesNoFileBehind)
 {
     const QString path = documentPath(QStringLiteral("missing.txt"));
     QorProcess qor({path});
-    ASSERT_FALSE(openWindow(qor, QStringLiteral("missing.txt")).isEmpty());
+    ASSERT_FALSE(windowTitled(qor, QStringLiteral("missing.txt")).isEmpty());
     EXPECT_FALSE(desktop::saveScreenshot(QStringLiteral("missing-file")).isEmpty());
 
     qor.sendSignal(SIGTERM);
