@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -203,6 +204,12 @@ void KxWebViewContainer::loadURL(const QUrl& url)
 {
     if (!d->page) {
         d->log(QStringLiteral("No web view to load %1 in.").arg(url.toString()));
+        return;
+    }
+    if (d->bridged() && !kx::webengine::isUnderResources(url)) {
+        // The page would refuse it too, but without a word to whoever asked.
+        d->log(kx::webengine::refusedToLeave(url));
+        QTimer::singleShot(0, this, [this] { emit loadFinished(false); });
         return;
     }
     d->page->load(url);

@@ -181,11 +181,11 @@ TEST_F(WebViewTest, OnlyABridgedViewGivesTheBridgeAndOnlyToPagesOfTheResourcesFo
     QSignalSpy finished(&view, &KxWebViewContainer::loadFinished);
     view.setJavaScriptObject(QStringLiteral("fixture"), pageObject);
     view.createBrowser(outside);
-    EXPECT_TRUE(waitUntil([&] {
-        return logHas(QStringLiteral("Refused to leave the resources folder for %1")
-                          .arg(QUrl::fromLocalFile(outside).toString()));
-    }));
+    EXPECT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_TRUE(logHas(
+        QStringLiteral("Refused to leave the resources folder for %1").arg(QUrl::fromLocalFile(outside).toString())));
     EXPECT_NE(view.url(), QUrl::fromLocalFile(outside));
+    EXPECT_EQ(finished, (QList<QVariantList>{{false}}));
 }
 
 TEST_F(WebViewTest, APageWithTheBridgeLoadsNothingFromElsewhereAndCannotLeave)
@@ -299,4 +299,14 @@ TEST_F(WebViewTest, SkinImagesComeFromTheApplicationResources)
 
     EXPECT_EQ(reportedValue(pageObject->waitForReport(QStringLiteral("images"))),
               QStringLiteral(R"([3,"none","none"])"));
+}
+
+TEST_F(WebViewTest, TheSharedStyleSheetHasALightAndADarkSkin)
+{
+    openFixture();
+    const QString background = QStringLiteral("getComputedStyle(document.body).backgroundColor");
+    EXPECT_EQ(evaluate(view, QStringLiteral("kvelka.setSkin('dark'); ") + background).toString(),
+              QStringLiteral("rgb(22, 24, 29)"));
+    EXPECT_EQ(evaluate(view, QStringLiteral("kvelka.setSkin('light'); ") + background).toString(),
+              QStringLiteral("rgb(246, 247, 249)"));
 }
