@@ -283,8 +283,11 @@ TEST_F(WebViewTest, ScriptsOfTheSuiteRunInThePageAndItsDialogsDoNotBlock)
 
 TEST_F(WebViewTest, SkinImagesComeFromTheApplicationResources)
 {
+    // Added as the view reports itself made, as a page object set up then does.
     KSkinImageSchemeHandler skin;
-    view.addCustomScheme({KSkinImageSchemeHandler::schemeName(), &skin});
+    QObject::connect(&view, &KxWebViewContainer::browserCreated, &view, [&] {
+        view.addCustomScheme({KSkinImageSchemeHandler::schemeName(), &skin});
+    });
     openFixture();
     view.executeJavaScript(QStringLiteral(R"(
         const width = src => new Promise(done => {
