@@ -313,3 +313,39 @@ TEST_F(WebViewTest, TheSharedStyleSheetHasALightAndADarkSkin)
     EXPECT_EQ(evaluate(view, QStringLiteral("kvelka.setSkin('light'); ") + background).toString(),
               QStringLiteral("rgb(246, 247, 249)"));
 }
+
+TEST_F(WebViewTest, AnAnswerForAPageThatHasGoneIsDropped)
+{
+    openFixture();
+    view.executeJavaScript(QStringLiteral("kvelka.call('keep');"));
+    ASSERT_TRUE(waitUntil([&] { return pageObject->kept.has_value(); }));
+    KxWebViewJSContext stale = *pageObject->kept;
+    pageObject->kept.reset();
+
+    // The next document numbers its calls anew: the answer to the first call of the last one is not for it.
+    view.loadURL(fixturePage() + QStringLiteral("?again"));
+    ASSERT_TRUE(
+        waitForScript(view, QStringLiteral("location.search === '?again' && window.bridgeState === 'connected'")));
+    view.executeJavaScript(QStringLiteral("report('fresh', kvelka.call('keep'));"));
+    ASSERT_TRUE(waitUntil([&] { return pageObject->kept.has_value(); }));
+    stale.result()["answer"] = "stale";
+    pageObject->publishResult(stale);
+    pageObject->kept->result()["answer"] = "fresh";
+    pageObject->publishResult(*pageObject->kept);
+    EXPECT_EQ(reportedValue(pageObject->waitForReport(QStringLiteral("fresh"))),
+              QStringLiteral(R"({"answer":"fresh"})"));
+
+    // A view that has gone takes its answers with it.
+    auto gone = std::make_unique<KxWebViewContainer>(nullptr, QStringLiteral("gone"));
+    auto* goneObject = new FixturePageObject(gone.get());
+    gone->setJavaScriptObject(QStringLiteral("fixture"), goneObject);
+    gone->createBrowser(fixturePage());
+    ASSERT_TRUE(waitForScript(*gone, QStringLiteral("window.bridgeState === 'connected'")));
+    gone->executeJavaScript(QStringLiteral("kvelka.call('keep');"));
+    ASSERT_TRUE(waitUntil([&] { return goneObject->kept.has_value(); }));
+    KxWebViewJSContext orphan = *goneObject->kept;
+    gone.reset();
+    orphan.result()["answer"] = "nobody";
+    pageObject->publishResult(orphan);
+    drainEvents();
+}
