@@ -3,7 +3,6 @@
 #include "cloud/QorCloud.h"
 #include "cloud/QorCloudEvents.h"
 #include "cloud/wire/cloud_folder.h"
-#include "cloud/wire/device_identity.h"
 #include "cloud/wire/frame.h"
 #include "cloud/wire/thrift_buffers.h"
 
@@ -92,9 +91,8 @@ public:
     std::chrono::milliseconds retryDelay = kFirstRetry;
 };
 
-KCloudClient::KCloudClient(qor::lumo::ClientRole::type role, QObject* parent)
+KCloudClient::KCloudClient(QObject* parent)
     : QObject(parent)
-    , m_role(role)
 {
 }
 
@@ -104,9 +102,10 @@ KCloudClient::~KCloudClient()
         m_connection->pending.clear();
 }
 
-void KCloudClient::connectTo(const QString& folder)
+void KCloudClient::connectTo(const QString& folder, const qor::lumo::DeviceHello& hello)
 {
     m_folder = folder;
+    m_hello = hello;
     tryToConnect();
 }
 
@@ -117,12 +116,12 @@ bool KCloudClient::isConnected() const
 
 void KCloudClient::setUserId(const QString& userId)
 {
-    if (m_role != qor::lumo::ClientRole::Shell || userId == m_userId)
+    const std::string user = userId.toStdString();
+    if (m_hello.role != qor::lumo::ClientRole::Shell || user == m_hello.userId)
         return;
-    m_userId = userId;
+    m_hello.userId = user;
     if (!isConnected())
         return;
-    const std::string user = m_userId.toStdString();
     call<qor::lumo::LumoIpcResult>([&](QorCloudClient& client) { client.send_signIn(user); },
                                    [](QorCloudClient& client, auto& result) { client.recv_signIn(result); }, {});
 }
@@ -222,9 +221,8 @@ void KCloudClient::onSocketConnected()
 
 void KCloudClient::join()
 {
-    const qor::lumo::DeviceHello hello = KCloudDevice::hello(m_role, m_userId);
     const QPointer<KCloudClient> self(this);
-    call<qor::lumo::Welcome>([&](QorCloudClient& client) { client.send_join(hello); },
+    call<qor::lumo::Welcome>([&](QorCloudClient& client) { client.send_join(m_hello); },
                              [](QorCloudClient& client, auto& welcome) { client.recv_join(welcome); },
                              [this, self](bool ok, const qor::lumo::Welcome& welcome) {
                                  if (!self || !m_connection)

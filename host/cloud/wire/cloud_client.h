@@ -19,12 +19,12 @@ public:
     template <class Result>
     using Reply = std::function<void(bool ok, const Result& result)>;
 
-    /// A `Shell` client signs the device in and out; a `Companion` shares its sign-in.
-    explicit KCloudClient(qor::lumo::ClientRole::type role, QObject* parent = nullptr);
+    explicit KCloudClient(QObject* parent = nullptr);
     ~KCloudClient() override;
 
-    /// Connects to the service in `folder` now, and again whenever the connection is lost.
-    void connectTo(const QString& folder);
+    /// Connects to the service in `folder` now, and again whenever the connection is lost, and joins as `hello`
+    /// says: a `Shell` client signs its device in and out, a `Companion` shares the sign-in of its device's shell.
+    void connectTo(const QString& folder, const qor::lumo::DeviceHello& hello);
     /// Joined: calls are sent from now on.
     bool isConnected() const;
 
@@ -63,8 +63,7 @@ private:
     void join();
     void scheduleRetry();
 
-    qor::lumo::ClientRole::type m_role;
+    qor::lumo::DeviceHello m_hello;
     QString m_folder;
-    QString m_userId;
     std::unique_ptr<Connection> m_connection;
 };
