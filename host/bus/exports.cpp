@@ -6,41 +6,39 @@
 #include <QSemaphore>
 #include <QThread>
 
-#include <mutex>
-
 using SoftBus::Export::Callback;
 
 namespace {
 
-/// The library's thread, from its first use until the application object goes. Its core lives and dies on it.
+/// The library's thread: started at the first use while there is an application object, and stopped when that
+/// goes. Its core lives and dies on it.
 class KBusThread : public QThread
 {
 public:
-    /// Hands `work` to the core on the bus thread; false once the thread has ended.
+    /// Hands `work` to the core on the bus thread, starting the thread first when needed; false without an
+    /// application object.
     bool post(std::function<void(KSoftBusCore&)> work)
     {
         const QMutexLocker lock(&m_mutex);
-        if (!m_core)
+        if (!m_core && !startLocked())
             return false;
         KSoftBusCore* core = m_core;
         QMetaObject::invokeMethod(core, [core, work = std::move(work)] { work(*core); }, Qt::QueuedConnection);
         return true;
     }
 
-    void startAndWait()
+    static KBusThread& instance()
     {
-        start();
-        m_ready.acquire();
+        // Never destroyed: a QThread must not be destroyed while it runs, and it may run until the very end.
+        static auto* thread = new KBusThread;
+        return *thread;
     }
 
 protected:
     void run() override
     {
         KSoftBusCore core;
-        {
-            const QMutexLocker lock(&m_mutex);
-            m_core = &core;
-        }
+        m_core = &core; // the starting thread waits for `m_ready` and holds the lock meanwhile
         m_ready.release();
         exec();
         const QMutexLocker lock(&m_mutex);
@@ -48,46 +46,40 @@ protected:
     }
 
 private:
+    bool startLocked()
+    {
+        // A running thread without a core is ending, with the application object that it served.
+        if (!QCoreApplication::instance() || isRunning())
+            return false;
+        start();
+        m_ready.acquire();
+        qAddPostRoutine(stop);
+        return true;
+    }
+
+    static void stop()
+    {
+        instance().quit();
+        instance().wait();
+    }
+
     QMutex m_mutex;
     KSoftBusCore* m_core = nullptr;
     QSemaphore m_ready;
 };
 
-KBusThread* busThread();
-
-void stopBusThread()
-{
-    busThread()->quit();
-    busThread()->wait();
-}
-
-KBusThread* busThread()
-{
-    static KBusThread* thread = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        thread = new KBusThread;
-        thread->setObjectName(QStringLiteral("mirtalhub"));
-        if (!QCoreApplication::instance())
-            return;
-        thread->startAndWait();
-        qAddPostRoutine(stopBusThread);
-    });
-    return thread;
-}
-
 } // namespace
 
 void SoftBusSend(const std::string& envelope, Callback callback)
 {
-    busThread()->post([envelope, callback = std::move(callback)](KSoftBusCore& core) mutable {
+    KBusThread::instance().post([envelope, callback = std::move(callback)](KSoftBusCore& core) mutable {
         core.send(envelope, std::move(callback));
     });
 }
 
 void SoftBusListenMessage(const std::string& operation, Callback callback)
 {
-    busThread()->post([operation, callback = std::move(callback)](KSoftBusCore& core) mutable {
+    KBusThread::instance().post([operation, callback = std::move(callback)](KSoftBusCore& core) mutable {
         core.listen(operation, std::move(callback));
     });
 }
