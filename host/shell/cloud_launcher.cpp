@@ -4,6 +4,7 @@
 #include "uikit/cloud_svr_proxy.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
@@ -20,6 +21,7 @@ constexpr auto kStartLimit = 5s;
 constexpr auto kPollInterval = 10ms;
 // The service may be on its way back already, started by another shell.
 constexpr auto kRestartDelay = 300ms;
+constexpr auto kLogFile = "qor-cloud.log";
 
 } // namespace
 
@@ -70,7 +72,15 @@ bool KQorCloudLauncher::start(QString* error) const
 {
     if (!KCloudFolder::prepare(m_folder, error))
         return false;
-    if (!QProcess::startDetached(m_program, {QStringLiteral("--dir"), m_folder})) {
+    // It outlives this shell: it must hold none of the shell's channels, and it writes what it has to say into its
+    // folder.
+    QProcess service;
+    service.setProgram(m_program);
+    service.setArguments({QStringLiteral("--dir"), m_folder});
+    service.setStandardInputFile(QProcess::nullDevice());
+    service.setStandardOutputFile(QDir(m_folder).filePath(QLatin1String(kLogFile)), QIODevice::Append);
+    service.setStandardErrorFile(QDir(m_folder).filePath(QLatin1String(kLogFile)), QIODevice::Append);
+    if (!service.startDetached()) {
         *error = QStringLiteral("Cannot start %1.").arg(m_program);
         return false;
     }
