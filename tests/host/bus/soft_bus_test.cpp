@@ -11,9 +11,11 @@
 #include "uikit/core_application.h"
 
 #include <QJsonDocument>
-#include <QMutex>
 #include <QSignalSpy>
-#include <QThread>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -21,41 +23,46 @@ using SoftBus::Export::CobLifeState;
 
 namespace {
 
-/// What the bus called back with, from whichever thread.
+/// What the bus called back with, from whichever thread. The callbacks share it, so that it outlives a test
+/// whose subscriptions go on.
 class Calls
 {
 public:
     struct Call
     {
         int code;
-        QJsonObject envelope;
-        QThread* thread;
+        std::string text;
+        std::thread::id thread;
     };
 
     SoftBus::Export::Callback callback(CobLifeState answer = SoftBus::Export::Finished)
     {
-        return [this, answer](int code, const std::string& text) {
-            const QMutexLocker lock(&m_mutex);
-            m_calls.append({code, QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(),
-                            QThread::currentThread()});
+        return [state = m_state, answer](int code, const std::string& text) {
+            const std::lock_guard lock(state->mutex);
+            state->calls.push_back({code, text, std::this_thread::get_id()});
             return answer;
         };
     }
 
-    QList<Call> calls() const
+    std::vector<Call> calls() const
     {
-        const QMutexLocker lock(&m_mutex);
-        return m_calls;
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->calls;
     }
 
-    [[nodiscard]] bool waitFor(int count) const
+    [[nodiscard]] bool waitFor(size_t count) const
     {
         return waitUntil([&] { return calls().size() >= count; });
     }
 
 private:
-    mutable QMutex m_mutex;
-    QList<Call> m_calls;
+    // Standard locks, which the thread checker understands.
+    struct State
+    {
+        std::mutex mutex;
+        std::vector<Call> calls;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 std::string envelope(int type, int ability)
@@ -66,9 +73,14 @@ std::string envelope(int type, int ability)
         .toStdString();
 }
 
+QJsonObject envelopeOf(const Calls::Call& call)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(call.text)).object();
+}
+
 QJsonObject bodyOf(const Calls::Call& call)
 {
-    return QJsonDocument::fromJson(call.envelope.value("body").toString().toUtf8()).object();
+    return QJsonDocument::fromJson(envelopeOf(call).value("body").toString().toUtf8()).object();
 }
 
 class SoftBusTest : public WithApplication<KCoreApplication>
@@ -110,14 +122,14 @@ TEST_F(SoftBusTest, ItAnswersOnAThreadOfItsOwn)
     const auto answers = online.calls();
     ASSERT_EQ(answers.size(), 1);
     if (answers.at(0).code == 0) {
-        EXPECT_TRUE(answers.at(0).envelope.value("done").toBool());
+        EXPECT_TRUE(envelopeOf(answers.at(0)).value("done").toBool());
         EXPECT_TRUE(bodyOf(answers.at(0)).value("online").toBool());
     } else {
         EXPECT_EQ(answers.at(0).code, SoftBus::Export::NotConnected) << "asked before the bus had joined";
     }
-    EXPECT_NE(answers.at(0).thread, QThread::currentThread());
+    EXPECT_NE(answers.at(0).thread, std::this_thread::get_id());
     EXPECT_NE(unsupported.calls().at(0).code, 0);
-    EXPECT_NE(unsupported.calls().at(0).thread, QThread::currentThread());
+    EXPECT_NE(unsupported.calls().at(0).thread, std::this_thread::get_id());
 }
 
 TEST_F(SoftBusTest, ItListsTheUsersDevices)
@@ -145,16 +157,16 @@ TEST_F(SoftBusTest, SubscriptionsHearNoticesAndComeBackWithTheService)
     ASSERT_TRUE(waitForTheBus());
     TestDevice other(service.folder(), "home-b", "u1");
     ASSERT_TRUE(changes.waitFor(1));
-    EXPECT_NE(changes.calls().at(0).thread, QThread::currentThread());
+    EXPECT_NE(changes.calls().at(0).thread, std::this_thread::get_id());
 
     service.kill();
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(other.waitForConnection(2));
     ASSERT_TRUE(waitForTheBus());
-    const int before = changes.calls().size();
+    const size_t before = changes.calls().size();
     TestDevice third(service.folder(), "home-c", "u1");
     ASSERT_TRUE(changes.waitFor(before + 1));
-    const QJsonObject notice = bodyOf(changes.calls().last());
+    const QJsonObject notice = bodyOf(changes.calls().back());
     EXPECT_EQ(notice.value("devices").toArray().at(0).toObject().value("identify_info").toObject().value("device_id"),
               "home-c");
 }
