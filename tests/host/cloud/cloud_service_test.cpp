@@ -1,9 +1,11 @@
 #include "cloud/QorCloud.h"
 #include "cloud/wire/cloud_client.h"
 #include "cloud/wire/cloud_folder.h"
+#include "cloud/wire/device_identity.h"
 #include "cloud/wire/thrift_buffers.h"
 #include "host/cloud/cloud_fixture.h"
 #include "host/uikit/with_application.h"
+#include "runtime/settings.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
 
@@ -416,6 +418,16 @@ TEST(CloudFolderTest, OnlyTheUserMayEnterIt)
     const QString link = temporaryPath(QStringLiteral("folders/link"));
     ASSERT_TRUE(QFile::link(open, link));
     EXPECT_FALSE(KCloudFolder::prepare(link, &error));
+}
+
+TEST(CloudDeviceTest, TheDeviceIdStaysWithTheHome)
+{
+    const QString id = KCloudDevice::id();
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(KCloudDevice::id(), id);
+    plx::KBaseSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("device/id")).toString(), id) << "another process of this home reads it";
+    EXPECT_EQ(KCloudDevice::hello(qor::lumo::ClientRole::Shell, "u1").deviceId, id.toStdString());
 }
 
 } // namespace
