@@ -67,7 +67,8 @@ private:
 
 std::string envelope(int type, int ability)
 {
-    return QStringLiteral(R"({"body":"","channelType":0,"done":false,"operation":{"ability":%1,"type":%2},"taskId":-1})")
+    return QStringLiteral(
+               R"({"body":"","channelType":0,"done":false,"operation":{"ability":%1,"type":%2},"taskId":-1})")
         .arg(ability)
         .arg(type)
         .toStdString();

@@ -64,8 +64,7 @@ CloudServiceProcess::~CloudServiceProcess()
 bool CloudServiceProcess::start()
 {
     m_process.start(QIODevice::NotOpen);
-    return m_process.waitForStarted() && waitUntil([this] { return answers(m_folder) || !isRunning(); })
-        && isRunning();
+    return m_process.waitForStarted() && waitUntil([this] { return answers(m_folder) || !isRunning(); }) && isRunning();
 }
 
 void CloudServiceProcess::kill()
@@ -100,8 +99,9 @@ TestDevice::TestDevice(const QString& folder, const QString& deviceId, const QSt
 {
     connect(m_client, &KCloudClient::connected, this, [this] { ++m_connections; });
     connect(m_client, &KCloudClient::broadcastReceived, this, &TestDevice::onBroadcast);
-    connect(m_client, &KCloudClient::cloudSettingChanged, this,
-            [this](const QString& key, const QString& value) { m_cloudSettings.append({key, value}); });
+    connect(m_client, &KCloudClient::cloudSettingChanged, this, [this](const QString& key, const QString& value) {
+        m_cloudSettings.append({key, value});
+    });
     qor::lumo::DeviceHello hello;
     hello.role = role;
     hello.deviceId = utf8(deviceId);
@@ -163,10 +163,9 @@ BusReply TestDevice::request(const Operation& operation, const QJsonObject& body
 bool TestDevice::listen(const Operation& operation)
 {
     const auto accepted = std::make_shared<std::optional<bool>>();
-    m_client->lumoIpcCall(busCall("listenMessage", "operation", compact(operationJson(operation))),
-                          [accepted](bool ok, const qor::lumo::LumoIpcResult& result) {
-                              *accepted = ok && result.state == 0;
-                          });
+    m_client->lumoIpcCall(
+        busCall("listenMessage", "operation", compact(operationJson(operation))),
+        [accepted](bool ok, const qor::lumo::LumoIpcResult& result) { *accepted = ok && result.state == 0; });
     return waitUntil([&] { return accepted->has_value(); }) && **accepted;
 }
 
@@ -195,9 +194,8 @@ void TestDevice::onBroadcast(const QString& text)
     const Operation pair{operation.value(QStringLiteral("type")).toInt(),
                          operation.value(QStringLiteral("ability")).toInt()};
     if (event.value(QStringLiteral("__method__")).toString() == QLatin1String("send")) {
-        m_replies[qint64(envelope.value(QStringLiteral("taskId")).toDouble())] =
-            BusReply{event.value(QStringLiteral("__code__")).toInt(), body,
-                     envelope.value(QStringLiteral("done")).toBool()};
+        m_replies[qint64(envelope.value(QStringLiteral("taskId")).toDouble())] = BusReply{
+            event.value(QStringLiteral("__code__")).toInt(), body, envelope.value(QStringLiteral("done")).toBool()};
     } else {
         m_notices[pair].append(body);
     }

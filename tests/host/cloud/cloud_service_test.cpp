@@ -56,7 +56,8 @@ QJsonObject message(const QStringList& targets, const QString& content, const QS
     QJsonArray devices;
     for (const QString& target : targets)
         devices.append(QJsonObject{{"identify_info", identify(target, userId)}});
-    return {{"targets", devices}, {"body", QJsonObject{{"action", "sync_file_tag"}, {"version", 1}, {"content", content}}}};
+    return {{"targets", devices},
+            {"body", QJsonObject{{"action", "sync_file_tag"}, {"version", 1}, {"content", content}}}};
 }
 
 /// The (1,3) notices of `device`: each entry's device id and type.
@@ -105,8 +106,9 @@ TEST_F(CloudServiceTest, TwoHomesOfOneUserListEachOtherWithEveryKey)
             EXPECT_EQ(device.value("status").toInt(), 1);
             EXPECT_EQ(text(device, "identify_info.user_id"), "u1");
             EXPECT_EQ(text(device, "identify_info.device_name"), "Device " + id);
-            EXPECT_TRUE(device.value("ability_info").toArray().contains(
-                QJsonObject{{"action", "sync_file_tag"}, {"version", 2}}));
+            EXPECT_TRUE(device.value("ability_info")
+                            .toArray()
+                            .contains(QJsonObject{{"action", "sync_file_tag"}, {"version", 2}}));
             EXPECT_GT(device.value("register_time").toDouble(), 0);
         }
     }
@@ -287,8 +289,9 @@ TEST_F(CloudServiceTest, ARequestIsAnsweredBeforeItsReplyIsBroadcast)
     QObject::connect(&a->client(), &KCloudClient::broadcastReceived, [&] { order << "broadcast"; });
     qor::lumo::LumoIpcArg argument;
     argument.method = "requestSoftBusCommunicator";
-    argument.argMap = {{"__method__", "send"},
-                       {"content", R"({"body":"","channelType":0,"done":false,"operation":{"ability":9,"type":2},"taskId":-1})"}};
+    argument.argMap = {
+        {"__method__", "send"},
+        {"content", R"({"body":"","channelType":0,"done":false,"operation":{"ability":9,"type":2},"taskId":-1})"}};
     a->client().lumoIpcCall(argument, [&](bool ok, const qor::lumo::LumoIpcResult& result) {
         order << QStringLiteral("reply %1 %2").arg(ok).arg(QString::fromStdString(result.resultMap.at("__return__")));
     });

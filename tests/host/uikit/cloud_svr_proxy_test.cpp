@@ -140,7 +140,8 @@ TEST_F(CloudSvrProxyTest, EveryCallGetsOneReplyAtItsSlotAfterItReturned)
         EXPECT_TRUE(reply.afterReturn);
         seen << reply.slot + " " + (reply.state == 0 ? "ok" : "refused");
     }
-    EXPECT_THAT(seen, ElementsAre("plain ok", "qualified ok", "plain refused", "storage refused", "plain ok", "plain ok"));
+    EXPECT_THAT(seen,
+                ElementsAre("plain ok", "qualified ok", "plain refused", "storage refused", "plain ok", "plain ok"));
     EXPECT_EQ(replies.replies.at(0).requestId, ids.at(0));
     EXPECT_EQ(replies.replies.at(4).requestId, ids.at(5));
 
@@ -236,9 +237,8 @@ TEST_F(CloudSvrProxyTest, TheCloudSwitchesTheDiscoverySettingOfThisDevice)
 
     qor::lumo::LumoIpcArg on = busSend(7, 2);
     call("lumoIpcCall", QGenericArgument("LumoIpcArg", &on), "plain");
-    ASSERT_TRUE(waitUntil([] {
-        return plx::KQORCloudSettings().value("usercenter/devices/softbus_enable_discover_service").toBool();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [] { return plx::KQORCloudSettings().value("usercenter/devices/softbus_enable_discover_service").toBool(); }));
 }
 
 } // namespace
