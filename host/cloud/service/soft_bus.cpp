@@ -1,8 +1,9 @@
 #include "cloud/service/soft_bus.h"
 
-#include "cloud/service/bus_json.h"
 #include "cloud/service/client_session.h"
 #include "cloud/service/cloud_service.h"
+#include "cloud/wire/bus_json.h"
+#include "cloud/wire/soft_bus_names.h"
 
 #include <QDateTime>
 
@@ -10,16 +11,7 @@
 
 namespace {
 
-// The arguments of "requestSoftBusCommunicator" and the members of its broadcast.
-constexpr auto kMethodArgument = "__method__";
-constexpr auto kSendMethod = "send";
-constexpr auto kListenMethod = "listenMessage";
-constexpr auto kContentArgument = "content";
-constexpr auto kOperationArgument = "operation";
-constexpr auto kReturn = "__return__";
-constexpr auto kCode = "__code__";
-constexpr auto kAction = "__action__";
-constexpr auto kBroadcastKey = "SoftBusEvent";
+using namespace qor::cloud::softbus;
 
 // The bus's own codes, beside 0 for success.
 enum BusCode : int {
@@ -147,11 +139,11 @@ qor::lumo::LumoIpcResult KSoftBus::request(KClientSession& caller, const std::ma
         const auto found = arguments.find(key);
         return found == arguments.end() ? std::string() : found->second;
     };
-    const std::string method = argument(kMethodArgument);
-    if (method == kSendMethod)
-        return send(caller, argument(kContentArgument));
-    if (method == kListenMethod)
-        return listen(caller, argument(kOperationArgument));
+    const std::string method = argument(kMethodKey);
+    if (method == kSend)
+        return send(caller, argument(kContentKey));
+    if (method == kListen)
+        return listen(caller, argument(kOperationKey));
     return lumoState(kLumoBadArguments);
 }
 
@@ -169,7 +161,7 @@ qor::lumo::LumoIpcResult KSoftBus::send(KClientSession& caller, const std::strin
     flushNotices();
 
     qor::lumo::LumoIpcResult result;
-    result.resultMap[kReturn] = std::to_string(taskId);
+    result.resultMap[kReturnKey] = std::to_string(taskId);
     return result;
 }
 
@@ -487,10 +479,10 @@ void KSoftBus::noticeDeviceChange(const QString& userId, const QString& deviceId
 void KSoftBus::notice(const QList<KClientSession*>& sessions, const Operation& operation, const Json::Value& body)
 {
     Json::Value payload(Json::objectValue);
-    payload[kMethodArgument] = kListenMethod;
-    payload[kReturn] = qor::cloud::json::write(envelope(-1, operation, body, /*done=*/false));
-    payload[kCode] = 0;
-    payload[kAction] = qor::cloud::json::write(operationJson(operation));
+    payload[kMethodKey] = kListen;
+    payload[kReturnKey] = qor::cloud::json::write(envelope(-1, operation, body, /*done=*/false));
+    payload[kCodeKey] = 0;
+    payload[kActionKey] = qor::cloud::json::write(operationJson(operation));
     const QString text = broadcastText(payload);
     for (KClientSession* session : sessions) {
         if (session->isSubscribed(operation))
@@ -504,9 +496,9 @@ void KSoftBus::notice(const QList<KClientSession*>& sessions, const Operation& o
 void KSoftBus::replyLater(KClientSession& caller, qint64 taskId, const Operation& operation, const Outcome& outcome)
 {
     Json::Value payload(Json::objectValue);
-    payload[kMethodArgument] = kSendMethod;
-    payload[kReturn] = qor::cloud::json::write(envelope(taskId, operation, outcome.body, /*done=*/true));
-    payload[kCode] = outcome.code;
+    payload[kMethodKey] = kSend;
+    payload[kReturnKey] = qor::cloud::json::write(envelope(taskId, operation, outcome.body, /*done=*/true));
+    payload[kCodeKey] = outcome.code;
     m_service.afterReply([session = QPointer(&caller), text = broadcastText(payload)] {
         if (session)
             session->sendBroadcast(text);
