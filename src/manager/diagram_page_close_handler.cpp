@@ -1,6 +1,6 @@
 #include "manager/diagram_page_close_handler.h"
 
-#include "workarea/common_event.h"
+#include "frame/common_event.h"
 
 #include "frame/application.h"
 #include "frame/do_close_log_helper.h"
@@ -19,10 +19,10 @@ void deliverDoClose(KVelkaPage* page)
     KVelkaDoCloseLogHelper::beforePostDoCloseEvent(page);
     auto* app = KVelkaApplication::instance();
     if (app && app->isQuitting()) {
-        KCommonEvent event(kDoCloseEvent);
+        KCommonEvent event(KCommonEvent::DoCloseEvent);
         QCoreApplication::sendEvent(page, &event);
     } else {
-        QCoreApplication::postEvent(page, new KCommonEvent(kDoCloseEvent));
+        QCoreApplication::postEvent(page, new KCommonEvent(KCommonEvent::DoCloseEvent));
     }
 }
 

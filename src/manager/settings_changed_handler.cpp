@@ -3,7 +3,7 @@
 #include "manager/main_window_close_handler.h"
 #include "manager/settings_wrapper.h"
 #include "manager/work_area_manager.h"
-#include "workarea/common_event.h"
+#include "frame/common_event.h"
 
 #include "frame/application.h"
 #include "frame/main_window.h"
@@ -67,7 +67,7 @@ void KVelkaWorkAreaSettingsChangedHandler::onSettingsAboutChanged()
     } else {
         // Without a window to clear there is no handler to wait for: the change ends from the event loop all the
         // same.
-        QCoreApplication::postEvent(this, new KCommonEvent(kDelayUpdateEvent));
+        QCoreApplication::postEvent(this, new KCommonEvent(KCommonEvent::DelayUpdateEvent));
     }
 
     for (KVelkaMainWindow* window : mainWindows()) {
@@ -92,12 +92,12 @@ void KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy(QObject* window)
 
 void KVelkaWorkAreaSettingsChangedHandler::onCloseHandlerFinished(bool)
 {
-    QCoreApplication::postEvent(this, new KCommonEvent(kDelayUpdateEvent));
+    QCoreApplication::postEvent(this, new KCommonEvent(KCommonEvent::DelayUpdateEvent));
 }
 
 bool KVelkaWorkAreaSettingsChangedHandler::event(QEvent* event)
 {
-    if (event->type() == kDelayUpdateEvent && m_settingsChanging && m_waitCloseHandler) {
+    if (event->type() == KCommonEvent::DelayUpdateEvent && m_settingsChanging && m_waitCloseHandler) {
         m_waitCloseHandler = false;
         if (m_closingMainWindows.isEmpty())
             onAllMainWindowCloseFinish();
