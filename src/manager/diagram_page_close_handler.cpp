@@ -1,8 +1,7 @@
 #include "manager/diagram_page_close_handler.h"
 
-#include "frame/common_event.h"
-
 #include "frame/application.h"
+#include "frame/common_event.h"
 #include "frame/do_close_log_helper.h"
 #include "frame/page.h"
 #include "frame/sub_page.h"

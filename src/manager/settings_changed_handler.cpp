@@ -3,9 +3,9 @@
 #include "manager/main_window_close_handler.h"
 #include "manager/settings_wrapper.h"
 #include "manager/work_area_manager.h"
-#include "frame/common_event.h"
 
 #include "frame/application.h"
+#include "frame/common_event.h"
 #include "frame/main_window.h"
 #include "uikit/logger.h"
 
@@ -97,7 +97,8 @@ void KVelkaWorkAreaSettingsChangedHandler::onCloseHandlerFinished(bool)
 
 bool KVelkaWorkAreaSettingsChangedHandler::event(QEvent* event)
 {
-    if (event->type() == KCommonEvent::DelayUpdateEvent && m_settingsChanging && m_waitCloseHandler) {
+    if (event->type() == static_cast<QEvent::Type>(KCommonEvent::DelayUpdateEvent) && m_settingsChanging
+        && m_waitCloseHandler) {
         m_waitCloseHandler = false;
         if (m_closingMainWindows.isEmpty())
             onAllMainWindowCloseFinish();
