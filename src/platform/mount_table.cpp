@@ -95,8 +95,8 @@ QString MountTable::typeOfPath(const QVector<Mount>& mounts, const QString& clea
 bool MountTable::isRemoteOrOpticalType(const QString& type)
 {
     static const QSet<QString> kTypes{
-        "nfs",       "nfs4",     "cifs",       "smb3",        "smbfs",     "ncpfs",        "afs",
-        "coda",      "9p",       "ceph",       "glusterfs",   "lustre",    "davfs",        "fuse.sshfs",
+        "nfs",         "nfs4",      "cifs",          "smb3",           "smbfs",       "ncpfs",   "afs",
+        "coda",        "9p",        "ceph",          "glusterfs",      "lustre",      "davfs",   "fuse.sshfs",
         "fuse.rclone", "fuse.s3fs", "fuse.smbnetfs", "fuse.curlftpfs", "fuse.davfs2", "iso9660", "udf",
     };
     return kTypes.contains(type);

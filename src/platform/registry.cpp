@@ -4,8 +4,8 @@
 
 namespace {
 
-QVariant readValue(QSettings::Scope scope, const QString& organization, const QString& application,
-                   const QString& key, const QVariant& defaultValue)
+QVariant readValue(QSettings::Scope scope, const QString& organization, const QString& application, const QString& key,
+                   const QVariant& defaultValue)
 {
     const QSettings settings(QSettings::NativeFormat, scope, organization, application);
     return settings.value(key, defaultValue);

@@ -67,9 +67,8 @@ TEST(MountTable, FindsTheFileSystemByTheLongestMountPointThatHoldsThePath)
         const char* type;
     };
     const Case cases[] = {
-        {"/home/u/a.qor", "overlay"},     {"/mnt/share", "nfs4"},
-        {"/mnt/share/a.qor", "nfs4"},     {"/mnt/shared/a.qor", "overlay"},
-        {"/mnt/share/cache/a", "tmpfs"},  {"/media/My Disc/a.pdf", "iso9660"},
+        {"/home/u/a.qor", "overlay"},     {"/mnt/share", "nfs4"},          {"/mnt/share/a.qor", "nfs4"},
+        {"/mnt/shared/a.qor", "overlay"}, {"/mnt/share/cache/a", "tmpfs"}, {"/media/My Disc/a.pdf", "iso9660"},
         {"/mnt/usb/a.qor", "cifs"},
     };
     for (const Case& c : cases)
