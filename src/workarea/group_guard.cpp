@@ -23,7 +23,7 @@ KSyncSettingsGroupGuard::~KSyncSettingsGroupGuard()
 
 void KSyncSettingsGroupGuard::beginGroup(const QString& group)
 {
-    if (!m_data || group.isEmpty())
+    if (group.isEmpty() || !m_data)
         return;
     ++m_opened;
     m_data->beginGroup(group);
