@@ -106,7 +106,8 @@ bool KVelkaBackupManager::saveOpenFilesBeforeUpdate(const QMap<QString, QStringL
 void KVelkaBackupManager::findCrashedRuns()
 {
     const QDir runs(QDir(m_folder).filePath(kRunsFolder));
-    const auto markers = runs.entryInfoList({QStringLiteral("*") + kMarkerSuffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    const auto markers =
+        runs.entryInfoList({QStringLiteral("*") + kMarkerSuffix}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& info : markers) {
         QLockFile marker(info.filePath());
         marker.setStaleLockTime(0);

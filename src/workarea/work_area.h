@@ -229,6 +229,7 @@ private:
     bool m_useBackupItems = false;
     bool m_doClosing = false;
     bool m_forceSaveBeforeClose = false;
+    bool m_docInfoRefreshQueued = false;
     bool m_residual = false;
     bool m_residualDuplicatesHandled = false;
     bool m_residualRefreshed = false;
