@@ -3,7 +3,6 @@
 #include "frame/sync_settings_log.h"
 #include "frame/sync_settings_writer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -296,7 +295,7 @@ void SyncSettingsRecord::startWrite()
         return;
     // The writer shares the tree from now on: the next change copies what it touches first.
     m_writable = nullptr;
-    m_writer.submit(m_file, m_root, m_revision, [this](quint64, const SyncSettingsWriteOutcome& outcome) {
+    m_writer.submit(m_file, m_root, m_revision, [this](const SyncSettingsWriteOutcome& outcome) {
         // Records live until the writer has stopped, so this one is still there.
         QMetaObject::invokeMethod(
             this, [this, outcome] { finishWrite(outcome); }, Qt::QueuedConnection);
