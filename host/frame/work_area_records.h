@@ -39,6 +39,8 @@ struct KVelkaWorkAreaRecoverItem
     QString fileSize;
     /// Further values by name. The store keeps each as text.
     QMap<QString, QVariant> extendMap;
+    /// The page opens the document without taking the keyboard focus.
+    bool bNoFocus = false;
     bool bCrash = false;
     bool bLock = false;
     /// 1 marks a window entry, which counts as stored without id or page type.

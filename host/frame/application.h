@@ -1,0 +1,88 @@
+#pragma once
+
+#include "uikit/core_application.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class KSyncSettingsManager;
+class KVelkaBackupManager;
+class KVelkaCrossTerminalPanelProxy;
+class KVelkaMainWindow;
+class KVelkaStartup;
+class KVelkaWorkAreaManagerProxy;
+
+/// The frame's application: its main windows, the start-up information, the backup manager, the sync-settings store
+/// and the work-area add-on, which it loads at `start` and unloads before the store goes.
+class KVelkaApplication : public KCoreApplication
+{
+    Q_OBJECT
+public:
+    KVelkaApplication(int& argc, char** argv);
+    ~KVelkaApplication() override;
+
+    /// The running application, or null.
+    static KVelkaApplication* instance();
+
+    /// Loads the add-on (or says that it is missing and runs on), makes the first main window and opens `files` in
+    /// it; the start page shows when there are none. Fill `startupInfo` before.
+    void start(const QStringList& files);
+    /// Opens files in the current main window, or a new one when there is none, and brings it to the front. An empty
+    /// list only brings it to the front.
+    void openFiles(const QStringList& files);
+    /// Closes every window through its close handlers; the last one to go ends the event loop. A cancelled prompt
+    /// keeps the process running, with the windows that were not closed yet.
+    void quitInOrder();
+
+    QList<KVelkaMainWindow*> mainWindows() const;
+    KVelkaMainWindow* currentMainWindow() const;
+    /// A new main window, not shown. The add-on hears of it before this returns, with the window already listed,
+    /// current and given its tab bar.
+    KVelkaMainWindow* createMainWindow();
+    /// The main window that holds `object` (a window, page, sub-page, tab or widget), or null.
+    KVelkaMainWindow* findRelativeVelkaMainWindow(QObject* object) const;
+    /// Makes the window current and puts it in front.
+    void bringFrontMainWindow(KVelkaMainWindow* window);
+
+    KVelkaStartup* startupInfo() const;
+    KVelkaBackupManager* getBackupMgr() const;
+    KVelkaWorkAreaManagerProxy* workAreaManagerProxy() const;
+    KVelkaCrossTerminalPanelProxy* crossTerminalPanelProxy() const;
+    /// The sync-settings store; null before the application made it.
+    KSyncSettingsManager* syncSettings() const;
+
+    /// The program is quitting: whatever closes now will not see the event loop again, so it is done at once.
+    bool isQuitting() const;
+    /// Files of the command line or of a hand-over are still being opened into `windowIndex` (0: any window), which
+    /// must then not be covered by the start page. `pending`, when given, tells whether more are queued.
+    bool isOpeningFiles(int windowIndex, bool* pending = nullptr) const;
+    /// Off: pages opened from now on do not become current on their own. On by default.
+    void setActivateOpenedPages(bool activate);
+    bool isActivateOpenedPages() const;
+
+    /// Files of this page type open as read-only previews here.
+    bool isOpenPreview(int pageType) const;
+    /// The frame keeps the locked tabs of each window itself and brings them back at the next start.
+    bool isTabsSnapshotEnabled() const;
+    void setTabsSnapshotEnabled(bool enabled);
+
+    /// Tells the add-on that the process is going down abnormally, so that it saves what it can; called once.
+    void notifyCrash();
+
+signals:
+    void currentMainWindowChanged(KVelkaMainWindow* window);
+    void mainWindowAdded(KVelkaMainWindow* window);
+
+private:
+    friend class KVelkaMainWindow;
+    void setCurrentMainWindow(KVelkaMainWindow* window);
+    void mainWindowClosed(KVelkaMainWindow* window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void shutDown();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "frame/sub_page.h"
+
+class KVelkaStartPageView;
+
+/// The start page of a window: new and open, the documents of the last session when they can be reopened, and a
+/// line that says when the work-area library is missing.
+class KVelkaProxySubPage : public KVelkaSubPage
+{
+    Q_OBJECT
+public:
+    explicit KVelkaProxySubPage(KVelkaPage* page);
+
+    /// Off: the page stops following the state it shows, so that a burst of changes does not redraw it each time;
+    /// on again, it catches up at once.
+    void setEnablePolish(bool enable);
+    bool isEnablePolish() const;
+
+    /// Refreshes the lines that depend on the add-on and the last session.
+    void polish();
+
+private:
+    KVelkaStartPageView* m_view = nullptr;
+    bool m_polishEnabled = true;
+    bool m_polishPending = false;
+};

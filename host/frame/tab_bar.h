@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+class KVelkaMainWindow;
+class KVelkaTab;
+class QTabBar;
+class QToolButton;
+
+/// The tabs of one main window, with the corner button "CrossTerminalBtn" that opens the work-area panel.
+class KVelkaTabBar : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Option {
+        /// A window whose last tab goes shows the start page.
+        StartPageWhenEmpty = 0x1,
+    };
+
+    explicit KVelkaTabBar(KVelkaMainWindow* window);
+    ~KVelkaTabBar() override;
+
+    KVelkaMainWindow* mainWindow() const;
+
+    int count() const;
+    KVelkaTab* tabAt(int index) const;
+    /// -1 for a tab of another bar.
+    int indexOf(const KVelkaTab* tab) const;
+    QList<KVelkaTab*> tabs() const;
+    KVelkaTab* currentTab() const;
+    int currentIndex() const;
+
+    /// Moves a tab; `to` -1 is the end. A locked tab stays among the locked ones, an unlocked one after them.
+    void moveTab(int from, int to);
+    /// Where a tab that is locked goes: after the last locked tab.
+    int lockedTabPosition() const;
+    /// The first index that documents are ordered from: after the start page.
+    int orderBasePosition() const;
+    /// Makes another tab current, when `tab` is the current one: its right neighbour, else its left one.
+    void leaveTab(KVelkaTab* tab);
+
+    int options() const;
+    void setOptions(int options);
+
+    QToolButton* crossTerminalButton() const;
+    /// Asks for the cross-terminal panel as the corner button does; `source` names who asked.
+    void openCrossTerminalPanel(const QString& source, const QVariantMap& extra = {});
+
+signals:
+    void currentTabChanged(KVelkaTab* tab);
+    /// Before another tab becomes current; `tab` is the one being left.
+    void tabBeforeActive(KVelkaTab* tab);
+    void tabMoveFinished(KVelkaTab* tab);
+    void tabLockChanged(KVelkaTab* tab, bool locked);
+    void crossTerminalPanelRequested(const QString& source, const QVariantMap& extra);
+    void tabMenuRequested(KVelkaTab* tab, const QPoint& globalPos);
+
+private:
+    friend class KVelkaTab;
+    friend class KVelkaSubPage;
+    friend class KVelkaCentralArea;
+    class Bar;
+
+    void insertTab(int index, KVelkaTab* tab);
+    void removeTab(KVelkaTab* tab);
+    void setCurrent(KVelkaTab* tab);
+    void refresh(KVelkaTab* tab);
+    void onBarMoved(int from, int to);
+    void onBarCurrentChanged(int index);
+
+    QPointer<KVelkaMainWindow> m_window;
+    Bar* m_bar;
+    QToolButton* m_crossTerminalButton;
+    QList<KVelkaTab*> m_tabs;
+    QPointer<KVelkaTab> m_current;
+    int m_options = StartPageWhenEmpty;
+    bool m_syncing = false;
+};

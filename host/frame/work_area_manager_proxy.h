@@ -1,0 +1,84 @@
+#pragma once
+
+#include "frame/work_area_records.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QVariantMap>
+
+#include <memory>
+
+class KVelkaCloseHandler;
+class KVelkaMainWindow;
+class KVelkaMenu;
+class KVelkaSubPage;
+class KVelkaTab;
+
+/// The frame's side of the work-area add-on. It finds the add-on's exports (in the program itself, else in
+/// libkvelkaworkarea.so beside the executable), makes the manager through them and from then on calls the manager's
+/// invokable methods by name. Without the add-on every call does nothing and answers its neutral value.
+class KVelkaWorkAreaManagerProxy : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KVelkaWorkAreaManagerProxy(QObject* parent);
+    ~KVelkaWorkAreaManagerProxy() override;
+
+    /// The proxy of the running application, or null.
+    static KVelkaWorkAreaManagerProxy* instance();
+
+    /// Finds the exports and makes the manager. False, with `loadError` saying why, when there is no add-on.
+    bool load();
+    /// Deletes the manager through the add-on, which saves what it holds first.
+    void unload();
+    bool isLoaded() const;
+    QString loadError() const;
+    /// The add-on's manager, or null.
+    QObject* manager() const;
+
+    /// The add-on has brought back or bound a tab, so the start page no longer offers the last session.
+    void setManualRecoverDone(bool done);
+    bool isManualRecoverDone() const;
+    /// The "Reopen documents at start" option.
+    bool isAutoRecoverPage() const;
+    void setAutoRecoverPage(bool on);
+
+    void notifyMainWindowAdd(KVelkaMainWindow* window);
+    bool notifyMainWindowRecover(KVelkaMainWindow* window);
+    void notifyOnMainWindowAboutQueryClose(KVelkaMainWindow* window);
+    /// The add-on's tree for closing the window, owned by the caller; null without the add-on.
+    KVelkaCloseHandler* createMainWindowCloseHandler(KVelkaMainWindow* window);
+    void notifyOnMainWindowAboutToClose(KVelkaMainWindow* window);
+    void notifyOnCrash();
+    void notifySettingsFileOverSize();
+    void notifySubPageAboutActive(KVelkaSubPage* subPage);
+    void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo);
+    void addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo);
+    /// The number of documents that the last session can bring back; `activeCount` those of its last work area.
+    int getAllRecoverFileCount(int* activeCount);
+    QStringList getAllRecoverFileList(int pageType);
+    KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
+    bool isDefaultWorkAreaWindow(KVelkaMainWindow* window);
+    void notifyNewDefaultWorkAreaWindow(bool noShowToFront);
+    void notifyUpdateWorkArea(KVelkaMainWindow* window, const QString& itemId);
+    void notifyReCreateWorkArea(KVelkaMainWindow* window);
+    void notifyCommandLineChanged();
+    void notifyProcessStartupGuideLogin();
+    /// The work-area popup for the window, anchored at `anchor` (global); null when the add-on shows none.
+    QObject* notifyPopup(KVelkaMainWindow* window, const QRect& anchor);
+    void notifyPopoff(KVelkaMainWindow* window);
+
+signals:
+    void manualRecoverDoneChanged(bool done);
+
+private:
+    struct Exports;
+    template<typename... Args>
+    bool call(const char* method, QGenericReturnArgument result, Args... args) const;
+
+    std::unique_ptr<Exports> m_exports;
+    QPointer<QObject> m_manager;
+    QString m_loadError;
+    bool m_manualRecoverDone = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace plx {
+
+/// An append-only file of lines that any thread may add to without waiting for the disk. Lines are buffered and
+/// written whole, in the order they were added, within `kFlushDelay`, on `flush` and at process exit; after exit has
+/// begun each line is written at once. Several processes may share one file.
+class KLineFile
+{
+public:
+    static constexpr int kFlushDelayMs = 50;
+
+    /// The file at `relativePath` under the home, made on first use and kept until the process ends.
+    static KLineFile& underHome(const QString& relativePath);
+
+    /// Adds one line; a line break inside `line` is written as "\n".
+    void append(const QByteArray& line);
+    /// Writes every line added so far before returning.
+    void flush();
+    QString path() const;
+
+    ~KLineFile();
+    KLineFile(const KLineFile&) = delete;
+    KLineFile& operator=(const KLineFile&) = delete;
+
+private:
+    explicit KLineFile(const QString& path);
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace plx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+class KCacheFileManager;
+class KDcInfoC;
+class KPluginManager;
+class QTranslator;
+
+namespace accountsdk {
+class KAccountSdkProxy;
+}
+
+/// The application object of the suite, which the frame's application derives from. It names the application
+/// after the product, maps every settings store under the home and owns the services of the UI kit, which live as
+/// long as it does.
+class KCoreApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    KCoreApplication(int& argc, char** argv);
+    ~KCoreApplication() override;
+
+    /// The application object, or null when there is none or it is not a `KCoreApplication`.
+    static KCoreApplication* instance();
+
+    accountsdk::KAccountSdkProxy* getAccountSDK() const;
+    KDcInfoC* getDcInfo() const;
+    /// The suite's own translation for the user-interface language, installed into the application.
+    QTranslator* translator() const;
+    KCacheFileManager* getCacheFileManager() const;
+    KPluginManager* getPluginMgr() const;
+
+    /// The product name, also the application name.
+    static QString productName();
+    static QString productVersion();
+
+private:
+    struct Services;
+    std::unique_ptr<Services> m_services;
+};

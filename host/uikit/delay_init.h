@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QShowEvent>
+
+/// Defers the set-up of a widget to its first show: `init` runs once, just before the widget first appears.
+template<typename Base>
+class KLiteUiDelayInit : public Base
+{
+public:
+    using Base::Base;
+
+protected:
+    virtual void init() {}
+    bool isInited() const { return m_inited; }
+
+    /// Runs `init` now when it has not run yet.
+    void ensureInited()
+    {
+        if (m_inited)
+            return;
+        m_inited = true;
+        init();
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        ensureInited();
+        Base::showEvent(event);
+    }
+
+private:
+    bool m_inited = false;
+};

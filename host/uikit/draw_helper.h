@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+class QWidget;
+
+/// Icons and colours of the theme. The theme is `<resources>/theme`: icons as `icons/<name>.svg` (or .png), colours
+/// in `colors.ini` as `[<class name>] <property>=#aarrggbb`. GUI thread only.
+class KDrawHelper
+{
+public:
+    /// Theme properties of a class.
+    static constexpr char Prop_Shadow[] = "shadow";
+    static constexpr char Prop_Background[] = "background";
+    static constexpr char Prop_Text[] = "text";
+
+    /// The icon of a theme name; "normal;hover;pressed" names the three states of one icon. Null when the theme has
+    /// no such icon.
+    static QIcon loadIcon(const QString& names);
+
+    /// The colour of a class's property; `defaultColor` when the theme has none, or when `useTheme` is false.
+    static QColor getColorFromTheme(const QString& className, const char* property, const QColor& defaultColor,
+                                    bool useTheme = true);
+
+    /// Makes `widget` a surface of the plug-in `pluginName`: it takes the style sheet of that plug-in's theme,
+    /// `<resources of the plug-in>/mui/default/theme/style.qss`, when there is one.
+    static void regUISurface(QWidget* widget, const QString& pluginName);
+};

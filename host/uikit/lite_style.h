@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+
+/// Sizes of the widget set, given for a screen of 96 dots per inch and scaled to the primary screen.
+class KLiteStyle
+{
+public:
+    /// Logical dots per inch of the primary screen over 96; 1 without a screen.
+    static double dpiScale();
+    static double dpiScaled(double value);
+    static QSize dpiScaledSize(const QSize& size);
+    static QMargins dpiScaledMargins(const QMargins& margins);
+};
+
+/// Names shared by the widget set.
+namespace KLiteUi {
+/// The property that names a widget or action for test and automation tools.
+inline constexpr char Prop_QtSpyName[] = "qtSpyName";
+} // namespace KLiteUi

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+/// The soft drop shadow around a frameless window: the host gets a transparent margin of the shadow's width, and
+/// the shadow is painted there under the host's own painting.
+class KLiteShadowBorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `fillHost` also fills the inner area with the window colour, for hosts that paint no background themselves.
+    KLiteShadowBorder(QWidget* host, QWidget* parent, bool fillHost, int width, const char* name = nullptr);
+
+    int shadowWidth() const { return m_width; }
+    void setRadius(int radius);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void paintShadow();
+
+    QPointer<QWidget> m_host;
+    bool m_fillHost;
+    int m_width;
+    int m_radius = 0;
+};
