@@ -7,19 +7,22 @@
 #include <functional>
 
 /// One record of the sync-settings store: a tree of named groups holding text keys with text values. Keys and group
-/// names are relative to the group cursor, which `beginGroup` and `endGroup` move.
+/// names are relative to the group cursor, which `beginGroup` and `endGroup` move. A group exists while a key lies
+/// somewhere below it. An empty key is never stored.
 class ISyncSettingsData
 {
 public:
     virtual ~ISyncSettingsData() = default;
 
-    /// Enters a child group of the current one. Creates nothing until a value is set below it.
+    /// Enters a child group of the current one. Creates nothing until a value is set below it. An empty name stays in
+    /// the current group, and its `endGroup` leaves nothing.
     virtual void beginGroup(const QString& group) = 0;
     virtual void endGroup() = 0;
 
     virtual void setValue(const QString& key, const QString& value) = 0;
     virtual QString value(const QString& key, const QString& defaultValue = {}) const = 0;
-    /// Drops a key or a whole child group of the current group. An empty name drops nothing.
+    /// Drops a key or a whole child group of the current group, or both when both bear the name. An empty name drops
+    /// nothing.
     virtual void remove(const QString& name) = 0;
     virtual QStringList childKeys() const = 0;
     /// In a stable order: the order in which the groups were first written.
@@ -29,11 +32,13 @@ public:
     /// Empties the whole record, whatever the current group.
     virtual void clear() = 0;
 
-    /// Brackets many reads or writes. Nests: the batch ends with the last `setBatch(false)`.
+    /// Brackets many reads or writes. Nests: the batch ends with the last `setBatch(false)`. The changes of a batch
+    /// reach the disk together, after it ends, unless `sync` writes them before.
     virtual void setBatch(bool on) = 0;
 };
 
-/// Called with code 0 when another writer has changed the record on disk; the value is not used.
+/// Called with code 0 when another writer has changed the record on disk, after the record took that version; the
+/// value is not used. Never for the store's own writes.
 using SyncSettingsNotify = std::function<bool(int code, int value)>;
 
 /// The handle of one record, shared by everyone who opens the same key.
@@ -46,33 +51,40 @@ public:
     virtual QString userId() const = 0;
     virtual QString appId() const = 0;
 
-    /// Writes the record at once, on the calling thread. 0 on success, else a failure code.
+    /// Writes the record at once, on the calling thread, when it has changes not yet on disk. 0 on success, else a
+    /// failure code.
     virtual int sync() = 0;
-    /// Ends a burst of changes. Never waits for the disk: the record is written soon after, off the GUI thread.
+    /// Ends a burst of changes. Never waits for the disk: the record is written at the next turn of the event loop,
+    /// off the GUI thread. Changes without a commit follow within 100 ms.
     virtual void commit() = 0;
     virtual void registerNotify(const SyncSettingsNotify& notify) = 0;
 };
 
-/// The frame's store of per-user records, one JSON file per record below `<home>/sync/<user>/`.
+/// The frame's store of per-user records, one JSON file per record below `<home>/sync/<user>/`. The empty user and
+/// "default" are one user. An id that could not be a file name of its own (empty app id, ".", "..", a "/", a control
+/// character, invalid UTF-16, more than 200 bytes) has no record: no controller, an empty key and an empty path.
+/// Everything but the writing of the files happens on the thread that made the store.
 class KSyncSettingsManager : public QObject
 {
     Q_OBJECT
 public:
-    /// The store of the running application, or null before the frame made it.
+    /// The store of the running application: the first one made that still lives, else null.
     static KSyncSettingsManager* instance();
 
-    /// Equal for equal (user, app id); `getSettingsKey(user, "")` is the user id.
+    /// Equal exactly for the same record; `getSettingsKey(user, "")` is the user id.
     virtual QString getSettingsKey(const QString& userId, const QString& appId) const = 0;
-    /// The controller of a record, the same one for the same key. Options: "isUseMMap" (bool), "defaultMMapFileSize"
-    /// (int).
+    /// The controller of a record, the same one for the same key; null for ids without a record. Options:
+    /// "isUseMMap" (bool), "defaultMMapFileSize" (int).
     virtual ISyncSettingsController* getUserSettings(const QString& userId, const QString& appId,
                                                      const QVariantMap& options = {}) = 0;
-    /// Deletes the record's file and forgets its controller. False when there was nothing to delete.
+    /// Deletes the record's file and forgets its controller, which stays valid but writes nothing any more. False
+    /// when there was nothing to delete or the file could not be deleted.
     virtual bool removeUserSettings(const QString& userId, const QString& appId) = 0;
     /// The records whose changes are not yet on disk.
     virtual QList<ISyncSettingsController*> getPendingSettings() const = 0;
     virtual QString getDefaultSyncCfgFilePath(const QString& userId, const QString& appId) const = 0;
 
 protected:
-    using QObject::QObject;
+    explicit KSyncSettingsManager(QObject* parent = nullptr);
+    ~KSyncSettingsManager() override;
 };

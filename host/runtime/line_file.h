@@ -20,6 +20,8 @@ public:
 
     /// Adds one line; a line break inside `line` is written as "\n".
     void append(const QByteArray& line);
+    /// Adds one line that begins with the local time, the process and the thread.
+    void appendStamped(const QString& text);
     /// Writes every line added so far before returning.
     void flush();
     QString path() const;
@@ -29,7 +31,8 @@ public:
     KLineFile& operator=(const KLineFile&) = delete;
 
 private:
-    explicit KLineFile(const QString& path);
+    KLineFile(const QString& path, bool withFlusher);
+    static void stopAll();
     class Private;
     std::unique_ptr<Private> d;
 };

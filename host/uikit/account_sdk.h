@@ -67,7 +67,8 @@ public:
     /// Ends the login of that confirm id.
     void confirmLoginSuccess(const QString& confirmId);
 
-    /// Connects the account's changes to `slot` (a SLOT() signature) of `receiver` for an enabled business key.
+    /// Connects the account's changes (`userInfoChanged`) to `slot` (a SLOT() signature) of `receiver` for an enabled
+    /// business key.
     bool connectToLoginInfoChanged(const QString& key, QObject* receiver, const char* slot);
 
 signals:

@@ -34,7 +34,7 @@ protected:
     virtual void prepareContentAnchor();
     /// Paints the background into `rect`.
     virtual void drawBackground(QPainter* painter, const QStyleOption* option, const QRect& rect);
-    /// The window that `object` belongs to: the top-level widget of the nearest widget among it and its parents.
+    /// The window that `object` belongs to: the window of the nearest widget among its parents; null for none.
     virtual QWidget* relatedWindowWidget(QObject* object);
 
     /// Moves the window to where its anchor puts it.

@@ -22,6 +22,6 @@ public:
     /// recorded with it; `immediate` writes it before returning.
     void postGeneralEvent(const QString& name, const QHash<QString, QString>& values, int category = 0,
                           int priority = 0, double probability = 1.0, bool immediate = false);
-    void postGeneralEvent(const QString& name, const QMap<QString, QString>& values, int category = 0,
-                          int priority = 0, double probability = 1.0, bool immediate = false);
+    void postGeneralEvent(const QString& name, const QMap<QString, QString>& values, int category = 0, int priority = 0,
+                          double probability = 1.0, bool immediate = false);
 };

@@ -7,7 +7,8 @@
 class KLiteStyle
 {
 public:
-    /// Logical dots per inch of the primary screen over 96; 1 without a screen.
+    /// The configuration value "ui/scale" when it is above 0 (read once per process), else the logical dots per
+    /// inch of the primary screen over 96; 1 without a screen.
     static double dpiScale();
     static double dpiScaled(double value);
     static QSize dpiScaledSize(const QSize& size);

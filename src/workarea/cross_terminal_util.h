@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/page.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -62,6 +64,9 @@ bool isVireoDevice();
 /// The start-up soft-bus action when it begins with "labelsync", else empty.
 QString getLabelSyncSoftbusAction();
 void showStartPage(KVelkaMainWindow* window);
+/// Opens a recorded document in the window: from the cloud when it has a cloud file id and is not roaming, else
+/// from its path. Whether it opened is the frame's concern.
+void tryToOpenFile(KVelkaMainWindow* window, const KVelkaWorkAreaRecoverItem& item, KVelkaPage::ProxyStrategy strategy);
 /// A JSON object, or an empty one with a log line naming `caller`.
 QJsonObject parseJsonObject(const QString& content, const QString& caller);
 /// Registers the add-on's icon resource, once per process, whether or not that succeeds.

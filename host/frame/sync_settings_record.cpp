@@ -1,0 +1,341 @@
+#include "frame/sync_settings_record.h"
+
+#include "frame/sync_settings_log.h"
+#include "frame/sync_settings_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+#include <algorithm>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Gathers the changes of a burst into one write and still leaves most of the 100 ms in which a change must reach the
+// disk.
+constexpr auto kWriteDelay = 20ms;
+constexpr auto kFirstRetry = 100ms;
+constexpr auto kLongestRetry = 5000ms;
+constexpr int kLongestRetryStep = 6;
+constexpr auto kSecondLook = 100ms;
+constexpr int kSyncFailed = 1;
+constexpr int kVersionChanged = 0;
+
+std::chrono::milliseconds retryDelay(int failedWrites)
+{
+    return std::min<std::chrono::milliseconds>(kFirstRetry * (1 << std::min(failedWrites - 1, kLongestRetryStep)),
+                                               kLongestRetry);
+}
+
+} // namespace
+
+SyncSettingsRecord::SyncSettingsRecord(QString userId, QString appId, std::shared_ptr<SyncSettingsFile> file,
+                                       SyncSettingsWriter& writer, QFileSystemWatcher& watcher)
+    : m_userId(std::move(userId))
+    , m_appId(std::move(appId))
+    , m_file(std::move(file))
+    , m_writer(writer)
+    , m_watcher(watcher)
+{
+    m_writeTimer.setSingleShot(true);
+    connect(&m_writeTimer, &QTimer::timeout, this, &SyncSettingsRecord::startWrite);
+}
+
+void SyncSettingsRecord::beginGroup(const QString& group)
+{
+    m_cursor.append(group);
+}
+
+void SyncSettingsRecord::endGroup()
+{
+    if (!m_cursor.isEmpty())
+        m_cursor.removeLast();
+}
+
+void SyncSettingsRecord::setValue(const QString& key, const QString& value)
+{
+    if (key.isEmpty())
+        return;
+    if (const SyncSettingsGroup* group = current()) {
+        const auto found = group->keys().constFind(key);
+        if (found != group->keys().constEnd() && *found == value)
+            return;
+    }
+    currentForWrite(/*create=*/true)->setValue(key, value);
+    changed();
+}
+
+QString SyncSettingsRecord::value(const QString& key, const QString& defaultValue) const
+{
+    const SyncSettingsGroup* group = current();
+    return group ? group->keys().value(key, defaultValue) : defaultValue;
+}
+
+void SyncSettingsRecord::remove(const QString& name)
+{
+    const SyncSettingsGroup* group = current();
+    if (name.isEmpty() || !group || (!group->keys().contains(name) && !group->child(name)))
+        return;
+    currentForWrite(/*create=*/false)->remove(name);
+    dropEmptyGroupsOnCursor();
+    changed();
+}
+
+QStringList SyncSettingsRecord::childKeys() const
+{
+    const SyncSettingsGroup* group = current();
+    return group ? group->keys().keys() : QStringList();
+}
+
+QStringList SyncSettingsRecord::childGroups() const
+{
+    const SyncSettingsGroup* group = current();
+    return group ? group->childNames() : QStringList();
+}
+
+void SyncSettingsRecord::removeGroups(const QStringList& groups)
+{
+    const SyncSettingsGroup* group = current();
+    if (!group || std::none_of(groups.begin(), groups.end(), [&](const QString& name) { return group->child(name); }))
+        return;
+    currentForWrite(/*create=*/false)->removeChildren(QSet<QString>(groups.begin(), groups.end()));
+    dropEmptyGroupsOnCursor();
+    changed();
+}
+
+void SyncSettingsRecord::clear()
+{
+    if (m_root.isEmpty())
+        return;
+    m_root = {};
+    changed();
+}
+
+void SyncSettingsRecord::setBatch(bool on)
+{
+    if (on) {
+        ++m_batchDepth;
+        return;
+    }
+    if (m_batchDepth == 0)
+        return;
+    if (--m_batchDepth == 0 && isPending())
+        scheduleWrite(kWriteDelay);
+}
+
+int SyncSettingsRecord::sync()
+{
+    if (!isPending())
+        return 0;
+    m_writeTimer.stop();
+    const SyncSettingsWriteOutcome outcome = writeSyncSettingsFile(*m_file, m_root, m_revision);
+    finishWrite(outcome);
+    return outcome.kind == SyncSettingsWriteOutcome::Failed ? kSyncFailed : 0;
+}
+
+void SyncSettingsRecord::commit()
+{
+    if (m_batchDepth == 0 && isPending())
+        scheduleWrite(0ms);
+}
+
+void SyncSettingsRecord::registerNotify(const SyncSettingsNotify& notify)
+{
+    if (notify)
+        m_notifies.append(notify);
+}
+
+bool SyncSettingsRecord::isPending() const
+{
+    return !m_retired && m_revision > m_file->savedRevision;
+}
+
+void SyncSettingsRecord::open()
+{
+    SyncSettingsReadOutcome outcome = openSyncSettingsFile(*m_file);
+    if (outcome.kind == SyncSettingsReadOutcome::Read)
+        m_root = std::move(outcome.tree);
+    else if (outcome.kind == SyncSettingsReadOutcome::Unreadable)
+        setAsideUnreadable(outcome.error);
+    watch();
+}
+
+void SyncSettingsRecord::checkOutsideChange()
+{
+    if (m_retired)
+        return;
+    SyncSettingsReadOutcome outcome = checkSyncSettingsFile(*m_file, m_revision + 1);
+    switch (outcome.kind) {
+    case SyncSettingsReadOutcome::Unchanged:
+        break;
+    case SyncSettingsReadOutcome::Busy:
+        m_checkAfterWrite = true;
+        return;
+    case SyncSettingsReadOutcome::Read:
+        reload(std::move(outcome.tree));
+        break;
+    case SyncSettingsReadOutcome::Missing:
+        // Whoever deleted it did not go through the store. Emptying the record here would close every tab in it.
+        logSyncSettings(&KxLoggerLite::writeWarning,
+                        QStringLiteral("%1 was deleted from outside; writing it again").arg(m_file->path));
+        changed();
+        break;
+    case SyncSettingsReadOutcome::Unreadable: {
+        const SyncSettingsFingerprint seen = SyncSettingsFingerprint::of(m_file->path);
+        if (!seen.sameFile(m_unreadableSeen)) {
+            m_unreadableSeen = seen;
+            QTimer::singleShot(kSecondLook, this, &SyncSettingsRecord::checkOutsideChange);
+            return;
+        }
+        setAsideUnreadable(outcome.error);
+        changed();
+        break;
+    }
+    }
+    m_unreadableSeen = {};
+    watch();
+}
+
+void SyncSettingsRecord::retire()
+{
+    m_retired = true;
+    m_writeTimer.stop();
+}
+
+const SyncSettingsGroup* SyncSettingsRecord::current() const
+{
+    const SyncSettingsGroup* group = &m_root;
+    for (const QString& name : m_cursor) {
+        if (!name.isEmpty() && !(group = group->child(name)))
+            return nullptr;
+    }
+    return group;
+}
+
+SyncSettingsGroup* SyncSettingsRecord::currentForWrite(bool create)
+{
+    SyncSettingsGroup* group = &m_root;
+    for (const QString& name : m_cursor) {
+        if (name.isEmpty())
+            continue;
+        group = create ? &group->ensureChild(name) : group->child(name);
+        if (!group)
+            return nullptr;
+    }
+    return group;
+}
+
+// A group lives as long as something lies below it, so that a removal leaves no empty group for `childGroups`.
+void SyncSettingsRecord::dropEmptyGroupsOnCursor()
+{
+    std::vector<SyncSettingsGroup*> path{&m_root};
+    QStringList names;
+    for (const QString& name : m_cursor) {
+        if (name.isEmpty())
+            continue;
+        SyncSettingsGroup* child = path.back()->child(name);
+        if (!child)
+            return;
+        path.push_back(child);
+        names.append(name);
+    }
+    for (std::size_t depth = path.size() - 1; depth > 0 && path[depth]->isEmpty(); --depth)
+        path[depth - 1]->removeChildren({names.at(int(depth) - 1)});
+}
+
+void SyncSettingsRecord::changed()
+{
+    ++m_revision;
+    if (m_batchDepth == 0)
+        scheduleWrite(kWriteDelay);
+}
+
+void SyncSettingsRecord::scheduleWrite(std::chrono::milliseconds delay)
+{
+    if (m_retired)
+        return;
+    if (m_failedWrites > 0)
+        delay = std::max(delay, retryDelay(m_failedWrites));
+    if (!m_writeTimer.isActive() || m_writeTimer.remainingTimeAsDuration() > delay)
+        m_writeTimer.start(delay);
+}
+
+void SyncSettingsRecord::startWrite()
+{
+    if (m_batchDepth > 0 || !isPending())
+        return;
+    m_writer.submit(m_file, m_root, m_revision, [this](quint64, const SyncSettingsWriteOutcome& outcome) {
+        // Records live until the writer has stopped, so this one is still there.
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finishWrite(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void SyncSettingsRecord::finishWrite(const SyncSettingsWriteOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case SyncSettingsWriteOutcome::Skipped:
+        break;
+    case SyncSettingsWriteOutcome::Written:
+        if (m_failedWrites > 0)
+            logSyncSettings(&KxLoggerLite::writeInfo, QStringLiteral("%1 written after %2 failed attempts")
+                                                          .arg(m_file->path, QString::number(m_failedWrites)));
+        m_failedWrites = 0;
+        watch();
+        break;
+    case SyncSettingsWriteOutcome::Failed:
+        ++m_failedWrites;
+        logSyncSettings(&KxLoggerLite::writeError,
+                        QStringLiteral("cannot write %1: %2; the file keeps its last version, retrying in %3 ms")
+                            .arg(m_file->path, outcome.error, QString::number(retryDelay(m_failedWrites).count())));
+        break;
+    }
+    if (isPending())
+        scheduleWrite(kWriteDelay);
+    if (std::exchange(m_checkAfterWrite, false))
+        checkOutsideChange();
+}
+
+void SyncSettingsRecord::reload(SyncSettingsGroup tree)
+{
+    if (isPending())
+        logSyncSettings(&KxLoggerLite::writeWarning,
+                        QStringLiteral("%1 was changed by another writer; its version replaces changes not yet written")
+                            .arg(m_file->path));
+    else
+        logSyncSettings(&KxLoggerLite::writeInfo,
+                        QStringLiteral("%1 was changed by another writer; reloaded").arg(m_file->path));
+    // The file holds this revision now; see `checkSyncSettingsFile`.
+    ++m_revision;
+    m_root = std::move(tree);
+    m_writeTimer.stop();
+    m_failedWrites = 0;
+    const QList<SyncSettingsNotify> notifies = m_notifies;
+    for (const SyncSettingsNotify& notify : notifies)
+        notify(kVersionChanged, 0);
+}
+
+void SyncSettingsRecord::setAsideUnreadable(const QString& reason)
+{
+    QString error;
+    const QString aside = moveSyncSettingsFileAside(*m_file, &error);
+    if (aside.isEmpty())
+        logSyncSettings(&KxLoggerLite::writeError,
+                        QStringLiteral("cannot read %1 (%2) and %3; nothing is written over it until it can be moved")
+                            .arg(m_file->path, reason, error));
+    else
+        logSyncSettings(&KxLoggerLite::writeError,
+                        QStringLiteral("cannot read %1 (%2); moved it to %3").arg(m_file->path, reason, aside));
+}
+
+void SyncSettingsRecord::watch()
+{
+    const QString folder = QFileInfo(m_file->path).path();
+    if (!m_watcher.directories().contains(folder) && QFileInfo::exists(folder))
+        m_watcher.addPath(folder);
+    if (!m_watcher.files().contains(m_file->path) && QFileInfo::exists(m_file->path))
+        m_watcher.addPath(m_file->path);
+}

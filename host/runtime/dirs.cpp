@@ -1,0 +1,104 @@
+#include "runtime/dirs.h"
+
+#include "runtime/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+#include <dlfcn.h>
+
+namespace {
+
+constexpr auto kHomeFolder = "/kvelka";
+constexpr auto kResourcesFolder = "resources";
+// Written in place of the user's home folder. A stored path that starts with it literally gets it doubled.
+constexpr QChar kHomeMark = u'~';
+
+QMutex homeMutex;
+QString home;
+
+QString joined(const QString& folder, const QString& name)
+{
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
+QString folderOfModule(const void* address)
+{
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname)
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+bool isBelow(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == u'/');
+}
+
+} // namespace
+
+namespace plx::dirs {
+
+void setDedivoHome(const QString& path)
+{
+    {
+        const QMutexLocker locker(&homeMutex);
+        home = QDir::cleanPath(QDir(path).absolutePath());
+    }
+    mapSettingsToHome();
+}
+
+QString dedivoHome()
+{
+    const QMutexLocker locker(&homeMutex);
+    if (home.isEmpty())
+        home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + kHomeFolder;
+    return home;
+}
+
+QString frameworks(const QString& name)
+{
+    return joined(folderOfModule(reinterpret_cast<const void*>(&frameworks)), name);
+}
+
+QString resources(const QString& name, const void* moduleAddress)
+{
+    const void* address = moduleAddress ? moduleAddress : reinterpret_cast<const void*>(&resources);
+    return joined(QDir(folderOfModule(address)).filePath(kResourcesFolder), name);
+}
+
+QString install()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : frameworks();
+}
+
+} // namespace plx::dirs
+
+namespace plx::path {
+
+QString toNSHomePath(const QString& path)
+{
+    const QString userHome = QDir::homePath();
+    if (isBelow(path, userHome))
+        return kHomeMark + path.mid(userHome.size());
+    if (path.startsWith(kHomeMark))
+        return kHomeMark + path;
+    return path;
+}
+
+QString fromNSHomePath(const QString& path)
+{
+    if (!path.startsWith(kHomeMark))
+        return path;
+    const QString rest = path.mid(1);
+    if (rest.startsWith(kHomeMark))
+        return rest;
+    if (rest.isEmpty() || rest.startsWith(u'/'))
+        return QDir::homePath() + rest;
+    return path;
+}
+
+} // namespace plx::path

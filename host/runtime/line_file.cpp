@@ -1,0 +1,210 @@
+#include "runtime/line_file.h"
+
+#include "runtime/dirs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A log that outgrows this is moved aside once when it is opened, so that it cannot fill the disk over the months.
+constexpr qint64 kRotateSize = 16 * 1024 * 1024;
+
+std::mutex registryMutex;
+// Set once exit has begun: no file starts a flusher after that.
+bool exiting = false;
+
+std::map<QString, plx::KLineFile*>& registry()
+{
+    static std::map<QString, plx::KLineFile*> files;
+    return files;
+}
+
+pid_t owningProcess()
+{
+    static const pid_t owner = getpid();
+    return owner;
+}
+
+} // namespace
+
+namespace plx {
+
+class KLineFile::Private
+{
+public:
+    /// Without a flusher every line is written at once.
+    Private(const QString& path, bool withFlusher)
+        : file(path)
+        , writesDirectly(!withFlusher)
+    {
+        if (withFlusher)
+            flusher = std::thread([this] { run(); });
+    }
+
+    void append(QByteArray line)
+    {
+        line.replace('\n', "\\n").replace('\r', "\\r").append('\n');
+        bool direct = false;
+        {
+            const std::lock_guard lock(bufferMutex);
+            buffer += line;
+            direct = writesDirectly;
+        }
+        if (direct)
+            writeOut();
+        else
+            wake.notify_one();
+    }
+
+    /// Takes the buffer and writes it. The file lock is taken first, so that batches reach the disk in order.
+    void writeOut()
+    {
+        const std::lock_guard fileLock(fileMutex);
+        QByteArray batch;
+        {
+            const std::lock_guard lock(bufferMutex);
+            batch.swap(buffer);
+        }
+        if (batch.isEmpty() || !ensureOpen())
+            return;
+        if (file.write(batch) != batch.size())
+            reportOnce("cannot write");
+    }
+
+    /// Ends the flusher and writes every later line at once.
+    void stop()
+    {
+        {
+            const std::lock_guard lock(bufferMutex);
+            if (writesDirectly)
+                return;
+            writesDirectly = true;
+        }
+        wake.notify_one();
+        if (flusher.joinable())
+            flusher.join();
+        writeOut();
+    }
+
+    QFile file;
+
+private:
+    void run()
+    {
+        std::unique_lock lock(bufferMutex);
+        while (!writesDirectly) {
+            wake.wait(lock, [this] { return writesDirectly || !buffer.isEmpty(); });
+            // Gathers what the next moments bring into one write.
+            wake.wait_for(lock, std::chrono::milliseconds(kFlushDelayMs), [this] { return writesDirectly; });
+            lock.unlock();
+            writeOut();
+            lock.lock();
+        }
+    }
+
+    bool ensureOpen()
+    {
+        if (file.isOpen())
+            return true;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (file.size() > kRotateSize) {
+            QFile::remove(file.fileName() + ".old");
+            QFile::rename(file.fileName(), file.fileName() + ".old");
+        }
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return true;
+        reportOnce("cannot open");
+        return false;
+    }
+
+    void reportOnce(const char* what)
+    {
+        if (reported)
+            return;
+        reported = true;
+        std::fprintf(stderr, "%s %s: %s\n", what, qPrintable(file.fileName()), qPrintable(file.errorString()));
+    }
+
+    std::mutex fileMutex;
+    std::mutex bufferMutex;
+    std::condition_variable wake;
+    QByteArray buffer;
+    bool writesDirectly = false;
+    bool reported = false;
+    std::thread flusher;
+};
+
+void KLineFile::stopAll()
+{
+    // A child forked from this process has no flusher threads to end, and a lock may have been taken for good.
+    if (getpid() != owningProcess())
+        return;
+    const std::lock_guard lock(registryMutex);
+    exiting = true;
+    for (const auto& [path, file] : registry())
+        file->d->stop();
+}
+
+KLineFile& KLineFile::underHome(const QString& relativePath)
+{
+    static std::once_flag exitHandler;
+    std::call_once(exitHandler, [] {
+        owningProcess();
+        std::atexit(stopAll);
+    });
+    const QString path = QDir(dirs::dedivoHome()).filePath(relativePath);
+    const std::lock_guard lock(registryMutex);
+    KLineFile*& file = registry()[path];
+    if (!file)
+        file = new KLineFile(path, /*withFlusher=*/!exiting); // Kept to the end, so that late lines find it.
+    return *file;
+}
+
+KLineFile::KLineFile(const QString& path, bool withFlusher)
+    : d(std::make_unique<Private>(path, withFlusher))
+{
+}
+
+KLineFile::~KLineFile()
+{
+    d->stop();
+}
+
+void KLineFile::append(const QByteArray& line)
+{
+    d->append(line);
+}
+
+void KLineFile::appendStamped(const QString& text)
+{
+    d->append(QStringLiteral("%1 [%2:%3] ")
+                  .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs))
+                  .arg(getpid())
+                  .arg(gettid())
+                  .toUtf8()
+              + text.toUtf8());
+}
+
+void KLineFile::flush()
+{
+    d->writeOut();
+}
+
+QString KLineFile::path() const
+{
+    return d->file.fileName();
+}
+
+} // namespace plx

@@ -1,0 +1,101 @@
+#include "uikit/core_application.h"
+
+#include "runtime/dirs.h"
+#include "runtime/i18n.h"
+#include "runtime/product.h"
+#include "runtime/settings.h"
+#include "uikit/account_sdk.h"
+#include "uikit/cache_files.h"
+#include "uikit/dc_info.h"
+#include "uikit/plugin_manager.h"
+
+#include <QDir>
+#include <QTranslator>
+
+namespace {
+
+constexpr auto kTranslationFile = "qor.qm";
+
+void loadTranslation(QTranslator& translator)
+{
+    for (const QString& language : plx::i18n::languages(plx::i18n::FolderFormat, /*withDefault=*/false)) {
+        if (translator.load(kTranslationFile, QDir(plx::dirs::resources()).filePath("mui/" + language)))
+            return;
+    }
+}
+
+} // namespace
+
+struct KCoreApplication::Services
+{
+    explicit Services(QObject* parent)
+        : account(new accountsdk::KAccountSdkProxy(parent))
+        , dcInfo(new KDcInfoC(parent))
+        , cacheFiles(new KCacheFileManager(parent))
+        , plugins(new KPluginManager(parent))
+    {
+    }
+
+    accountsdk::KAccountSdkProxy* account;
+    KDcInfoC* dcInfo;
+    KCacheFileManager* cacheFiles;
+    KPluginManager* plugins;
+    QTranslator translator;
+};
+
+KCoreApplication::KCoreApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setOrganizationName(plx::product::organization());
+    setApplicationName(productName());
+    setApplicationVersion(productVersion());
+    plx::mapSettingsToHome();
+    m_services = std::make_unique<Services>(this);
+    loadTranslation(m_services->translator);
+    installTranslator(&m_services->translator);
+}
+
+KCoreApplication::~KCoreApplication()
+{
+    removeTranslator(&m_services->translator);
+}
+
+KCoreApplication* KCoreApplication::instance()
+{
+    return qobject_cast<KCoreApplication*>(QCoreApplication::instance());
+}
+
+accountsdk::KAccountSdkProxy* KCoreApplication::getAccountSDK() const
+{
+    return m_services->account;
+}
+
+KDcInfoC* KCoreApplication::getDcInfo() const
+{
+    return m_services->dcInfo;
+}
+
+QTranslator* KCoreApplication::translator() const
+{
+    return &m_services->translator;
+}
+
+KCacheFileManager* KCoreApplication::getCacheFileManager() const
+{
+    return m_services->cacheFiles;
+}
+
+KPluginManager* KCoreApplication::getPluginMgr() const
+{
+    return m_services->plugins;
+}
+
+QString KCoreApplication::productName()
+{
+    return plx::product::name();
+}
+
+QString KCoreApplication::productVersion()
+{
+    return plx::product::version();
+}

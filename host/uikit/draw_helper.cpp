@@ -1,0 +1,69 @@
+#include "uikit/draw_helper.h"
+
+#include "runtime/dirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+constexpr auto kThemeFolder = "theme";
+constexpr auto kColorsFile = "colors.ini";
+constexpr auto kPluginStyleSheet = "mui/default/theme/style.qss";
+constexpr auto kSurfaceProperty = "kliteUiSurface";
+constexpr const char* kIconSuffixes[] = {".svg", ".png"};
+constexpr QIcon::Mode kStateModes[] = {QIcon::Normal, QIcon::Active, QIcon::Selected};
+
+QString themePath(const QString& relativePath)
+{
+    return QDir(plx::dirs::resources(kThemeFolder)).filePath(relativePath);
+}
+
+QString iconFile(const QString& name)
+{
+    // A theme name is one file name.
+    if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
+        return {};
+    for (const char* suffix : kIconSuffixes) {
+        const QString path = themePath("icons/" + name + suffix);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+QIcon KDrawHelper::loadIcon(const QString& names)
+{
+    QIcon icon;
+    const QStringList states = names.split(u';');
+    for (int state = 0; state < states.size() && state < int(std::size(kStateModes)); ++state) {
+        const QString file = iconFile(states.at(state).trimmed());
+        if (!file.isEmpty())
+            icon.addFile(file, {}, kStateModes[state]);
+    }
+    return icon;
+}
+
+QColor KDrawHelper::getColorFromTheme(const QString& className, const char* property, const QColor& defaultColor,
+                                      bool useTheme)
+{
+    if (!useTheme)
+        return defaultColor;
+    const QSettings colors(themePath(kColorsFile), QSettings::IniFormat);
+    const QColor color(colors.value(className + '/' + property).toString());
+    return color.isValid() ? color : defaultColor;
+}
+
+void KDrawHelper::regUISurface(QWidget* widget, const QString& pluginName)
+{
+    if (!widget)
+        return;
+    widget->setProperty(kSurfaceProperty, pluginName);
+    QFile styleSheet(QDir(plx::dirs::resources(pluginName)).filePath(kPluginStyleSheet));
+    if (styleSheet.open(QIODevice::ReadOnly))
+        widget->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+}

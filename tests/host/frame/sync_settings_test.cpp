@@ -1,0 +1,438 @@
+#include "frame/sync_settings_store.h"
+
+#include "support/temporary_home.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSaveFile>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// The promise of the store: every change is on disk this soon.
+constexpr auto kWritePromise = 100ms;
+
+// The lines that the store logs while one lives.
+class LogCapture
+{
+public:
+    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::capture); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+
+    static int count(const QString& text)
+    {
+        const QMutexLocker locker(&s_mutex);
+        return int(
+            std::count_if(s_lines.begin(), s_lines.end(), [&](const QString& line) { return line.contains(text); }));
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& line)
+    {
+        const QMutexLocker locker(&s_mutex);
+        s_lines.append(line);
+    }
+
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        << path.toStdString();
+}
+
+// What the file holds for a key at the top of the record, as another program would read it.
+QString storedTopValue(const QString& path, const QString& key)
+{
+    return QJsonDocument::fromJson(readFile(path)).object().value("keys").toObject().value(key).toString();
+}
+
+// Every file below the folder, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files.append(QDir(folder).relativeFilePath(entries.next()));
+    files.sort();
+    return files;
+}
+
+int argumentCount = 1;
+char programName[] = "sync_settings_test";
+char* arguments[] = {programName, nullptr};
+
+class SyncSettingsStoreTest : public testing::Test
+{
+protected:
+    QString recordPath(const QString& user, const QString& appId) const
+    {
+        return root + '/' + user + '/' + appId + ".cfg";
+    }
+
+    void reopen()
+    {
+        store.reset();
+        store = std::make_unique<KSyncSettingsStore>(root);
+    }
+
+    ISyncSettingsData* open(const QString& user, const QString& appId)
+    {
+        ISyncSettingsController* controller = store->getUserSettings(user, appId);
+        return controller ? controller->data() : nullptr;
+    }
+
+    bool isPending(ISyncSettingsController* controller) const
+    {
+        return store->getPendingSettings().contains(controller);
+    }
+
+    QCoreApplication application{argumentCount, arguments};
+    LogCapture log;
+    const QString root = temporaryPath("sync");
+    std::unique_ptr<KSyncSettingsStore> store = std::make_unique<KSyncSettingsStore>(root);
+};
+
+TEST_F(SyncSettingsStoreTest, GroupsKeepTheirNestingAndOrderAcrossARestart)
+{
+    ISyncSettingsData* record = open("42", "workarea");
+    record->setValue("lastActiveWorkAreaId", "7");
+    for (const char* area : {"7", "3", "5"}) {
+        record->beginGroup(area);
+        record->setValue("name", QString("area %1").arg(area));
+        for (const char* item : {"b", "a"}) {
+            record->beginGroup(item);
+            record->setValue("title", QString("%1 in %2").arg(item, area));
+            record->endGroup();
+        }
+        record->endGroup();
+    }
+    record->beginGroup("opened only");
+    record->beginGroup("");
+    record->endGroup();
+    record->endGroup();
+    EXPECT_THAT(record->childGroups(), ElementsAre("7", "3", "5"));
+
+    // The store writes what is left at exit.
+    reopen();
+    record = open("42", "workarea");
+    EXPECT_EQ(record->value("lastActiveWorkAreaId"), "7");
+    EXPECT_EQ(record->value("missing", "fallback"), "fallback");
+    EXPECT_THAT(record->childKeys(), ElementsAre("lastActiveWorkAreaId"));
+    EXPECT_THAT(record->childGroups(), ElementsAre("7", "3", "5"));
+    record->beginGroup("3");
+    EXPECT_EQ(record->value("name"), "area 3");
+    EXPECT_THAT(record->childGroups(), ElementsAre("b", "a"));
+    record->beginGroup("a");
+    EXPECT_EQ(record->value("title"), "a in 3");
+    record->endGroup();
+    record->endGroup();
+    record->beginGroup("absent");
+    EXPECT_THAT(record->childKeys(), IsEmpty());
+    EXPECT_EQ(record->value("name", "none"), "none");
+    record->endGroup();
+}
+
+TEST_F(SyncSettingsStoreTest, RemovalDropsKeysWholeGroupsAndNothingForAnEmptyName)
+{
+    ISyncSettingsController* controller = store->getUserSettings("42", "residual");
+    ISyncSettingsData* record = controller->data();
+    record->setValue("name", "kept");
+    record->beginGroup("name");
+    record->setValue("id", "group of the same name");
+    record->endGroup();
+    for (const char* group : {"1", "2", "3", "4"}) {
+        record->beginGroup(group);
+        record->setValue("id", group);
+        record->endGroup();
+    }
+    record->beginGroup("1");
+    record->remove("id");
+    record->endGroup();
+    EXPECT_THAT(record->childGroups(), ElementsAre("name", "2", "3", "4")) << "an emptied group is gone";
+
+    record->remove("");
+    record->removeGroups({"3", "absent", ""});
+    EXPECT_THAT(record->childGroups(), ElementsAre("name", "2", "4"));
+    record->remove("name");
+    EXPECT_THAT(record->childKeys(), IsEmpty());
+    EXPECT_THAT(record->childGroups(), ElementsAre("2", "4"));
+
+    record->beginGroup("2");
+    record->clear();
+    EXPECT_THAT(record->childKeys(), IsEmpty());
+    record->endGroup();
+    EXPECT_THAT(record->childGroups(), IsEmpty());
+
+    record->beginGroup("1");
+    record->setValue("id", "again");
+    record->endGroup();
+    ASSERT_EQ(controller->sync(), 0);
+    reopen();
+    record = open("42", "residual");
+    EXPECT_THAT(record->childGroups(), ElementsAre("1"));
+    EXPECT_THAT(record->childKeys(), IsEmpty());
+}
+
+TEST_F(SyncSettingsStoreTest, KeysAndPathsTellEveryRecordApart)
+{
+    EXPECT_EQ(KSyncSettingsManager::instance(), store.get());
+    EXPECT_EQ(store->getSettingsKey("42", ""), "42");
+    EXPECT_EQ(store->getSettingsKey("default", ""), "default");
+
+    const QList<std::pair<QString, QString>> records = {
+        {"42", "residual"}, {"42", "workarea"}, {"4", "2residual"}, {"default", "42"}, {"42residual", "x"}};
+    QStringList keys;
+    for (const auto& [user, appId] : records)
+        keys.append(store->getSettingsKey(user, appId));
+    keys.append(store->getSettingsKey("42", ""));
+    keys.append(store->getSettingsKey("default", ""));
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(", ").toStdString();
+
+    EXPECT_EQ(store->getSettingsKey("", "residual"), store->getSettingsKey("default", "residual"));
+    EXPECT_EQ(store->getUserSettings("", "residual"), store->getUserSettings("default", "residual"));
+    EXPECT_EQ(store->getUserSettings("42", "residual", {{"isUseMMap", true}, {"defaultMMapFileSize", 2097152}}),
+              store->getUserSettings("42", "residual"));
+    EXPECT_NE(store->getUserSettings("42", "residual"), store->getUserSettings("42", "workarea"));
+    EXPECT_EQ(store->getDefaultSyncCfgFilePath("", "residual"), recordPath("default", "residual"));
+    EXPECT_EQ(store->getUserSettings("", "residual")->userId(), "default");
+
+    store.reset();
+    EXPECT_EQ(KSyncSettingsManager::instance(), nullptr);
+}
+
+TEST_F(SyncSettingsStoreTest, HostileIdsNeverLeaveTheirFolder)
+{
+    const QStringList hostile = {"../x",
+                                 "/abs",
+                                 "a/b",
+                                 "..",
+                                 ".",
+                                 QString::fromUtf16(u"a\0b", 3),
+                                 "tab\there",
+                                 QString(QChar(0xd800)),
+                                 QString(201, 'x'),
+                                 QString(101, QChar(0xe9))};
+    for (const QString& id : hostile) {
+        for (const auto& [user, appId] : {std::pair(id, QString("workarea")), std::pair(QString("42"), id)}) {
+            EXPECT_EQ(store->getUserSettings(user, appId), nullptr) << (user + " / " + appId).toStdString();
+            EXPECT_EQ(store->getSettingsKey(user, appId), "") << (user + " / " + appId).toStdString();
+            EXPECT_EQ(store->getDefaultSyncCfgFilePath(user, appId), "") << (user + " / " + appId).toStdString();
+            EXPECT_FALSE(store->removeUserSettings(user, appId));
+        }
+    }
+    EXPECT_EQ(store->getUserSettings("", ""), nullptr);
+
+    // Odd but harmless ids are names of their own.
+    const QStringList odd = {"a b", "..x", "x.cfg", "%2F", "back\\slash", "é", QString(200, 'x')};
+    for (const QString& id : odd) {
+        for (const auto& [user, appId] : {std::pair(id, QString("workarea")), std::pair(QString("42"), id)}) {
+            ISyncSettingsController* controller = store->getUserSettings(user, appId);
+            ASSERT_NE(controller, nullptr) << (user + " / " + appId).toStdString();
+            controller->data()->setValue("id", user + "|" + appId);
+            ASSERT_EQ(controller->sync(), 0);
+        }
+    }
+    QStringList expected;
+    for (const QString& id : odd)
+        expected << id + "/workarea.cfg"
+                 << "42/" + id + ".cfg";
+    expected.sort();
+    EXPECT_EQ(filesBelow(root), expected);
+    QStringList records;
+    for (const QString& file : filesBelow(temporaryPath())) {
+        if (file.endsWith(".cfg"))
+            records.append(QDir(root).relativeFilePath(temporaryPath(file)));
+    }
+    EXPECT_EQ(records, expected) << "no record outside its folder";
+}
+
+TEST_F(SyncSettingsStoreTest, AnUnreadableFileIsMovedAsideAndLogged)
+{
+    const QList<QByteArray> unreadable = {"", "{\"keys\": {\"id\": ", "[]", "{\"keys\": {\"id\": 7}}",
+                                          "{\"groups\": [{\"keys\": {\"id\": \"7\"}}]}"};
+    QStringList expected;
+    for (int index = 0; index < unreadable.size(); ++index) {
+        const QString appId = QString::number(index);
+        writeFile(recordPath("42", appId), unreadable.at(index));
+        ISyncSettingsController* controller = store->getUserSettings("42", appId);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_THAT(controller->data()->childKeys(), IsEmpty());
+        EXPECT_EQ(LogCapture::count(recordPath("42", appId)), 1) << "one line for " << index;
+        EXPECT_FALSE(QFile::exists(recordPath("42", appId)));
+
+        controller->data()->setValue("id", "new");
+        ASSERT_EQ(controller->sync(), 0);
+        expected << appId + ".cfg";
+    }
+
+    QStringList records;
+    QStringList aside;
+    for (const QString& name : QDir(root + "/42").entryList(QDir::Files, QDir::Name))
+        (name.endsWith(".cfg") ? records : aside).append(name);
+    EXPECT_EQ(records, expected);
+    ASSERT_EQ(aside.size(), unreadable.size());
+    for (const QString& name : aside) {
+        const int index = name.section('.', 0, 0).toInt();
+        EXPECT_EQ(readFile(root + "/42/" + name), unreadable.at(index)) << name.toStdString();
+    }
+}
+
+TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
+{
+    ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
+    controller->data()->setValue("id", "old");
+    ASSERT_EQ(controller->sync(), 0);
+    const QByteArray old = readFile(recordPath("42", "workarea"));
+
+    // A file-size limit fails the write for any user, root too, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    controller->data()->setValue("id", QString(10000, 'n'));
+    controller->commit();
+    ASSERT_TRUE(waitUntil([] { return LogCapture::count("cannot write") >= 2; })) << "logged and retried";
+    EXPECT_NE(controller->sync(), 0);
+    EXPECT_EQ(readFile(recordPath("42", "workarea")), old);
+    EXPECT_TRUE(isPending(controller));
+    EXPECT_EQ(filesBelow(root), QStringList{"42/workarea.cfg"});
+
+    limit.rlim_cur = unlimited;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ASSERT_TRUE(waitUntil([&] { return !isPending(controller); }));
+    EXPECT_EQ(storedTopValue(recordPath("42", "workarea"), "id"), QString(10000, 'n'));
+}
+
+TEST_F(SyncSettingsStoreTest, ChangesReachTheDiskSoonWithoutWaitingAndAtOnceOnSync)
+{
+    const QString path = recordPath("42", "workarea");
+    ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
+    EXPECT_THAT(store->getPendingSettings(), IsEmpty());
+
+    controller->data()->setValue("id", "first");
+    EXPECT_THAT(store->getPendingSettings(), ElementsAre(controller));
+    EXPECT_FALSE(QFile::exists(path)) << "setValue waits for no disk";
+    EXPECT_TRUE(waitUntil([&] { return storedTopValue(path, "id") == "first"; }, kWritePromise));
+    EXPECT_TRUE(waitUntil([&] { return !isPending(controller); }));
+
+    controller->data()->setValue("id", "second");
+    controller->commit();
+    EXPECT_EQ(storedTopValue(path, "id"), "first") << "commit waits for no disk";
+    EXPECT_TRUE(waitUntil([&] { return storedTopValue(path, "id") == "second"; }, kWritePromise));
+
+    controller->data()->setValue("id", "third");
+    EXPECT_EQ(controller->sync(), 0);
+    EXPECT_EQ(storedTopValue(path, "id"), "third");
+    EXPECT_THAT(store->getPendingSettings(), IsEmpty());
+}
+
+TEST_F(SyncSettingsStoreTest, ABatchIsWrittenWhenItsOutermostBracketCloses)
+{
+    ISyncSettingsController* batched = store->getUserSettings("42", "workarea");
+    ISyncSettingsController* plain = store->getUserSettings("42", "active");
+    batched->data()->setBatch(true);
+    batched->data()->setBatch(true);
+    batched->data()->setValue("id", "batched");
+    batched->commit();
+    batched->data()->setBatch(false);
+    plain->data()->setValue("id", "plain");
+
+    ASSERT_TRUE(waitUntil([&] { return !isPending(plain); }));
+    EXPECT_TRUE(isPending(batched));
+    EXPECT_FALSE(QFile::exists(recordPath("42", "workarea")));
+
+    batched->data()->setBatch(false);
+    EXPECT_TRUE(waitUntil([&] { return storedTopValue(recordPath("42", "workarea"), "id") == "batched"; }));
+}
+
+TEST_F(SyncSettingsStoreTest, OnlyAnotherWritersChangeCallsBackAndReloads)
+{
+    KSyncSettingsStore other(root);
+    ISyncSettingsController* mine = store->getUserSettings("42", "workarea");
+    ISyncSettingsController* theirs = other.getUserSettings("42", "workarea");
+    int myCalls = 0;
+    int theirCalls = 0;
+    mine->registerNotify([&](int code, int) { return code == 0 && ++myCalls; });
+    theirs->registerNotify([&](int code, int) { return code == 0 && ++theirCalls; });
+
+    mine->data()->setValue("id", "mine");
+    mine->commit();
+    ASSERT_TRUE(waitUntil([&] { return theirCalls == 1; }));
+    EXPECT_EQ(theirs->data()->value("id"), "mine");
+
+    theirs->data()->beginGroup("7");
+    theirs->data()->setValue("name", "theirs");
+    theirs->data()->endGroup();
+    ASSERT_EQ(theirs->sync(), 0);
+    ASSERT_TRUE(waitUntil([&] { return myCalls == 1; }));
+    EXPECT_THAT(mine->data()->childGroups(), ElementsAre("7"));
+
+    // A program that rewrites the file in place.
+    QFile file(recordPath("42", "workarea"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"keys": {"id": "by hand"}})");
+    file.close();
+    ASSERT_TRUE(waitUntil([&] { return myCalls == 2 && theirCalls == 2; }));
+    EXPECT_EQ(mine->data()->value("id"), "by hand");
+    EXPECT_THAT(mine->data()->childGroups(), IsEmpty());
+
+    mine->data()->setValue("id", "mine again");
+    ASSERT_EQ(mine->sync(), 0);
+    ASSERT_TRUE(waitUntil([&] { return theirCalls == 3; }));
+    // The store looks at its own write before this later one.
+    theirs->data()->setValue("id", "theirs");
+    theirs->commit();
+    ASSERT_TRUE(waitUntil([&] { return mine->data()->value("id") == "theirs"; }));
+    drainEvents();
+    EXPECT_EQ(myCalls, 3);
+    EXPECT_EQ(theirCalls, 3);
+}
+
+TEST_F(SyncSettingsStoreTest, ARemovedRecordIsDeletedAndNeverWrittenAgain)
+{
+    ISyncSettingsController* removed = store->getUserSettings("42", "1700000000123");
+    removed->data()->setValue("id", "closed window");
+    ASSERT_EQ(removed->sync(), 0);
+
+    EXPECT_TRUE(store->removeUserSettings("42", "1700000000123"));
+    EXPECT_FALSE(QFile::exists(recordPath("42", "1700000000123")));
+    EXPECT_FALSE(store->removeUserSettings("42", "1700000000123"));
+
+    removed->data()->setValue("id", "late change");
+    removed->commit();
+    EXPECT_EQ(removed->sync(), 0);
+    ISyncSettingsController* reopened = store->getUserSettings("42", "1700000000123");
+    EXPECT_NE(reopened, removed);
+    EXPECT_THAT(reopened->data()->childKeys(), IsEmpty());
+    store.reset();
+    EXPECT_FALSE(QFile::exists(recordPath("42", "1700000000123")));
+}
+
+} // namespace
