@@ -19,6 +19,9 @@ class KVelkaWorkAreaSettingsChangedHandler;
 class KVelkaWorkAreaSettingsWrapper;
 class KVelkaWorkAreas;
 
+/// The main-window property that holds the window's work-area container, a `QPointer<KVelkaWorkAreas>`.
+inline constexpr auto kWorkAreasPointerProperty = "WorkAreasPointer";
+
 /// The add-on's central object, one per process: it holds every work area, residual area and loose item, follows
 /// the frame's main windows, and answers the frame, which reaches it only by method name through the application
 /// property "__KVelkaWorkAreaManager__". The rest of the add-on reaches it through `instance()`. It initialises
@@ -185,6 +188,14 @@ public slots:
     void onNotifyActionsMapDefault(QMap<QString, QString> actions);
 
 private:
+    // Steps of the windows' arrival and recovery (work_area_manager_windows.cpp).
+    void recoverFirstMainWindow(KVelkaMainWindow* window, bool markers);
+    void addFurtherMainWindow(KVelkaMainWindow* window, bool markers);
+    KVelkaWorkArea* recoverLocalWorkArea(KVelkaWorkAreas* container);
+    KVelkaWorkArea* recoverStoredWorkArea(KVelkaWorkAreas* container, const QString& id, bool forRecoverNotice);
+    /// A stored group that names no area yet, is a number and was not deleted by this process.
+    bool isStoredGroupToCreate(const QString& id) const;
+
     QHash<QString, QPointer<KVelkaWorkArea>> m_workAreas;
     QHash<QString, QPointer<KVelkaWorkArea>> m_residualWorkAreas;
     ItemHash m_freeItems;
