@@ -14,11 +14,7 @@
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 
-#include <memory>
-
 namespace {
-
-constexpr auto kCloseHandlerAbortProperty = "closeHandlerAbort";
 
 // Hides or shows a tab for the work areas' own reason, whatever the frame's other reasons say.
 void setShownByWorkArea(KVelkaSubPage* subPage, bool visible)
@@ -105,22 +101,6 @@ void moveUntabbedItem(KVelkaWorkArea* source, KVelkaWorkArea* target, KVelkaWork
     handOver(source, target, item);
     KVelkaWorkAreaHelper::recoverFile(targetWindow, item->getRecoverItem(), KVelkaWorkAreaHelper::kRecoverInBackground,
                                       false);
-}
-
-// A close of the area that the user cancels leaves it as it was, so that nothing deletes it afterwards.
-void undoClosingOnAbort(KVelkaWorkArea* area, bool forceSave)
-{
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(area, &KVelkaWorkArea::docloseFinished, area, [area, forceSave, connection] {
-        QObject::disconnect(*connection);
-        if (!area->property(kCloseHandlerAbortProperty).toBool())
-            return;
-        area->setDoClosing(false);
-        area->setForceSave(forceSave);
-        if (auto* manager = KVelkaWorkAreaManager::instance())
-            QObject::disconnect(area, &KVelkaWorkArea::docloseFinished, manager,
-                                &KVelkaWorkAreaManager::onWorkAreaDoCloseFinished);
-    });
 }
 
 } // namespace
@@ -296,12 +276,11 @@ bool removeWorkArea(const QString& areaId)
     auto* area = manager->getWorkArea(areaId);
     if (!area)
         return false;
-    const bool forceSave = area->isForceSave();
+    // A cancelled close gives both flags back (the area's do-close handling), so nothing deletes the area then.
     area->setDoClosing(true);
     area->setForceSave(false);
     // A shown area goes with its window, through the frame's close of that window.
     auto* handler = area->isVisible() ? nullptr : new KVelkaWorkAreaCloseHandler(area, /*forceClose=*/true);
-    undoClosingOnAbort(area, forceSave);
     QObject::connect(area, &KVelkaWorkArea::docloseFinished, manager, &KVelkaWorkAreaManager::onWorkAreaDoCloseFinished,
                      Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     if (!handler) {
