@@ -1,7 +1,7 @@
 #include "manager/settings_wrapper.h"
 
-#include "frame_fixture.h"
 #include "support/recorded_lines.h"
+#include "support/with_frame.h"
 
 #include "frame/startup.h"
 #include "frame/sync_settings.h"

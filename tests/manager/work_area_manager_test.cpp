@@ -1,6 +1,6 @@
 #include "manager/work_area_manager.h"
 
-#include "frame_fixture.h"
+#include "support/with_frame.h"
 
 #include "manager/plugin_settings.h"
 #include "manager/settings_wrapper.h"
