@@ -74,7 +74,7 @@ TEST_F(Toast, ShowsAtTheTopCentreOfItsMainWindow)
     EXPECT_EQ(toast->defaultText(), "Saved");
     EXPECT_TRUE(toast->testAttribute(Qt::WA_DeleteOnClose));
     const QPoint windowTop = window->mapToGlobal(QPoint());
-    EXPECT_EQ(toast->pos().y(), windowTop.y() + 120);
+    EXPECT_EQ(toast->frameGeometry().top(), windowTop.y() + 120) << "a window is placed by its frame";
     // Centred as it was sized when placed; its labels may still settle by a few pixels.
     EXPECT_NEAR(toast->geometry().center().x(), windowTop.x() + window->width() / 2, 8);
 }
