@@ -7,6 +7,7 @@
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "runtime/config.h"
+#include "uikit/lite_style.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -46,10 +47,13 @@ TEST_F(Toast, HasASoftShadowAndRoomForIt)
     KToast toast(window);
     auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(toast.graphicsEffect());
     ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->blurRadius(), 20);
+    const int width = int(KLiteStyle::dpiScaled(20));
+    EXPECT_EQ(shadow->blurRadius(), width);
     EXPECT_EQ(shadow->offset(), QPointF(0, 0));
     EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 77));
-    EXPECT_EQ(toast.contentsMargins(), QMargins(32, 28, 32, 28));
+    const int horizontal = int(KLiteStyle::dpiScaled(12)) + width;
+    const int vertical = int(KLiteStyle::dpiScaled(8)) + width;
+    EXPECT_EQ(toast.contentsMargins(), QMargins(horizontal, vertical, horizontal, vertical));
 }
 
 TEST_F(Toast, LeavesTheShadowsBandUnpainted)
@@ -74,9 +78,8 @@ TEST_F(Toast, ShowsAtTheTopCentreOfItsMainWindow)
     EXPECT_EQ(toast->defaultText(), "Saved");
     EXPECT_TRUE(toast->testAttribute(Qt::WA_DeleteOnClose));
     const QPoint windowTop = window->mapToGlobal(QPoint());
-    EXPECT_EQ(toast->frameGeometry().top(), windowTop.y() + 120) << "a window is placed by its frame";
-    // Centred as it was sized when placed; its labels may still settle by a few pixels.
-    EXPECT_NEAR(toast->geometry().center().x(), windowTop.x() + window->width() / 2, 8);
+    EXPECT_EQ(toast->frameGeometry().top(), windowTop.y() + int(KLiteStyle::dpiScaled(120)));
+    EXPECT_EQ(toast->frameGeometry().left(), windowTop.x() + (window->width() - toast->frameGeometry().width()) / 2);
 }
 
 TEST_F(Toast, NeedsAParentAndAText)
