@@ -1,27 +1,38 @@
+// One write of a work area into the sync-settings store, as the GUI thread does it after a change.
+
+#include "running_frame.h"
+
+#include "frame/plugin_widget.h"
 #include "manager/work_area_manager.h"
-#include "workarea/running_host.h"
+#include "support/temporary_home.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-// One application per process: every run of the benchmark shares it.
-RunningHost& host()
+QString documentId(int index)
 {
-    static RunningHost running;
-    return running;
+    return QString::number(1'700'000'000'000 + index);
 }
 
-/// A loaded area of `count` documents, each with the values that a refresh from its tab leaves in its record.
+/// A loaded area of the manager with `count` documents, each with the values that a refresh from its tab leaves in
+/// its record.
 KVelkaWorkArea* areaOfDocuments(int count)
 {
-    KVelkaWorkArea* area = host().newArea();
-    for (int i = 0; i < count; ++i) {
-        KVelkaWorkAreaRecoverItem record = RunningHost::documentRecord(QString::number(1'700'000'000'000 + i));
-        record.tabIndex = i;
-        record.fileSize = QString::number(1000 + i);
+    KVelkaWorkArea* area = KVelkaWorkAreaManager::instance()->createWorkArea(/*isDefault=*/false);
+    for (int index = 0; index < count; ++index) {
+        KVelkaWorkAreaRecoverItem record;
+        record.id = documentId(index);
+        record.title = QString("report %1.txt").arg(index);
+        record.pageType = KVelkaPluginWidget::pageQor;
+        record.tabIndex = index;
+        record.suffix = "txt";
+        record.filePath = temporaryPath("documents/" + record.title);
+        record.fileSize = QString::number(1000 + index);
         record.extendMap.insert("fileId", QString());
         record.extendMap.insert("url", QString());
         record.extendMap.insert("isDirty", false);
@@ -33,20 +44,21 @@ KVelkaWorkArea* areaOfDocuments(int count)
     return area;
 }
 
-// The time that the GUI thread spends on one write of an area, after a change such as a switch of tabs.
+// The GUI thread's part of one write: the record is filled and handed to the store, which puts it on disk on a
+// thread of its own.
 void save(benchmark::State& state)
 {
+    runningFrame();
     const int count = int(state.range(0));
-    KVelkaWorkArea* area = areaOfDocuments(count);
-    area->serializeToSettings(); // the first write makes the groups; later ones rewrite them
+    const std::unique_ptr<KVelkaWorkArea> area(areaOfDocuments(count));
+    area->serializeToSettings(); // the first write makes the groups, later ones rewrite them
     int active = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        area->setActiveItemId(QString::number(1'700'000'000'000 + (++active % count)));
+        area->setActiveItemId(documentId(++active % count)); // a switch of tabs
         state.ResumeTiming();
         area->serializeToSettings();
     }
-    delete area;
     state.SetComplexityN(count);
 }
 
