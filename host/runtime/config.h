@@ -25,7 +25,7 @@ namespace plx::tovc {
 /// Whether a component of the suite is switched on. A switch that is neither stored nor known is off.
 bool support(const QString& name);
 
-/// A configuration value. `ok`, when given, tells whether the value is stored or has a built-in default.
+/// A configuration value; empty when the file does not hold it. `ok`, when given, tells whether it does.
 QString value(const QString& group, const QString& key, bool* ok = nullptr);
 
 } // namespace plx::tovc

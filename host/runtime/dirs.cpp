@@ -27,10 +27,15 @@ QString joined(const QString& folder, const QString& name)
 
 QString folderOfModule(const void* address)
 {
+    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
     Dl_info info{};
-    if (dladdr(address, &info) == 0 || !info.dli_fname)
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    if (dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return program.absolutePath();
+    const QFileInfo module(QFile::decodeName(info.dli_fname));
+    // The program itself is named as it was started, relative to a folder that it may have left since.
+    if (module.isRelative() && module.fileName() == program.fileName())
+        return program.absolutePath();
+    return module.absolutePath();
 }
 
 bool isBelow(const QString& path, const QString& folder)

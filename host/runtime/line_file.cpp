@@ -27,8 +27,9 @@ bool exiting = false;
 
 std::map<QString, plx::KLineFile*>& registry()
 {
-    static std::map<QString, plx::KLineFile*> files;
-    return files;
+    // Never destroyed: the exit handler and late lines still need it.
+    static auto* files = new std::map<QString, plx::KLineFile*>;
+    return *files;
 }
 
 pid_t owningProcess()

@@ -2,8 +2,10 @@
 
 #include "uikit/lite_style.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
@@ -77,7 +79,10 @@ void KLiteWidgetContainerWindow::placeAtAnchor()
 {
     adjustSize();
     QWidget* anchor = m_anchor && m_anchor != this ? m_anchor.data() : nullptr;
-    const QRect area = anchor ? QRect(anchor->mapToGlobal(QPoint()), anchor->size()) : QRect({}, size());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect({}, size());
+    if (anchor)
+        area = QRect(anchor->mapToGlobal(QPoint()), anchor->size());
     move(alignedIn(area, size(), m_alignment) + m_offset);
 }
 

@@ -21,7 +21,8 @@ public:
     void setContentWidget(QWidget* widget);
     QWidget* contentWidget() const { return m_content; }
 
-    /// The anchor of the next placement; a null widget means the related window of this one.
+    /// The anchor of the next placement; a null widget means the related window of this one, and without one the
+    /// primary screen.
     void presetShowAnchor(QWidget* anchor, Qt::Alignment alignment);
     void setAnchorOffset(const QPoint& offset);
     QPoint anchorOffset() const { return m_offset; }

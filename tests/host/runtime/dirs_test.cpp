@@ -19,6 +19,11 @@ TEST(Folders, ResourcesLieBesideTheLibraries)
     EXPECT_EQ(plx::dirs::resources(), plx::dirs::frameworks("resources"));
     EXPECT_EQ(plx::dirs::resources("kvelkaworkarea"), plx::dirs::frameworks("resources/kvelkaworkarea"));
     EXPECT_TRUE(QDir(plx::dirs::resources()).exists());
+
+    // This program lies beside the libraries, and may have left the folder that it was started in.
+    QDir::setCurrent(QDir::rootPath());
+    static const int insideThisProgram = 0;
+    EXPECT_EQ(plx::dirs::resources("plugin", &insideThisProgram), plx::dirs::frameworks("resources/plugin"));
     EXPECT_TRUE(QFileInfo::exists(plx::dirs::frameworks("libplx.so")));
 }
 
