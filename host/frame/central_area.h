@@ -41,17 +41,26 @@ public:
     /// Shows the start page, adding it when the window has none.
     KVelkaPage* showStartPage();
 
+    /// When the current sub-page is gone or hidden: another visible tab becomes current, else the start page shows.
+    /// Nothing while the window closes or keeps the focus where it is.
+    void ensureCurrent();
+    /// The same, once the event loop turns; several calls make one.
+    void ensureCurrentSoon();
+
 private:
     friend class KVelkaPage;
     friend class KVelkaSubPage;
     void insertPage(KVelkaPage* page, int index);
     void takePage(KVelkaPage* page);
-    void showSubPage(KVelkaSubPage* subPage);
-    void subPageAdded(KVelkaSubPage* subPage);
+    void subPageAdded(KVelkaSubPage* subPage, int index = -1);
     void subPageRemoved(KVelkaSubPage* subPage);
+    void makeCurrent(KVelkaSubPage* subPage);
+    void announceActivated(KVelkaSubPage* subPage);
+    void dropEmptyPageSoon(KVelkaPage* page);
 
     QPointer<KVelkaMainWindow> m_window;
     QList<QPointer<KVelkaPage>> m_pages;
     KVelkaSubPages* m_subPages;
     QStackedWidget* m_stack;
+    bool m_ensureQueued = false;
 };

@@ -60,6 +60,8 @@ public:
 
     /// A new, untitled document.
     void newDocument();
+    /// Asks for files and opens them.
+    void openWithDialog();
     /// Saves the current document; false when it was not saved.
     bool saveCurrent();
 
@@ -79,6 +81,9 @@ protected:
 private:
     friend class KVelkaApplication;
     friend class KVelkaCloseHandler;
+    friend class KVelkaTab;
+    friend class KVelkaSubPage;
+    friend class KVelkaCentralArea;
     void buildMenus();
     void updateTitle();
     void showTabMenu(KVelkaTab* tab, const QPoint& globalPos, const QString& source);

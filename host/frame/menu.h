@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QMenu>
+#include "uikit/lite_menu.h"
 
 /// The frame's menu. A tab's context menu also tells which of its close actions ran.
-class KVelkaMenu : public QMenu
+class KVelkaMenu : public KLiteMenu
 {
     Q_OBJECT
 public:

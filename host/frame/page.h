@@ -53,6 +53,8 @@ public:
     static int appNameToPageType(const QString& name);
     /// The page type that opens a file of this suffix: the document types by suffix, otherwise the text type.
     static int pageTypeForSuffix(const QString& suffix);
+    /// Types whose pages this frame opens files in.
+    static bool isFilePage(int type);
 
     /// Opens the document of each record in this page; the first one fills the page, any further one gets a page of
     /// its own beside it. The new sub-page takes the record's id as its item id and its relative work-area id before
@@ -64,8 +66,11 @@ public:
 private:
     friend class KVelkaCentralArea;
     friend class KVelkaSubPage;
-    void setCentralArea(KVelkaCentralArea* area);
+    /// Makes `subPage` this page's and shows it in the window, at tab index `index` (-1: after the page's place).
     void adopt(KVelkaSubPage* subPage);
+    void release(KVelkaSubPage* subPage);
+    void moveTo(KVelkaCentralArea* area, int index);
+    KVelkaSubPage* openDocument(const KVelkaWorkAreaRecoverItem& item, const QString& path);
 
     const int m_type;
     QPointer<KVelkaCentralArea> m_area;

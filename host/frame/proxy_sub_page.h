@@ -20,8 +20,11 @@ public:
     /// Refreshes the lines that depend on the add-on and the last session.
     void polish();
 
+protected:
+    QWidget* createWidget() override;
+
 private:
-    KVelkaStartPageView* m_view = nullptr;
+    QPointer<KVelkaStartPageView> m_view;
     bool m_polishEnabled = true;
     bool m_polishPending = false;
 };

@@ -25,7 +25,8 @@ public:
         Failed,
     };
 
-    /// A document for `path`, read later; an empty path makes a new, untitled document named `title`.
+    /// A document for `path`, read later; an empty path makes a new, untitled document named `title` (or
+    /// "Untitled <n>").
     KVelkaQorSubPage(int widgetType, const QString& path, const QString& title, KVelkaPage* page);
 
     QString getDocPath() const;
@@ -61,20 +62,26 @@ signals:
     void sigCloudFileOnReadingModeChanged(bool readingMode);
 
 protected:
+    QWidget* createWidget() override;
     void firstShown() override;
 
 private:
+    KVelkaDocumentView* view() const;
     void load();
+    void fail(const QString& error);
+    /// Writes the text to `path`; false, with the reason in the banner, when it could not.
     bool write(const QString& path);
+    void saved(const QString& path);
     void setPath(const QString& path);
-    void setState(State state, const QString& error = {});
-    void refreshTitle();
+    void setDirty(bool dirty);
 
-    KVelkaDocumentView* m_view = nullptr;
     QString m_path;
-    QString m_untitledName;
     QString m_errorText;
+    QString m_pendingText;
     State m_state = State::Waiting;
     qint64 m_fileSize = -1;
     bool m_dirty = false;
+    /// How the file was written, kept when it is saved again.
+    bool m_byteOrderMark = false;
+    bool m_crLf = false;
 };

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstddef>
+
 #include <functional>
 
 class KVelkaMainWindow;
@@ -44,11 +46,17 @@ public:
 
     ~KVelkaSubPage() override;
 
+    /// The memory of a sub-page is never handed out again, not even to a later sub-page: its address is part of its
+    /// identity on other devices. The few bytes of each closed tab stay reserved for the life of the process.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory) noexcept;
+
     /// `KVelkaPluginWidget::WidgetType`.
     int widgetType() const;
     KVelkaPage* page() const;
     KVelkaMainWindow* mainWindow() const;
     KVelkaTab* getTab() const;
+    /// What the tab shows; null until the sub-page is first shown.
     QWidget* widget() const;
 
     QString windowTitle() const;
@@ -109,7 +117,10 @@ protected:
     KVelkaSubPage(int widgetType, KVelkaPage* page);
 
     void setWindowTitle(const QString& title);
-    void setWidget(QWidget* widget);
+    /// The tab and the window title show the sub-page's state again.
+    void refreshTab();
+    /// Makes what the tab shows, the first time it is needed.
+    virtual QWidget* createWidget();
     /// Called once, the first time the sub-page is shown: the moment to read its document.
     virtual void firstShown();
 
@@ -117,9 +128,12 @@ private:
     friend class KVelkaPage;
     friend class KVelkaCentralArea;
     friend class KVelkaTab;
-    void attachTab(KVelkaTab* tab);
+    friend class KVelkaCloseHandler;
     void setPage(KVelkaPage* page);
+    QWidget* ensureWidget();
     void shown();
+    /// Closes at once, without asking: the question was asked before.
+    void closeNow();
 
     const int m_widgetType;
     QPointer<KVelkaPage> m_page;
@@ -164,9 +178,11 @@ signals:
 private:
     friend class KVelkaPage;
     friend class KVelkaCentralArea;
+    friend class KVelkaSubPage;
     void add(KVelkaSubPage* subPage);
     void remove(KVelkaSubPage* subPage);
     void setCurrent(KVelkaSubPage* subPage);
+    void announceActivated(KVelkaSubPage* subPage);
     void setTabOrder(std::function<QList<QPointer<KVelkaSubPage>>()> order);
 
     QList<QPointer<KVelkaSubPage>> m_subPages;

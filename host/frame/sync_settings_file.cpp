@@ -29,7 +29,7 @@ QByteArray hashOf(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, kHashAlgorithm);
 }
 
-// Without the mutex, which every caller holds.
+// The caller holds the mutex.
 SyncSettingsReadOutcome readLocked(SyncSettingsFile& file, const SyncSettingsFingerprint& now)
 {
     SyncSettingsReadOutcome outcome;
@@ -112,7 +112,7 @@ bool SyncSettingsFingerprint::sameFile(const SyncSettingsFingerprint& other) con
 
 SyncSettingsWriteOutcome writeSyncSettingsFile(SyncSettingsFile& file, const SyncSettingsGroup& tree, quint64 revision)
 {
-    QMutexLocker locker(&file.mutex);
+    const std::lock_guard locker(file.mutex);
     SyncSettingsWriteOutcome outcome;
     if (file.removed || revision <= file.savedRevision)
         return outcome;
@@ -142,7 +142,7 @@ SyncSettingsWriteOutcome writeSyncSettingsFile(SyncSettingsFile& file, const Syn
 
 SyncSettingsReadOutcome openSyncSettingsFile(SyncSettingsFile& file)
 {
-    QMutexLocker locker(&file.mutex);
+    const std::lock_guard locker(file.mutex);
     file.known = {};
     return readLocked(file, SyncSettingsFingerprint::of(file.path));
 }
@@ -167,13 +167,13 @@ SyncSettingsReadOutcome checkSyncSettingsFile(SyncSettingsFile& file, quint64 re
 
 QString moveSyncSettingsFileAside(SyncSettingsFile& file, QString* error)
 {
-    QMutexLocker locker(&file.mutex);
+    const std::lock_guard locker(file.mutex);
     return moveAsideLocked(file, error);
 }
 
 bool removeSyncSettingsFile(SyncSettingsFile& file, bool* existed, QString* error)
 {
-    QMutexLocker locker(&file.mutex);
+    const std::lock_guard locker(file.mutex);
     file.removed = true;
     QFile target(file.path);
     *existed = target.exists();

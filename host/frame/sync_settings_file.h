@@ -3,10 +3,10 @@
 #include "frame/sync_settings_tree.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 /// What lies at a record's path, enough to tell the store's own version of the file from anybody else's.
 struct SyncSettingsFingerprint
@@ -35,7 +35,7 @@ struct SyncSettingsFile
 
     const QString path;
     /// Held while the file is read, written, moved aside or removed, so that no two of these overlap.
-    QMutex mutex;
+    std::mutex mutex;
     /// The newest revision of the record that the file holds.
     std::atomic<quint64> savedRevision = 0;
 

@@ -3,7 +3,6 @@
 #include "frame/sync_settings_log.h"
 #include "frame/sync_settings_writer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -47,12 +46,14 @@ SyncSettingsRecord::SyncSettingsRecord(QString userId, QString appId, std::share
 void SyncSettingsRecord::beginGroup(const QString& group)
 {
     m_cursor.append(group);
+    forgetCurrent();
 }
 
 void SyncSettingsRecord::endGroup()
 {
     if (!m_cursor.isEmpty())
         m_cursor.removeLast();
+    forgetCurrent();
 }
 
 void SyncSettingsRecord::setValue(const QString& key, const QString& value)
@@ -60,26 +61,27 @@ void SyncSettingsRecord::setValue(const QString& key, const QString& value)
     if (key.isEmpty())
         return;
     if (const SyncSettingsGroup* group = current()) {
-        const auto found = group->keys().constFind(key);
-        if (found != group->keys().constEnd() && *found == value)
+        const QString* stored = group->value(key);
+        if (stored && *stored == value)
             return;
     }
-    currentForWrite(/*create=*/true)->setValue(key, value);
+    writableCurrent()->setValue(key, value);
     changed();
 }
 
 QString SyncSettingsRecord::value(const QString& key, const QString& defaultValue) const
 {
     const SyncSettingsGroup* group = current();
-    return group ? group->keys().value(key, defaultValue) : defaultValue;
+    const QString* stored = group ? group->value(key) : nullptr;
+    return stored ? *stored : defaultValue;
 }
 
 void SyncSettingsRecord::remove(const QString& name)
 {
     const SyncSettingsGroup* group = current();
-    if (name.isEmpty() || !group || (!group->keys().contains(name) && !group->child(name)))
+    if (name.isEmpty() || !group || (!group->value(name) && !group->child(name)))
         return;
-    currentForWrite(/*create=*/false)->remove(name);
+    findCurrent(/*create=*/false)->remove(name);
     dropEmptyGroupsOnCursor();
     changed();
 }
@@ -87,7 +89,7 @@ void SyncSettingsRecord::remove(const QString& name)
 QStringList SyncSettingsRecord::childKeys() const
 {
     const SyncSettingsGroup* group = current();
-    return group ? group->keys().keys() : QStringList();
+    return group ? group->keyNames() : QStringList();
 }
 
 QStringList SyncSettingsRecord::childGroups() const
@@ -101,7 +103,7 @@ void SyncSettingsRecord::removeGroups(const QStringList& groups)
     const SyncSettingsGroup* group = current();
     if (!group || std::none_of(groups.begin(), groups.end(), [&](const QString& name) { return group->child(name); }))
         return;
-    currentForWrite(/*create=*/false)->removeChildren(QSet<QString>(groups.begin(), groups.end()));
+    findCurrent(/*create=*/false)->removeChildren(QSet<QString>(groups.begin(), groups.end()));
     dropEmptyGroupsOnCursor();
     changed();
 }
@@ -111,6 +113,7 @@ void SyncSettingsRecord::clear()
     if (m_root.isEmpty())
         return;
     m_root = {};
+    forgetCurrent();
     changed();
 }
 
@@ -131,6 +134,7 @@ int SyncSettingsRecord::sync()
     if (!isPending())
         return 0;
     m_writeTimer.stop();
+    m_writable = nullptr;
     const SyncSettingsWriteOutcome outcome = writeSyncSettingsFile(*m_file, m_root, m_revision);
     finishWrite(outcome);
     return outcome.kind == SyncSettingsWriteOutcome::Failed ? kSyncFailed : 0;
@@ -160,6 +164,7 @@ void SyncSettingsRecord::open()
         m_root = std::move(outcome.tree);
     else if (outcome.kind == SyncSettingsReadOutcome::Unreadable)
         setAsideUnreadable(outcome.error);
+    forgetCurrent();
     watch();
 }
 
@@ -207,15 +212,34 @@ void SyncSettingsRecord::retire()
 
 const SyncSettingsGroup* SyncSettingsRecord::current() const
 {
+    if (m_currentKnown)
+        return m_current;
     const SyncSettingsGroup* group = &m_root;
     for (const QString& name : m_cursor) {
         if (!name.isEmpty() && !(group = group->child(name)))
-            return nullptr;
+            break;
     }
-    return group;
+    m_current = group;
+    m_currentKnown = true;
+    return m_current;
 }
 
-SyncSettingsGroup* SyncSettingsRecord::currentForWrite(bool create)
+SyncSettingsGroup* SyncSettingsRecord::writableCurrent()
+{
+    if (!m_writable)
+        m_writable = findCurrent(/*create=*/true);
+    m_current = m_writable;
+    m_currentKnown = true;
+    return m_writable;
+}
+
+void SyncSettingsRecord::forgetCurrent()
+{
+    m_currentKnown = false;
+    m_writable = nullptr;
+}
+
+SyncSettingsGroup* SyncSettingsRecord::findCurrent(bool create)
 {
     SyncSettingsGroup* group = &m_root;
     for (const QString& name : m_cursor) {
@@ -244,12 +268,14 @@ void SyncSettingsRecord::dropEmptyGroupsOnCursor()
     }
     for (std::size_t depth = path.size() - 1; depth > 0 && path[depth]->isEmpty(); --depth)
         path[depth - 1]->removeChildren({names.at(int(depth) - 1)});
+    forgetCurrent();
 }
 
 void SyncSettingsRecord::changed()
 {
     ++m_revision;
-    if (m_batchDepth == 0)
+    // A write that is due already comes soon enough, and asking a timer how soon costs a clock read per change.
+    if (m_batchDepth == 0 && !m_writeTimer.isActive())
         scheduleWrite(kWriteDelay);
 }
 
@@ -267,7 +293,9 @@ void SyncSettingsRecord::startWrite()
 {
     if (m_batchDepth > 0 || !isPending())
         return;
-    m_writer.submit(m_file, m_root, m_revision, [this](quint64, const SyncSettingsWriteOutcome& outcome) {
+    // The writer shares the tree from now on: the next change copies what it touches first.
+    m_writable = nullptr;
+    m_writer.submit(m_file, m_root, m_revision, [this](const SyncSettingsWriteOutcome& outcome) {
         // Records live until the writer has stopped, so this one is still there.
         QMetaObject::invokeMethod(
             this, [this, outcome] { finishWrite(outcome); }, Qt::QueuedConnection);
@@ -311,6 +339,7 @@ void SyncSettingsRecord::reload(SyncSettingsGroup tree)
     // The file holds this revision now; see `checkSyncSettingsFile`.
     ++m_revision;
     m_root = std::move(tree);
+    forgetCurrent();
     m_writeTimer.stop();
     m_failedWrites = 0;
     const QList<SyncSettingsNotify> notifies = m_notifies;

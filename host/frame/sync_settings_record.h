@@ -47,8 +47,12 @@ public:
     void retire();
 
 private:
+    /// The group at the cursor, null when there is none yet.
     const SyncSettingsGroup* current() const;
-    SyncSettingsGroup* currentForWrite(bool create);
+    /// The group at the cursor, made when there is none, and ready to change.
+    SyncSettingsGroup* writableCurrent();
+    void forgetCurrent();
+    SyncSettingsGroup* findCurrent(bool create);
     void dropEmptyGroupsOnCursor();
     void changed();
     void scheduleWrite(std::chrono::milliseconds delay);
@@ -67,6 +71,11 @@ private:
     SyncSettingsGroup m_root;
     /// Names of the open groups, outermost first. An empty name opens nothing.
     QStringList m_cursor;
+    /// The group at the cursor, found once per move of the cursor rather than once per call.
+    mutable const SyncSettingsGroup* m_current = nullptr;
+    mutable bool m_currentKnown = false;
+    /// The same group while nobody else shares the tree, so that it changes in place.
+    SyncSettingsGroup* m_writable = nullptr;
     int m_batchDepth = 0;
     /// Counts the changes. The file holds revision `m_file->savedRevision`.
     quint64 m_revision = 0;

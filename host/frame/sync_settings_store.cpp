@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QUrl>
 
 using namespace std::chrono_literals;
 
@@ -86,7 +87,8 @@ ISyncSettingsController* KSyncSettingsStore::getUserSettings(const QString& user
     if (!hasRecord(userId, appId)) {
         logSyncSettings(&KxLoggerLite::writeWarning,
                         QStringLiteral("no settings record for user \"%1\" and app id \"%2\": not a file name")
-                            .arg(userId.left(kLongestIdBytes), appId.left(kLongestIdBytes)));
+                            .arg(QString::fromLatin1(QUrl::toPercentEncoding(userId.left(kLongestIdBytes))),
+                                 QString::fromLatin1(QUrl::toPercentEncoding(appId.left(kLongestIdBytes)))));
         return nullptr;
     }
     const QString key = recordKey(userId, appId);

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 
 // A group is {"keys": {key: text}, "groups": [{"name": name, "keys": ..., "groups": ...}]}: an array, since the order
@@ -11,6 +13,27 @@ constexpr auto kGroups = "groups";
 constexpr auto kName = "name";
 
 } // namespace
+
+const QString* SyncSettingsGroup::value(const QString& key) const
+{
+    const auto found = findKey(key);
+    return found != m_keys.constEnd() && found->name == key ? &found->value : nullptr;
+}
+
+QStringList SyncSettingsGroup::keyNames() const
+{
+    QStringList names;
+    names.reserve(m_keys.size());
+    for (const Key& key : m_keys)
+        names.append(key.name);
+    return names;
+}
+
+QVector<SyncSettingsGroup::Key>::const_iterator SyncSettingsGroup::findKey(const QString& name) const
+{
+    return std::lower_bound(m_keys.constBegin(), m_keys.constEnd(), name,
+                            [](const Key& key, const QString& wanted) { return key.name < wanted; });
+}
 
 const SyncSettingsGroup* SyncSettingsGroup::child(const QString& name) const
 {
@@ -36,16 +59,24 @@ SyncSettingsGroup& SyncSettingsGroup::ensureChild(const QString& name)
 
 bool SyncSettingsGroup::setValue(const QString& key, const QString& value)
 {
-    const auto found = m_keys.constFind(key);
-    if (found != m_keys.constEnd() && *found == value)
+    const auto found = findKey(key);
+    const int index = int(found - m_keys.constBegin());
+    if (found == m_keys.constEnd() || found->name != key) {
+        m_keys.insert(index, {key, value});
+        return true;
+    }
+    if (found->value == value)
         return false;
-    m_keys.insert(key, value);
+    m_keys[index].value = value;
     return true;
 }
 
 bool SyncSettingsGroup::remove(const QString& name)
 {
-    const bool hadKey = m_keys.remove(name) > 0;
+    const auto found = findKey(name);
+    const bool hadKey = found != m_keys.constEnd() && found->name == name;
+    if (hadKey)
+        m_keys.remove(int(found - m_keys.constBegin()));
     const bool hadChild = m_childIndex.contains(name);
     if (hadChild)
         removeChildren({name});
@@ -86,8 +117,8 @@ QJsonObject SyncSettingsGroup::toJson() const
     QJsonObject object;
     if (!m_keys.isEmpty()) {
         QJsonObject keys;
-        for (auto key = m_keys.constBegin(); key != m_keys.constEnd(); ++key)
-            keys.insert(key.key(), key.value());
+        for (const Key& key : m_keys)
+            keys.insert(key.name, key.value);
         object.insert(kKeys, keys);
     }
     if (!m_children.isEmpty()) {
@@ -109,10 +140,12 @@ std::optional<SyncSettingsGroup> SyncSettingsGroup::fromJson(const QJsonObject& 
     if (!keys.isUndefined() && !keys.isObject())
         return {};
     const QJsonObject keyObject = keys.toObject();
+    // A JSON object iterates in the order of its keys.
+    group.m_keys.reserve(keyObject.size());
     for (auto key = keyObject.constBegin(); key != keyObject.constEnd(); ++key) {
         if (!key.value().isString() || key.key().isEmpty())
             return {};
-        group.m_keys.insert(key.key(), key.value().toString());
+        group.m_keys.append({key.key(), key.value().toString()});
     }
 
     const QJsonValue groups = object.value(kGroups);

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QJsonObject>
-#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -18,7 +17,10 @@ public:
     /// A group without keys and children. The store never keeps one below the root.
     bool isEmpty() const { return m_keys.isEmpty() && m_children.isEmpty(); }
 
-    const QMap<QString, QString>& keys() const { return m_keys; }
+    /// The value of the key, null when there is none.
+    const QString* value(const QString& key) const;
+    /// In the order of the names.
+    QStringList keyNames() const;
     const QStringList& childNames() const { return m_childNames; }
     const SyncSettingsGroup* child(const QString& name) const;
     SyncSettingsGroup* child(const QString& name);
@@ -37,9 +39,17 @@ public:
     static std::optional<SyncSettingsGroup> fromJson(const QJsonObject& object);
 
 private:
+    struct Key
+    {
+        QString name;
+        QString value;
+    };
+
+    QVector<Key>::const_iterator findKey(const QString& name) const;
     void reindexChildren();
 
-    QMap<QString, QString> m_keys;
+    /// Sorted by name. A group holds a few keys, and a copy that one change detaches costs one allocation.
+    QVector<Key> m_keys;
     QStringList m_childNames;
     QVector<SyncSettingsGroup> m_children;
     QHash<QString, int> m_childIndex;

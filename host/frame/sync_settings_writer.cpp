@@ -3,10 +3,8 @@
 #include <algorithm>
 
 SyncSettingsWriter::SyncSettingsWriter()
-    : m_thread(QThread::create([this] { run(); }))
+    : m_thread([this] { run(); })
 {
-    m_thread->setObjectName(QStringLiteral("sync-settings writer"));
-    m_thread->start();
 }
 
 SyncSettingsWriter::~SyncSettingsWriter()
@@ -17,7 +15,7 @@ SyncSettingsWriter::~SyncSettingsWriter()
 void SyncSettingsWriter::submit(const std::shared_ptr<SyncSettingsFile>& file, const SyncSettingsGroup& tree,
                                 quint64 revision, Done done)
 {
-    const QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (m_stopping)
         return;
     Job job{file, tree, revision, std::move(done)};
@@ -28,18 +26,19 @@ void SyncSettingsWriter::submit(const std::shared_ptr<SyncSettingsFile>& file, c
         return;
     }
     m_jobs.push_back(std::move(job));
-    m_wake.wakeOne();
+    m_wake.notify_one();
 }
 
 void SyncSettingsWriter::stop()
 {
     {
-        const QMutexLocker locker(&m_mutex);
+        const std::lock_guard locker(m_mutex);
         m_stopping = true;
         m_jobs.clear();
-        m_wake.wakeOne();
     }
-    m_thread->wait();
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void SyncSettingsWriter::run()
@@ -47,15 +46,14 @@ void SyncSettingsWriter::run()
     for (;;) {
         Job job;
         {
-            QMutexLocker locker(&m_mutex);
-            while (m_jobs.empty() && !m_stopping)
-                m_wake.wait(&m_mutex);
+            std::unique_lock locker(m_mutex);
+            m_wake.wait(locker, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_stopping)
                 return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
         const SyncSettingsWriteOutcome outcome = writeSyncSettingsFile(*job.file, job.tree, job.revision);
-        job.done(job.revision, outcome);
+        job.done(outcome);
     }
 }

@@ -2,13 +2,12 @@
 
 #include "frame/sync_settings_file.h"
 
-#include <QMutex>
-#include <QThread>
-#include <QWaitCondition>
-
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 /// The thread that writes the record files, so that the GUI thread never waits for the disk. A record has at most one
 /// write waiting: a newer version takes the place of one that has not started.
@@ -16,7 +15,7 @@ class SyncSettingsWriter
 {
 public:
     /// Called on the writer thread when the write ended.
-    using Done = std::function<void(quint64 revision, const SyncSettingsWriteOutcome&)>;
+    using Done = std::function<void(const SyncSettingsWriteOutcome&)>;
 
     SyncSettingsWriter();
     ~SyncSettingsWriter();
@@ -37,9 +36,9 @@ private:
 
     void run();
 
-    QMutex m_mutex;
-    QWaitCondition m_wake;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
 };

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <utility>
+
 class KVelkaMainWindow;
 class KVelkaTab;
 class QTabBar;
@@ -68,8 +70,13 @@ private:
     void removeTab(KVelkaTab* tab);
     void setCurrent(KVelkaTab* tab);
     void refresh(KVelkaTab* tab);
+    void lockChanged(KVelkaTab* tab);
     void onBarMoved(int from, int to);
     void onBarCurrentChanged(int index);
+    /// Tabs stand in groups: the start page, then locked tabs, then the others.
+    int group(const KVelkaTab* tab) const;
+    /// The first and last index that a tab of `group` may take.
+    std::pair<int, int> groupRange(int group) const;
 
     QPointer<KVelkaMainWindow> m_window;
     Bar* m_bar;

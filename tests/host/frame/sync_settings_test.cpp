@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -301,6 +302,23 @@ TEST_F(SyncSettingsStoreTest, AnUnreadableFileIsMovedAsideAndLogged)
     }
 }
 
+TEST_F(SyncSettingsStoreTest, AnUnreadableVersionFromOutsideIsMovedAsideAndTheRecordWrittenAgain)
+{
+    ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
+    int calls = 0;
+    controller->registerNotify([&](int, int) { return ++calls; });
+    controller->data()->setValue("id", "mine");
+    ASSERT_EQ(controller->sync(), 0);
+
+    writeFile(recordPath("42", "workarea"), "{\"keys\": ");
+    ASSERT_TRUE(waitUntil([&] { return LogCapture::count("cannot read " + recordPath("42", "workarea")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return storedTopValue(recordPath("42", "workarea"), "id") == "mine"; }));
+    const QStringList aside = QDir(root + "/42").entryList({"workarea.cfg.*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(root + "/42/" + aside.first()), "{\"keys\": ");
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
 {
     ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
@@ -351,6 +369,47 @@ TEST_F(SyncSettingsStoreTest, ChangesReachTheDiskSoonWithoutWaitingAndAtOnceOnSy
     EXPECT_EQ(controller->sync(), 0);
     EXPECT_EQ(storedTopValue(path, "id"), "third");
     EXPECT_THAT(store->getPendingSettings(), IsEmpty());
+}
+
+TEST_F(SyncSettingsStoreTest, EveryVersionOnDiskHoldsWholeTurnsOfChanges)
+{
+    constexpr int kGroups = 300;
+    constexpr int kVersionsToSee = 5;
+    ISyncSettingsData* record = open("42", "workarea");
+    int generation = 0;
+    QSet<QString> seen;
+    // Each turn changes every group while the writer may still be writing the turn before.
+    const bool sawEnough = waitUntil([&] {
+        ++generation;
+        for (int group = 0; group < kGroups; ++group) {
+            record->beginGroup(QString::number(group));
+            record->setValue("generation", QString::number(generation));
+            record->endGroup();
+        }
+        const QJsonArray groups =
+            QJsonDocument::fromJson(readFile(recordPath("42", "workarea"))).object().value("groups").toArray();
+        if (groups.isEmpty())
+            return false;
+        QSet<QString> generations;
+        for (const QJsonValue& group : groups)
+            generations.insert(group["keys"]["generation"].toString());
+        EXPECT_EQ(groups.size(), kGroups);
+        EXPECT_EQ(generations.size(), 1) << QStringList(generations.values()).join(", ").toStdString();
+        seen.unite(generations);
+        return seen.size() >= kVersionsToSee;
+    });
+    EXPECT_TRUE(sawEnough);
+}
+
+TEST_F(SyncSettingsStoreTest, QuittingTheApplicationWritesAtOnce)
+{
+    ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
+    QTimer::singleShot(0, &application, [&] {
+        controller->data()->setValue("id", "at quit");
+        QCoreApplication::quit();
+    });
+    application.exec();
+    EXPECT_EQ(storedTopValue(recordPath("42", "workarea"), "id"), "at quit");
 }
 
 TEST_F(SyncSettingsStoreTest, ABatchIsWrittenWhenItsOutermostBracketCloses)

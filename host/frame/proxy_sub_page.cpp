@@ -1,0 +1,87 @@
+#include "frame/proxy_sub_page.h"
+
+#include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/plugin_widget.h"
+#include "frame/start_page_view.h"
+#include "frame/work_area_manager_proxy.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kRecoverableTypes[] = {KVelkaPluginWidget::pageQor, KVelkaPluginWidget::pageVek,
+                                     KVelkaPluginWidget::pageDax, KVelkaPluginWidget::pagePdf};
+
+/// The names of the documents that the last session would bring back, one a line.
+QString recoverableDetails(KVelkaWorkAreaManagerProxy* proxy)
+{
+    QStringList names;
+    for (int type : kRecoverableTypes)
+        for (const QString& file : proxy->getAllRecoverFileList(type))
+            names.append(QFileInfo(file).fileName());
+    return names.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+KVelkaProxySubPage::KVelkaProxySubPage(KVelkaPage* page)
+    : KVelkaSubPage(KVelkaPluginWidget::pageStart, page)
+{
+    setWindowTitle(tr("Start"));
+    if (auto* proxy = KVelkaWorkAreaManagerProxy::instance())
+        connect(proxy, &KVelkaWorkAreaManagerProxy::manualRecoverDoneChanged, this, &KVelkaProxySubPage::polish);
+}
+
+void KVelkaProxySubPage::setEnablePolish(bool enable)
+{
+    m_polishEnabled = enable;
+    if (enable && m_polishPending)
+        polish();
+}
+
+bool KVelkaProxySubPage::isEnablePolish() const
+{
+    return m_polishEnabled;
+}
+
+void KVelkaProxySubPage::polish()
+{
+    if (!m_polishEnabled || !m_view) {
+        m_polishPending = true;
+        return;
+    }
+    m_polishPending = false;
+    auto* proxy = KVelkaWorkAreaManagerProxy::instance();
+    if (!proxy || !proxy->isLoaded()) {
+        const QString reason = proxy ? proxy->loadError() : QString();
+        m_view->setAddOnMessage(tr("Work areas are not available: %1").arg(reason));
+        m_view->setRecoverableCount(0, {});
+        return;
+    }
+    m_view->setAddOnMessage({});
+    int activeCount = 0;
+    const int count = proxy->isManualRecoverDone() ? 0 : proxy->getAllRecoverFileCount(&activeCount);
+    m_view->setRecoverableCount(count, count > 0 ? recoverableDetails(proxy) : QString());
+}
+
+QWidget* KVelkaProxySubPage::createWidget()
+{
+    m_view = new KVelkaStartPageView;
+    connect(m_view, &KVelkaStartPageView::newDocumentClicked, this, [this] {
+        if (mainWindow())
+            mainWindow()->newDocument();
+    });
+    connect(m_view, &KVelkaStartPageView::openClicked, this, [this] {
+        if (mainWindow())
+            mainWindow()->openWithDialog();
+    });
+    connect(m_view, &KVelkaStartPageView::reopenClicked, this, [this] {
+        auto* proxy = KVelkaWorkAreaManagerProxy::instance();
+        if (proxy && mainWindow())
+            proxy->notifyMainWindowRecover(mainWindow());
+        m_view->setRecoverableCount(0, {});
+    });
+    polish();
+    return m_view;
+}

@@ -1,0 +1,337 @@
+#include "frame/tab_bar.h"
+
+#include "frame/main_window.h"
+#include "frame/plugin_widget.h"
+#include "frame/sub_page.h"
+#include "frame/tab.h"
+#include "uikit/lite_menu.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr auto kCrossTerminalButton = "CrossTerminalBtn";
+constexpr auto kButtonSource = "tabBarButton";
+
+enum Group { StartPageGroup = 0, LockedGroup = 1, OtherGroup = 2 };
+
+} // namespace
+
+/// The strip of tabs itself. It reports right clicks and marks a tab as bound while the user drags it.
+class KVelkaTabBar::Bar : public QTabBar
+{
+public:
+    explicit Bar(KVelkaTabBar* owner)
+        : QTabBar(owner)
+        , m_owner(owner)
+    {
+        setMovable(true);
+        setTabsClosable(true);
+        setDocumentMode(true);
+        setExpanding(false);
+        setElideMode(Qt::ElideMiddle);
+        setUsesScrollButtons(true);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (KVelkaTab* tab = m_owner->tabAt(tabAt(event->pos())))
+            emit m_owner->tabMenuRequested(tab, event->globalPos());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton ? m_owner->tabAt(tabAt(event->pos())) : nullptr;
+        m_pressPos = event->pos();
+        QTabBar::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_pressed && (event->pos() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+            m_pressed->tabAssisant()->setBind(true);
+        QTabBar::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_pressed)
+            m_pressed->tabAssisant()->setBind(false);
+        m_pressed = nullptr;
+        QTabBar::mouseReleaseEvent(event);
+    }
+
+private:
+    KVelkaTabBar* m_owner;
+    QPointer<KVelkaTab> m_pressed;
+    QPoint m_pressPos;
+};
+
+KVelkaTabBar::KVelkaTabBar(KVelkaMainWindow* window)
+    : QWidget(window)
+    , m_window(window)
+    , m_bar(new Bar(this))
+    , m_crossTerminalButton(new QToolButton(this))
+{
+    m_crossTerminalButton->setObjectName(kCrossTerminalButton);
+    m_crossTerminalButton->setText(tr("Work Areas"));
+    m_crossTerminalButton->setToolTip(tr("Show the work areas"));
+    m_crossTerminalButton->setAutoRaise(true);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_bar, 1);
+    layout->addWidget(m_crossTerminalButton);
+
+    connect(m_bar, &QTabBar::currentChanged, this, &KVelkaTabBar::onBarCurrentChanged);
+    connect(m_bar, &QTabBar::tabMoved, this, &KVelkaTabBar::onBarMoved);
+    connect(m_bar, &QTabBar::tabCloseRequested, this, [this](int index) {
+        if (KVelkaTab* tab = tabAt(index)) {
+            if (tab->subPage() && tab->subPage()->getCloseMode() == KVelkaSubPage::CloseModeNone)
+                tab->subPage()->setCloseMode(KVelkaSubPage::CloseModeUser);
+            tab->tryClose();
+        }
+    });
+    connect(m_crossTerminalButton, &QToolButton::clicked, this,
+            [this] { openCrossTerminalPanel(QString::fromLatin1(kButtonSource)); });
+}
+
+KVelkaTabBar::~KVelkaTabBar()
+{
+    for (KVelkaTab* tab : std::as_const(m_tabs))
+        tab->m_tabBar = nullptr;
+}
+
+KVelkaMainWindow* KVelkaTabBar::mainWindow() const
+{
+    return m_window;
+}
+
+int KVelkaTabBar::count() const
+{
+    return m_tabs.size();
+}
+
+KVelkaTab* KVelkaTabBar::tabAt(int index) const
+{
+    return m_tabs.value(index);
+}
+
+int KVelkaTabBar::indexOf(const KVelkaTab* tab) const
+{
+    return m_tabs.indexOf(const_cast<KVelkaTab*>(tab));
+}
+
+QList<KVelkaTab*> KVelkaTabBar::tabs() const
+{
+    return m_tabs;
+}
+
+KVelkaTab* KVelkaTabBar::currentTab() const
+{
+    return m_current;
+}
+
+int KVelkaTabBar::currentIndex() const
+{
+    return indexOf(m_current);
+}
+
+void KVelkaTabBar::moveTab(int from, int to)
+{
+    KVelkaTab* tab = tabAt(from);
+    if (!tab)
+        return;
+    const auto [first, last] = groupRange(group(tab));
+    to = to < 0 ? last : qBound(first, to, last);
+    if (to != from) {
+        m_syncing = true;
+        m_bar->moveTab(from, to);
+        m_tabs.move(from, to);
+        m_syncing = false;
+    }
+    emit tabMoveFinished(tab);
+}
+
+int KVelkaTabBar::lockedTabPosition() const
+{
+    return groupRange(LockedGroup).second + 1;
+}
+
+int KVelkaTabBar::orderBasePosition() const
+{
+    return groupRange(LockedGroup).first;
+}
+
+void KVelkaTabBar::leaveTab(KVelkaTab* tab)
+{
+    if (!tab || tab != m_current)
+        return;
+    const int index = indexOf(tab);
+    for (int step : {1, -1})
+        for (int other = index + step; other >= 0 && other < m_tabs.size(); other += step)
+            if (m_tabs.at(other)->isVisible()) {
+                m_tabs.at(other)->activate();
+                return;
+            }
+}
+
+int KVelkaTabBar::options() const
+{
+    return m_options;
+}
+
+void KVelkaTabBar::setOptions(int options)
+{
+    m_options = options;
+}
+
+QToolButton* KVelkaTabBar::crossTerminalButton() const
+{
+    return m_crossTerminalButton;
+}
+
+void KVelkaTabBar::openCrossTerminalPanel(const QString& source, const QVariantMap& extra)
+{
+    emit crossTerminalPanelRequested(source, extra);
+}
+
+void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
+{
+    if (m_tabs.contains(tab))
+        return;
+    tab->m_tabBar = this;
+    tab->setParent(tab->subPage());
+    const auto [first, last] = groupRange(group(tab));
+    index = index < 0 ? last + 1 : qBound(first, index, last + 1);
+    m_syncing = true;
+    m_tabs.insert(index, tab);
+    m_bar->insertTab(index, QString());
+    m_syncing = false;
+    refresh(tab);
+    if (m_current)
+        setCurrent(m_current);
+}
+
+void KVelkaTabBar::removeTab(KVelkaTab* tab)
+{
+    const int index = indexOf(tab);
+    if (index < 0)
+        return;
+    m_syncing = true;
+    m_tabs.removeAt(index);
+    m_bar->removeTab(index);
+    m_syncing = false;
+    tab->m_tabBar = nullptr;
+    if (m_current == tab)
+        m_current = nullptr;
+    else if (m_current)
+        setCurrent(m_current);
+}
+
+void KVelkaTabBar::setCurrent(KVelkaTab* tab)
+{
+    const bool changed = m_current != tab;
+    m_current = tab;
+    const int index = indexOf(tab);
+    if (index >= 0 && m_bar->isTabVisible(index) && m_bar->currentIndex() != index) {
+        m_syncing = true;
+        m_bar->setCurrentIndex(index);
+        m_syncing = false;
+    }
+    if (changed)
+        emit currentTabChanged(tab);
+}
+
+void KVelkaTabBar::refresh(KVelkaTab* tab)
+{
+    const int index = indexOf(tab);
+    if (index < 0)
+        return;
+    KVelkaSubPage* subPage = tab->subPage();
+    const QString title = subPage ? subPage->windowTitle() : QString();
+    const bool dirty = subPage && subPage->isDirty();
+    m_syncing = true;
+    // Showing or hiding a tab resets its tool tip and its close button, so it comes first.
+    m_bar->setTabVisible(index, tab->isVisible());
+    m_bar->setTabText(index, KLiteMenu::escapeMnemonics(dirty ? title + QStringLiteral(" *") : title));
+    m_bar->setTabToolTip(index, title);
+    if (QWidget* close = m_bar->tabButton(index, QTabBar::RightSide))
+        close->setVisible(tab->isVisible() && !tab->isLock());
+    m_bar->setTabIcon(index, tab->isLock() ? style()->standardIcon(QStyle::SP_DialogYesButton) : QIcon());
+    m_syncing = false;
+    if (tab == m_current)
+        setCurrent(tab);
+}
+
+void KVelkaTabBar::lockChanged(KVelkaTab* tab)
+{
+    const int index = indexOf(tab);
+    if (index < 0)
+        return;
+    const auto [first, last] = groupRange(group(tab));
+    // The tab joins the end of the locked tabs, or the front of the others.
+    const int to = tab->isLock() ? last : first;
+    if (to != index) {
+        m_syncing = true;
+        m_bar->moveTab(index, to);
+        m_tabs.move(index, to);
+        m_syncing = false;
+    }
+    refresh(tab);
+    emit tabLockChanged(tab, tab->isLock());
+}
+
+void KVelkaTabBar::onBarMoved(int from, int to)
+{
+    if (m_syncing)
+        return;
+    m_tabs.move(from, to);
+    KVelkaTab* tab = m_tabs.at(to);
+    const auto [first, last] = groupRange(group(tab));
+    if (to < first || to > last) {
+        m_syncing = true;
+        m_bar->moveTab(to, from);
+        m_tabs.move(to, from);
+        m_syncing = false;
+        return;
+    }
+    emit tabMoveFinished(tab);
+}
+
+void KVelkaTabBar::onBarCurrentChanged(int index)
+{
+    if (m_syncing)
+        return;
+    KVelkaTab* tab = tabAt(index);
+    if (tab && tab != m_current)
+        tab->activate();
+}
+
+int KVelkaTabBar::group(const KVelkaTab* tab) const
+{
+    if (tab->subPage() && tab->subPage()->widgetType() == KVelkaPluginWidget::pageStart)
+        return StartPageGroup;
+    return tab->isLock() ? LockedGroup : OtherGroup;
+}
+
+std::pair<int, int> KVelkaTabBar::groupRange(int wanted) const
+{
+    int first = 0;
+    int members = 0;
+    for (KVelkaTab* tab : m_tabs) {
+        const int own = group(tab);
+        if (own < wanted)
+            ++first;
+        else if (own == wanted)
+            ++members;
+    }
+    return {first, first + members - 1};
+}
