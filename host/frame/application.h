@@ -13,6 +13,7 @@ class KVelkaBackupManager;
 class KVelkaCrossTerminalPanelProxy;
 class KVelkaMainWindow;
 class KVelkaStartup;
+class KVelkaSubPage;
 class KVelkaWorkAreaManagerProxy;
 
 /// The frame's application: its main windows, the start-up information, the backup manager, the sync-settings store
@@ -79,8 +80,15 @@ signals:
 private:
     friend class KVelkaMainWindow;
     void setCurrentMainWindow(KVelkaMainWindow* window);
-    void mainWindowClosed(KVelkaMainWindow* window);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mainWindowClosed(QObject* window);
+    void beginOpeningFiles();
+    void endOpeningFiles();
+    /// The sub-page of a document open in any window, or null.
+    KVelkaSubPage* findOpenDocument(const QString& path) const;
+    /// Tells the add-on, once, when a record of the store has outgrown the size it is kept in memory for.
+    void checkSettingsFileSize();
+    void keepLockedTabs(KVelkaMainWindow* window);
+    void reopenLockedTabs(KVelkaMainWindow* window);
     void shutDown();
 
     struct Private;

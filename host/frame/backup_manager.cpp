@@ -3,8 +3,10 @@
 #include "frame/frame_log.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,7 @@ namespace {
 constexpr auto kRunsFolder = "runs";
 constexpr auto kMarkerSuffix = ".lock";
 constexpr auto kUpdateRecord = "before-update.json";
+constexpr auto kUnsavedFolder = "unsaved";
 
 QString markerPath(const QString& runsFolder, qint64 pid)
 {
@@ -103,10 +106,32 @@ bool KVelkaBackupManager::saveOpenFilesBeforeUpdate(const QMap<QString, QStringL
     return file.commit();
 }
 
+QString KVelkaBackupManager::keepUnsavedCopy(const QString& title, const QString& text)
+{
+    static int counter = 0;
+    const QString folder = QDir(m_folder).filePath(kUnsavedFolder);
+    // The title comes from outside: only its file-name part is used, and never an empty or dotted one.
+    QString name = QFileInfo(title).fileName();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name = QStringLiteral("document");
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2-%3-%4")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")),
+                 QString::number(QCoreApplication::applicationPid()), QString::number(++counter), name));
+    QSaveFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        frame_log::error(frame_log::format("backup: cannot keep the unsaved changes of \"%1\" in %2", title, path));
+        return {};
+    }
+    frame_log::warning(frame_log::format("backup: the unsaved changes of \"%1\" are kept in %2", title, path));
+    return path;
+}
+
 void KVelkaBackupManager::findCrashedRuns()
 {
     const QDir runs(QDir(m_folder).filePath(kRunsFolder));
-    const auto markers = runs.entryInfoList({QStringLiteral("*") + kMarkerSuffix}, QDir::Files, QDir::Time | QDir::Reversed);
+    const auto markers =
+        runs.entryInfoList({QStringLiteral("*") + kMarkerSuffix}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& info : markers) {
         QLockFile marker(info.filePath());
         marker.setStaleLockTime(0);

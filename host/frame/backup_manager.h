@@ -38,6 +38,10 @@ public:
     /// Writes the update record for the next start. False when it cannot be written.
     bool saveOpenFilesBeforeUpdate(const QMap<QString, QStringList>& files);
 
+    /// Keeps the unsaved text of a document that closes without being asked, in the folder "unsaved". The path of
+    /// the copy, or empty when it could not be written.
+    QString keepUnsavedCopy(const QString& title, const QString& text);
+
 private:
     void findCrashedRuns();
     void takeUpdateRecord();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class KVelkaMainWindow;
 class KVelkaPage;
@@ -11,9 +12,10 @@ class KVelkaSubPage;
 /// One node of a close: a tree of handlers, each over one object (a main window, a page, a sub-page or any other
 /// object such as a work area). Running a handler runs its whole tree in two phases:
 ///
-/// 1. Query, depth first in tree order: a sub-page with unsaved changes asks Save / Discard / Cancel (no question
-///    when the handler's property "bSaveChanged" is false); any other plain object receives the event
-///    `KCommonEvent::QueryCloseEvent` (33069). Cancel, or a failed save, aborts the whole close.
+/// 1. Query, depth first in tree order: a sub-page with unsaved changes asks Save / Discard / Cancel, once per run
+///    however many handlers name it; any other plain object receives the event `KCommonEvent::QueryCloseEvent`
+///    (33069). Cancel, or a failed save, aborts the whole close. When the handler's property "bSaveChanged" is
+///    false nothing is asked, and unsaved changes are kept in a copy in the backup folder rather than lost.
 /// 2. End: every handler is told with `on_this_finished` (its flag is true when the close was aborted), children
 ///    before their parent; objects still hold their tabs at that moment. Then each plain object gets the property
 ///    "closeHandlerAbort" (true on an abort) and the event `KCommonEvent::DoCloseEvent` (33070), before the tabs of
@@ -73,16 +75,24 @@ protected:
 
 private:
     enum class Kind { Window, Page, SubPage, Object };
-    class Run;
-    friend class Run;
+    struct Run;
 
-    KVelkaCloseHandler(QObject* object, bool flag, int);
+    KVelkaCloseHandler(QObject* object, bool withChildren, int);
+    void coverLooseSubPages(Run& run);
+    void collectCovered(QSet<QObject*>& covered) const;
+    bool queryTree(Run& run);
+    void endRun(bool aborted);
+    void notifyTree(bool aborted);
+    void deliverTree(bool aborted, bool isRoot);
+    void closeOwnObject(bool isRoot);
+    void collectWindows(QList<QPointer<KVelkaMainWindow>>& windows) const;
 
     QPointer<QObject> m_object;
     Kind m_kind = Kind::Object;
     bool m_selfDoClose = true;
     bool m_withChildren = false;
     bool m_running = false;
+    bool m_abortRequested = false;
     bool m_finished = false;
     bool m_aborted = false;
 };

@@ -86,18 +86,30 @@ private:
     friend class KVelkaCentralArea;
     void buildMenus();
     void updateTitle();
+    void updateStatus();
     void showTabMenu(KVelkaTab* tab, const QPoint& globalPos, const QString& source);
+    void closeTabs(const QList<KVelkaTab*>& tabs);
+    void closeCurrentTab();
+    void switchTab(int step);
+    void showWorkAreaPanel();
     bool runClose();
+    /// The close tree went through: the window is closing from now on.
     void closeDecided();
+    /// The close tree closes the window itself.
+    void closeApproved();
+    void lockFocusForClose(bool lock);
+    void saveWindowRect();
 
     KVelkaHeaderBarBase* m_headerBar;
     KVelkaTabBar* m_tabBar;
     KVelkaCentralArea* m_centralArea;
     QLabel* m_status;
     QList<QPointer<QObject>> m_closeHandlerObjects;
-    QString m_workAreaName;
+    int m_closeLocks = 0;
     bool m_mainWinClosing = false;
     bool m_closing = false;
     bool m_closeApproved = false;
+    bool m_inCloseEvent = false;
+    bool m_aboutToCloseSent = false;
     bool m_lockFocus = false;
 };

@@ -22,10 +22,10 @@ struct SuffixType
 };
 
 constexpr SuffixType kSuffixTypes[] = {
-    {"qor", KVelkaPluginWidget::pageQor},  {"doc", KVelkaPluginWidget::pageQor},  {"docx", KVelkaPluginWidget::pageQor},
-    {"vek", KVelkaPluginWidget::pageVek},  {"xls", KVelkaPluginWidget::pageVek},  {"xlsx", KVelkaPluginWidget::pageVek},
-    {"csv", KVelkaPluginWidget::pageVek},  {"dax", KVelkaPluginWidget::pageDax},  {"ppt", KVelkaPluginWidget::pageDax},
-    {"pptx", KVelkaPluginWidget::pageDax}, {"pdf", KVelkaPluginWidget::pagePdf},  {"ofd", KVelkaPluginWidget::pageOfd},
+    {"qor", KVelkaPluginWidget::pageQor},  {"doc", KVelkaPluginWidget::pageQor}, {"docx", KVelkaPluginWidget::pageQor},
+    {"vek", KVelkaPluginWidget::pageVek},  {"xls", KVelkaPluginWidget::pageVek}, {"xlsx", KVelkaPluginWidget::pageVek},
+    {"csv", KVelkaPluginWidget::pageVek},  {"dax", KVelkaPluginWidget::pageDax}, {"ppt", KVelkaPluginWidget::pageDax},
+    {"pptx", KVelkaPluginWidget::pageDax}, {"pdf", KVelkaPluginWidget::pagePdf}, {"ofd", KVelkaPluginWidget::pageOfd},
 };
 
 struct AppType
@@ -40,8 +40,8 @@ constexpr AppType kAppTypes[] = {
 };
 
 constexpr int kDocumentTypes[] = {
-    KVelkaPluginWidget::pageQor,     KVelkaPluginWidget::pageVek,  KVelkaPluginWidget::pageDax,
-    KVelkaPluginWidget::pagePdf,     KVelkaPluginWidget::pageDiagram, KVelkaPluginWidget::pageMind,
+    KVelkaPluginWidget::pageQor,    KVelkaPluginWidget::pageVek,     KVelkaPluginWidget::pageDax,
+    KVelkaPluginWidget::pagePdf,    KVelkaPluginWidget::pageDiagram, KVelkaPluginWidget::pageMind,
     KVelkaPluginWidget::pageDesign, KVelkaPluginWidget::pageOfd,
 };
 

@@ -11,12 +11,12 @@ struct TypeName
 };
 
 constexpr TypeName kTypeNames[] = {
-    {KVelkaPluginWidget::pageStart, "pageStart"},     {KVelkaPluginWidget::pageHome, "pageHome"},
-    {KVelkaPluginWidget::pageQor, "pageQor"},         {KVelkaPluginWidget::pageVek, "pageVek"},
-    {KVelkaPluginWidget::pageDax, "pageDax"},         {KVelkaPluginWidget::pageBrowser, "pageBrowser"},
-    {KVelkaPluginWidget::pagePdf, "pagePdf"},         {KVelkaPluginWidget::pageDiagram, "pageDiagram"},
-    {KVelkaPluginWidget::pageMind, "pageMind"},       {KVelkaPluginWidget::pageDesign, "pageDesign"},
-    {KVelkaPluginWidget::pageOfd, "pageOfd"},         {KVelkaPluginWidget::pagePavoPreview, "pagePavoPreview"},
+    {KVelkaPluginWidget::pageStart, "pageStart"}, {KVelkaPluginWidget::pageHome, "pageHome"},
+    {KVelkaPluginWidget::pageQor, "pageQor"},     {KVelkaPluginWidget::pageVek, "pageVek"},
+    {KVelkaPluginWidget::pageDax, "pageDax"},     {KVelkaPluginWidget::pageBrowser, "pageBrowser"},
+    {KVelkaPluginWidget::pagePdf, "pagePdf"},     {KVelkaPluginWidget::pageDiagram, "pageDiagram"},
+    {KVelkaPluginWidget::pageMind, "pageMind"},   {KVelkaPluginWidget::pageDesign, "pageDesign"},
+    {KVelkaPluginWidget::pageOfd, "pageOfd"},     {KVelkaPluginWidget::pagePavoPreview, "pagePavoPreview"},
 };
 
 } // namespace

@@ -26,8 +26,9 @@ int KVelkaSubPages::count() const
 
 bool KVelkaSubPages::contains(const KVelkaSubPage* subPage) const
 {
-    return subPage && std::any_of(m_subPages.cbegin(), m_subPages.cend(),
-                                  [subPage](const auto& held) { return held == subPage; });
+    return subPage && std::any_of(m_subPages.cbegin(), m_subPages.cend(), [subPage](const auto& held) {
+               return held == subPage;
+           });
 }
 
 KVelkaSubPage* KVelkaSubPages::currentSubPage() const

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QVariantMap>
 
 #include <memory>
@@ -29,7 +30,8 @@ public:
     static KVelkaWorkAreaManagerProxy* instance();
 
     /// Finds the exports and makes the manager. False, with `loadError` saying why, when there is no add-on.
-    bool load();
+    /// `libraryPath` replaces the library beside the executable.
+    bool load(const QString& libraryPath = {});
     /// Deletes the manager through the add-on, which saves what it holds first.
     void unload();
     bool isLoaded() const;
@@ -64,7 +66,6 @@ public:
     void notifyUpdateWorkArea(KVelkaMainWindow* window, const QString& itemId);
     void notifyReCreateWorkArea(KVelkaMainWindow* window);
     void notifyCommandLineChanged();
-    void notifyProcessStartupGuideLogin();
     /// The work-area popup for the window, anchored at `anchor` (global); null when the add-on shows none.
     QObject* notifyPopup(KVelkaMainWindow* window, const QRect& anchor);
     void notifyPopoff(KVelkaMainWindow* window);
@@ -80,5 +81,6 @@ private:
     std::unique_ptr<Exports> m_exports;
     QPointer<QObject> m_manager;
     QString m_loadError;
+    mutable QSet<QByteArray> m_missingMethods;
     bool m_manualRecoverDone = false;
 };

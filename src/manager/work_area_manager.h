@@ -59,6 +59,8 @@ public:
     QList<QPointer<KVelkaWorkArea>> getWorkAreaList() const;
     /// The container kept in the window's property "WorkAreasPointer".
     KVelkaWorkAreas* getWorkAreas(KVelkaMainWindow* window) const;
+    /// Keeps the container in that property; null leaves the window without one.
+    void setWorkAreas(KVelkaMainWindow* window, KVelkaWorkAreas* workAreas);
     void setEnableCreateWorkArea(bool enable);
     void setNewWorkAreaNumber(int number);
     /// The translated "PC" that new areas record as their device type.
@@ -209,4 +211,6 @@ private:
     ItemHash m_fixedItems;
     QList<KVelkaWorkAreaRecoverItem> m_closingItems;
     bool m_residualSettingsInited = false;
+    /// The icon resources registered by `installResources`, by root; they must outlive their registration.
+    QMap<QString, QByteArray> m_iconResources;
 };
