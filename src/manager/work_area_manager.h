@@ -187,6 +187,14 @@ public slots:
     void onNotifyActionsMapDefault(QMap<QString, QString> actions);
 
 private:
+    // Steps of the windows' arrival and recovery (work_area_manager_windows.cpp).
+    void recoverFirstMainWindow(KVelkaMainWindow* window, bool markers);
+    void addFurtherMainWindow(KVelkaMainWindow* window, bool markers);
+    KVelkaWorkArea* recoverLocalWorkArea(KVelkaWorkAreas* container);
+    KVelkaWorkArea* recoverStoredWorkArea(KVelkaWorkAreas* container, const QString& id, bool forRecoverNotice);
+    /// A stored group that names no area yet, is a number and was not deleted by this process.
+    bool isStoredGroupToCreate(const QString& id) const;
+
     QHash<QString, QPointer<KVelkaWorkArea>> m_workAreas;
     QHash<QString, QPointer<KVelkaWorkArea>> m_residualWorkAreas;
     ItemHash m_freeItems;

@@ -205,6 +205,13 @@ public slots:
     void onSyncWorkArea();
 
 private:
+    /// The residual record this area reads and writes: that of the user it was made or loaded for, once known.
+    /// An empty `cfg` means the area's own record.
+    ISyncSettingsController* residualSettings(bool useSettingsUser, const QString& cfg);
+    /// "workarea" for a normal area, the residual record for a residual one; "active" is a copy, not the record.
+    bool isOwnRecord(ISyncSettingsController* controller) const;
+    void rememberResidualUser(ISyncSettingsController* controller);
+
     KVelkaWorkAreaData m_data;
     KVelkaWorkAreaData m_backupData;
     bool m_visible = false;
@@ -221,6 +228,8 @@ private:
     QPointer<KVelkaWorkAreas> m_workAreas;
     bool m_useBackupItems = false;
     bool m_doClosing = false;
+    bool m_forceSaveBeforeClose = false;
+    bool m_docInfoRefreshQueued = false;
     bool m_residual = false;
     bool m_residualDuplicatesHandled = false;
     bool m_residualRefreshed = false;

@@ -401,6 +401,29 @@ TEST_F(SyncSettingsStoreTest, EveryVersionOnDiskHoldsWholeTurnsOfChanges)
     EXPECT_TRUE(sawEnough);
 }
 
+TEST_F(SyncSettingsStoreTest, AFileGrowingPastItsLimitIsReportedOnce)
+{
+    QSignalSpy overSize(store.get(), &KSyncSettingsStore::settingsFileOverSize);
+    ISyncSettingsController* small = store->getUserSettings("42", "residual", {{"defaultMMapFileSize", 1024}});
+    ISyncSettingsController* large = store->getUserSettings("42", "workarea");
+    for (ISyncSettingsController* controller : {small, large}) {
+        controller->data()->setValue("title", QString(2000, 't'));
+        ASSERT_EQ(controller->sync(), 0);
+    }
+    ASSERT_EQ(overSize.size(), 1);
+    EXPECT_EQ(overSize.first().at(0).toString(), "42");
+    EXPECT_EQ(overSize.first().at(1).toString(), "residual");
+
+    small->data()->setValue("title", QString(3000, 't'));
+    ASSERT_EQ(small->sync(), 0);
+    EXPECT_EQ(overSize.size(), 1) << "still over size";
+    small->data()->setValue("title", "t");
+    ASSERT_EQ(small->sync(), 0);
+    small->data()->setValue("title", QString(2000, 't'));
+    ASSERT_EQ(small->sync(), 0);
+    EXPECT_EQ(overSize.size(), 2) << "over size again";
+}
+
 TEST_F(SyncSettingsStoreTest, QuittingTheApplicationWritesAtOnce)
 {
     ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
