@@ -54,7 +54,8 @@ void prepareStart(KVelkaApplication& application, const QString& areaId, const Q
         QPointer<KVelkaMainWindow> closing = window;
         closing->setProperty("ForceClose", true);
         closing->close();
-        waitUntil([&] { return !closing; });
+        if (!waitUntil([&] { return !closing; }))
+            qFatal("A window of the last run did not close");
     }
     application.workAreaManagerProxy()->unload();
 
