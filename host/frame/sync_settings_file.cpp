@@ -137,6 +137,7 @@ SyncSettingsWriteOutcome writeSyncSettingsFile(SyncSettingsFile& file, const Syn
     file.known = SyncSettingsFingerprint::of(file.path);
     file.known.hash = hashOf(bytes);
     outcome.kind = SyncSettingsWriteOutcome::Written;
+    outcome.size = bytes.size();
     return outcome;
 }
 

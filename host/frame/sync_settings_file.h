@@ -52,6 +52,8 @@ struct SyncSettingsWriteOutcome
 {
     enum Kind { Written, Skipped, Failed } kind = Skipped;
     QString error;
+    /// Of the file written.
+    qint64 size = 0;
 };
 
 /// Writes the tree as that revision of the record, atomically: the file holds the old version or the new one, never a

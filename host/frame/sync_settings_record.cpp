@@ -3,7 +3,6 @@
 #include "frame/sync_settings_log.h"
 #include "frame/sync_settings_writer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -33,12 +32,12 @@ std::chrono::milliseconds retryDelay(int failedWrites)
 } // namespace
 
 SyncSettingsRecord::SyncSettingsRecord(QString userId, QString appId, std::shared_ptr<SyncSettingsFile> file,
-                                       SyncSettingsWriter& writer, QFileSystemWatcher& watcher)
+                                       qint64 sizeLimit, const SyncSettingsRecordServices& services)
     : m_userId(std::move(userId))
     , m_appId(std::move(appId))
     , m_file(std::move(file))
-    , m_writer(writer)
-    , m_watcher(watcher)
+    , m_sizeLimit(sizeLimit)
+    , m_services(services)
 {
     m_writeTimer.setSingleShot(true);
     connect(&m_writeTimer, &QTimer::timeout, this, &SyncSettingsRecord::startWrite);
@@ -184,7 +183,10 @@ void SyncSettingsRecord::checkOutsideChange()
         reload(std::move(outcome.tree));
         break;
     case SyncSettingsReadOutcome::Missing:
-        // Whoever deleted it did not go through the store. Emptying the record here would close every tab in it.
+        // Whoever deleted it did not go through the store. Emptying the record here would close every tab in it, and
+        // lose the groups that nobody writes again.
+        if (m_root.isEmpty())
+            break;
         logSyncSettings(&KxLoggerLite::writeWarning,
                         QStringLiteral("%1 was deleted from outside; writing it again").arg(m_file->path));
         changed();
@@ -296,7 +298,7 @@ void SyncSettingsRecord::startWrite()
         return;
     // The writer shares the tree from now on: the next change copies what it touches first.
     m_writable = nullptr;
-    m_writer.submit(m_file, m_root, m_revision, [this](quint64, const SyncSettingsWriteOutcome& outcome) {
+    m_services.writer.submit(m_file, m_root, m_revision, [this](const SyncSettingsWriteOutcome& outcome) {
         // Records live until the writer has stopped, so this one is still there.
         QMetaObject::invokeMethod(
             this, [this, outcome] { finishWrite(outcome); }, Qt::QueuedConnection);
@@ -313,6 +315,9 @@ void SyncSettingsRecord::finishWrite(const SyncSettingsWriteOutcome& outcome)
             logSyncSettings(&KxLoggerLite::writeInfo, QStringLiteral("%1 written after %2 failed attempts")
                                                           .arg(m_file->path, QString::number(m_failedWrites)));
         m_failedWrites = 0;
+        if (outcome.size > m_sizeLimit && !std::exchange(m_overSize, true))
+            m_services.overSize(*this, outcome.size);
+        m_overSize = outcome.size > m_sizeLimit;
         watch();
         break;
     case SyncSettingsWriteOutcome::Failed:
@@ -364,8 +369,8 @@ void SyncSettingsRecord::setAsideUnreadable(const QString& reason)
 void SyncSettingsRecord::watch()
 {
     const QString folder = QFileInfo(m_file->path).path();
-    if (!m_watcher.directories().contains(folder) && QFileInfo::exists(folder))
-        m_watcher.addPath(folder);
-    if (!m_watcher.files().contains(m_file->path) && QFileInfo::exists(m_file->path))
-        m_watcher.addPath(m_file->path);
+    if (!m_services.watcher.directories().contains(folder) && QFileInfo::exists(folder))
+        m_services.watcher.addPath(folder);
+    if (!m_services.watcher.files().contains(m_file->path) && QFileInfo::exists(m_file->path))
+        m_services.watcher.addPath(m_file->path);
 }

@@ -8,15 +8,25 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class SyncSettingsRecord;
 class SyncSettingsWriter;
+
+/// What the records of one store share.
+struct SyncSettingsRecordServices
+{
+    SyncSettingsWriter& writer;
+    QFileSystemWatcher& watcher;
+    /// Called when a write makes the file larger than the record's size limit, once until it is smaller again.
+    std::function<void(const SyncSettingsRecord& record, qint64 size)> overSize;
+};
 
 /// One record of the store: its tree and group cursor, and when it goes to disk: soon after a change, on the writer
 /// thread, again after a failure, and at once on `sync`. It lives on the store's thread, as do all calls to it.
 class SyncSettingsRecord final : public QObject, public ISyncSettingsController, public ISyncSettingsData
 {
 public:
-    SyncSettingsRecord(QString userId, QString appId, std::shared_ptr<SyncSettingsFile> file,
-                       SyncSettingsWriter& writer, QFileSystemWatcher& watcher);
+    SyncSettingsRecord(QString userId, QString appId, std::shared_ptr<SyncSettingsFile> file, qint64 sizeLimit,
+                       const SyncSettingsRecordServices& services);
 
     void beginGroup(const QString& group) override;
     void endGroup() override;
@@ -65,8 +75,8 @@ private:
     const QString m_userId;
     const QString m_appId;
     const std::shared_ptr<SyncSettingsFile> m_file;
-    SyncSettingsWriter& m_writer;
-    QFileSystemWatcher& m_watcher;
+    const qint64 m_sizeLimit;
+    const SyncSettingsRecordServices& m_services;
 
     SyncSettingsGroup m_root;
     /// Names of the open groups, outermost first. An empty name opens nothing.
@@ -80,6 +90,7 @@ private:
     /// Counts the changes. The file holds revision `m_file->savedRevision`.
     quint64 m_revision = 0;
     bool m_retired = false;
+    bool m_overSize = false;
     int m_failedWrites = 0;
     /// A check found a write of the store's own under way.
     bool m_checkAfterWrite = false;

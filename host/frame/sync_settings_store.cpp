@@ -19,6 +19,9 @@ constexpr auto kKeySeparator = '/';
 constexpr int kLongestIdBytes = 200;
 // Lets another writer finish its change of a folder before the store looks at it.
 constexpr auto kOutsideChangeSettle = 20ms;
+constexpr auto kSizeLimitOption = "defaultMMapFileSize";
+// What the add-on asks for when it gives a limit at all.
+constexpr qint64 kDefaultSizeLimit = 2 * 1024 * 1024;
 
 QString storedUser(const QString& userId)
 {
@@ -54,6 +57,10 @@ KSyncSettingsStore::KSyncSettingsStore(const QString& rootFolder, QObject* paren
     : KSyncSettingsManager(parent)
     , m_rootFolder(QDir(rootFolder).absolutePath())
     , m_writer(std::make_unique<SyncSettingsWriter>())
+    , m_services(
+          new SyncSettingsRecordServices{*m_writer, m_watcher, [this](const SyncSettingsRecord& record, qint64 size) {
+                                             reportOverSize(record, size);
+                                         }})
 {
     m_checkTimer.setSingleShot(true);
     m_checkTimer.setInterval(kOutsideChangeSettle);
@@ -82,7 +89,7 @@ QString KSyncSettingsStore::getSettingsKey(const QString& userId, const QString&
 }
 
 ISyncSettingsController* KSyncSettingsStore::getUserSettings(const QString& userId, const QString& appId,
-                                                             const QVariantMap& /*options*/)
+                                                             const QVariantMap& options)
 {
     if (!hasRecord(userId, appId)) {
         logSyncSettings(&KxLoggerLite::writeWarning,
@@ -99,8 +106,10 @@ ISyncSettingsController* KSyncSettingsStore::getUserSettings(const QString& user
     const QString folder = QFileInfo(path).path();
     if (!QDir().mkpath(folder))
         logSyncSettings(&KxLoggerLite::writeError, QStringLiteral("cannot make the folder %1").arg(folder));
-    auto record = std::make_unique<SyncSettingsRecord>(storedUser(userId), appId,
-                                                       std::make_shared<SyncSettingsFile>(path), *m_writer, m_watcher);
+    const qint64 sizeLimit = options.value(kSizeLimitOption).toLongLong();
+    auto record =
+        std::make_unique<SyncSettingsRecord>(storedUser(userId), appId, std::make_shared<SyncSettingsFile>(path),
+                                             sizeLimit > 0 ? sizeLimit : kDefaultSizeLimit, *m_services);
     record->open();
     m_liveRecords.insert(key, record.get());
     m_records.push_back(std::move(record));
@@ -147,6 +156,13 @@ void KSyncSettingsStore::syncAll()
 {
     for (const auto& record : m_records)
         record->sync();
+}
+
+void KSyncSettingsStore::reportOverSize(const SyncSettingsRecord& record, qint64 size)
+{
+    logSyncSettings(&KxLoggerLite::writeWarning,
+                    QStringLiteral("%1 is over size: %2 bytes").arg(record.file()->path, QString::number(size)));
+    emit settingsFileOverSize(record.userId(), record.appId(), size);
 }
 
 void KSyncSettingsStore::checkOutsideChanges()

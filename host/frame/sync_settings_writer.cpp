@@ -54,6 +54,6 @@ void SyncSettingsWriter::run()
             m_jobs.pop_front();
         }
         const SyncSettingsWriteOutcome outcome = writeSyncSettingsFile(*job.file, job.tree, job.revision);
-        job.done(job.revision, outcome);
+        job.done(outcome);
     }
 }

@@ -15,7 +15,7 @@ class SyncSettingsWriter
 {
 public:
     /// Called on the writer thread when the write ended.
-    using Done = std::function<void(quint64 revision, const SyncSettingsWriteOutcome&)>;
+    using Done = std::function<void(const SyncSettingsWriteOutcome&)>;
 
     SyncSettingsWriter();
     ~SyncSettingsWriter();
