@@ -114,8 +114,7 @@ void KVelkaWorkAreaSettingsWrapper::openWorkAreaSetting()
             return !self || self->m_workAreaSettings != controller || self->onSettingsNotify(code, value);
         });
     }
-    m_groupGuard = std::make_unique<KSyncSettingsGroupGuard>(m_workAreaSettings ? m_workAreaSettings->data()
-                                                                                : nullptr);
+    m_groupGuard = std::make_unique<KSyncSettingsGroupGuard>(m_workAreaSettings ? m_workAreaSettings->data() : nullptr);
     m_groupGuard->beginGroup(independentGroup());
 }
 
@@ -131,14 +130,13 @@ QString KVelkaWorkAreaSettingsWrapper::userIdFor(bool useSettingsUser) const
     return useSettingsUser ? m_settingsUserId : m_residualUserId;
 }
 
-ISyncSettingsController* KVelkaWorkAreaSettingsWrapper::getResidualSettings(bool useSettingsUser,
-                                                                             const QString& appId)
+ISyncSettingsController* KVelkaWorkAreaSettingsWrapper::getResidualSettings(bool useSettingsUser, const QString& appId)
 {
     return getResidualSettingsOfUser(userIdFor(useSettingsUser), appId);
 }
 
 ISyncSettingsController* KVelkaWorkAreaSettingsWrapper::getResidualSettingsOfUser(const QString& userId,
-                                                                                   const QString& appId)
+                                                                                  const QString& appId)
 {
     KSyncSettingsManager* settings = store();
     if (!settings || !KVelkaWorkAreaHelper::isValidResidualCfgId(appId))
@@ -173,8 +171,7 @@ QString KVelkaWorkAreaSettingsWrapper::initResidualSettingOfUser(const QString& 
     if (!controller)
         return {};
     m_residualSettings.insert(key, controller);
-    logInfo("%1 settingsKey: %2 bUseMMap: %3...", "KVelkaWorkAreaSettingsWrapper::initResidualSetting", key,
-            useMMap);
+    logInfo("%1 settingsKey: %2 bUseMMap: %3...", "KVelkaWorkAreaSettingsWrapper::initResidualSetting", key, useMMap);
     return key;
 }
 

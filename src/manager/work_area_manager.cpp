@@ -5,8 +5,8 @@
 #include "manager/settings_wrapper.h"
 #include "workarea/panel_config.h"
 #include "workarea/record_keys.h"
-#include "workarea/work_area_helper.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
@@ -33,7 +33,6 @@ constexpr auto kSaveActivedWorkAreaKey = "saveActivedWorkArea";
 constexpr auto kApplicationSettingsGroup = "Application Settings";
 constexpr auto kAutoRecoverKey = "autorecoverpage";
 constexpr auto kPerfSwitchKey = "perf/enablePerf";
-constexpr auto kWorkAreasProperty = "WorkAreasPointer";
 constexpr auto kIconsFile = "icons.data";
 constexpr auto kLanguagesFolder = "/mui/";
 constexpr int kLoadTimeout = 6000;
@@ -216,22 +215,6 @@ QList<QPointer<KVelkaWorkArea>> KVelkaWorkAreaManager::getWorkAreaList() const
     return m_workAreas.values();
 }
 
-KVelkaWorkAreas* KVelkaWorkAreaManager::getWorkAreas(KVelkaMainWindow* window) const
-{
-    if (!window)
-        return nullptr;
-    const QVariant value = window->property(kWorkAreasProperty);
-    if (value.userType() == qMetaTypeId<QPointer<KVelkaWorkAreas>>())
-        return value.value<QPointer<KVelkaWorkAreas>>();
-    return qobject_cast<KVelkaWorkAreas*>(value.value<QObject*>());
-}
-
-void KVelkaWorkAreaManager::setWorkAreas(KVelkaMainWindow* window, KVelkaWorkAreas* workAreas)
-{
-    if (window)
-        window->setProperty(kWorkAreasProperty, QVariant::fromValue(QPointer<KVelkaWorkAreas>(workAreas)));
-}
-
 void KVelkaWorkAreaManager::setEnableCreateWorkArea(bool enable)
 {
     m_enableCreateWorkArea = enable;
@@ -339,8 +322,7 @@ ISyncSettingsController* KVelkaWorkAreaManager::getResidualSettings(bool useSett
     return m_settingsWrapper ? m_settingsWrapper->getResidualSettings(useSettingsUser, cfg) : nullptr;
 }
 
-ISyncSettingsController* KVelkaWorkAreaManager::getResidualSettingsOfUser(const QString& userId,
-                                                                         const QString& cfg)
+ISyncSettingsController* KVelkaWorkAreaManager::getResidualSettingsOfUser(const QString& userId, const QString& cfg)
 {
     return m_settingsWrapper ? m_settingsWrapper->getResidualSettingsOfUser(userId, cfg) : nullptr;
 }
@@ -391,11 +373,17 @@ void KVelkaWorkAreaManager::notifySettingsFileOverSize()
     m_settingsFileOverSize = true;
 }
 
-void KVelkaWorkAreaManager::onPopupWidgetDestory(QObject* /*popup*/) {}
+void KVelkaWorkAreaManager::onPopupWidgetDestory(QObject* /*popup*/)
+{
+}
 
-void KVelkaWorkAreaManager::onUserSettingChanged() {}
+void KVelkaWorkAreaManager::onUserSettingChanged()
+{
+}
 
-void KVelkaWorkAreaManager::onNotifyActionsMapDefault(QMap<QString, QString> /*actions*/) {}
+void KVelkaWorkAreaManager::onNotifyActionsMapDefault(QMap<QString, QString> /*actions*/)
+{
+}
 
 KVelkaWorkAreaManager::ItemHash& KVelkaWorkAreaManager::getRefFreeItems()
 {
