@@ -122,6 +122,9 @@ public:
     void removeResidualSettings(bool useSettingsUser, const QString& cfg);
     bool isResidualSettingsInited() const;
     KVelkaWorkArea* createResidualWorkArea(const QString& id);
+    /// The shared residual area of a residual user: registered, else reloaded from the store (for the settings user
+    /// or the residual user), else made and registered. `created` tells whether it was made here.
+    KVelkaWorkArea* getUserResidualWorkArea(const QString& userId, bool useSettingsUser, bool* created = nullptr);
     /// The id of the most recently closed residual item of the same document, else empty.
     QString getResidualWorkAreaItemId(const KVelkaWorkAreaRecoverItem& item);
     static QString residualFileId(const KVelkaWorkAreaRecoverItem& item);
@@ -138,6 +141,9 @@ public:
 
     // Close and crash notices, saving and trimming (work_area_manager_closing.cpp)
 
+    /// Undoes what the query-close of the window changed, for a close that was cancelled: its locked tabs are saved
+    /// again and no closing items wait.
+    void cancelMainWindowClose(KVelkaMainWindow* window);
     void saveLastActiveWorkArea(KVelkaMainWindow* window);
     void serializeAllWorkAreas();
     void serializeResidualWorkAreas();

@@ -179,6 +179,9 @@ public:
     void removeWindowResidualSettingData(KVelkaWorkAreaItem* item);
     void removeWorkAreaItemSettings();
     void clearItemResidualMarks(KVelkaWorkAreaItem* item);
+    /// Makes the area of a closed window an ordinary one again, for a window that shows it once more: it writes
+    /// into "workarea" again, and its items are saved as any others.
+    void clearWindowResidualMarks();
     void tryRemoveResidualCfgDuplicateData();
     void updateResidualItems(bool useSettingsUser);
 
