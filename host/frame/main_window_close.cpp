@@ -30,18 +30,20 @@ void KVelkaMainWindow::closeEvent(QCloseEvent* event)
     }
     saveWindowRect();
     event->accept();
+    // Closed now: a window that closes after this one is the last one when no other remains.
+    if (auto* app = KVelkaApplication::instance())
+        app->mainWindowClosed(this);
 }
 
 bool KVelkaMainWindow::runClose()
 {
     QPointer<KVelkaMainWindow> self(this);
     m_mainWinClosing = true;
-    auto* app = KVelkaApplication::instance();
-    if (app)
-        app->checkSettingsFileSize();
     auto* proxy = KVelkaWorkAreaManagerProxy::instance();
-    if (proxy)
+    if (proxy) {
+        proxy->notifyPopoff(this);
         proxy->notifyOnMainWindowAboutQueryClose(this);
+    }
     QPointer<KVelkaCloseHandler> handler = proxy ? proxy->createMainWindowCloseHandler(this) : nullptr;
     if (!handler)
         handler = new KVelkaCloseHandler(this, /*withPages=*/true);

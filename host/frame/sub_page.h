@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <cstddef>
 
@@ -80,7 +81,8 @@ public:
     /// Closes without asking about unsaved changes.
     void setForceClose(bool force);
     bool isForceClose() const;
-    /// Asks about unsaved changes unless forced, then closes the tab. False when the user kept it open.
+    /// Asks about unsaved changes unless forced, then closes the tab. A locked tab stays unless forced or closed for
+    /// another device or the panel (`CloseModeRelay`, `CloseModePanel`). False when it stays open.
     virtual bool tryClose();
 
     /// Makes this the current tab of its window, even when its tab is hidden. In this order: the add-on hears of
@@ -186,6 +188,7 @@ private:
     void setTabOrder(std::function<QList<QPointer<KVelkaSubPage>>()> order);
 
     QList<QPointer<KVelkaSubPage>> m_subPages;
+    QSet<const KVelkaSubPage*> m_members;
     QPointer<KVelkaSubPage> m_current;
     std::function<QList<QPointer<KVelkaSubPage>>()> m_tabOrder;
 };
