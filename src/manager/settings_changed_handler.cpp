@@ -3,22 +3,23 @@
 #include "manager/main_window_close_handler.h"
 #include "manager/settings_wrapper.h"
 #include "manager/work_area_manager.h"
+#include "workarea/log.h"
 
 #include "frame/application.h"
 #include "frame/common_event.h"
 #include "frame/main_window.h"
-#include "uikit/logger.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 constexpr auto kForceCloseProperty = "ForceClose";
+constexpr LogTag kHandlerLog{L"KVelkaWorkAreaSettingsChangedHandler"};
 
-QList<KVelkaMainWindow*> mainWindows()
+// Closes the window's tabs without asking to save: the next user must not be asked about the last one's documents.
+void markForceClose(KVelkaMainWindow* window)
 {
-    auto* app = KVelkaApplication::instance();
-    return app ? app->mainWindows() : QList<KVelkaMainWindow*>();
+    window->setProperty(kForceCloseProperty, true);
 }
 
 } // namespace
@@ -43,21 +44,19 @@ bool KVelkaWorkAreaSettingsChangedHandler::isSettingsChanging() const
 
 void KVelkaWorkAreaSettingsChangedHandler::onSettingsAboutChanged()
 {
-    if (m_settingsChanging)
+    KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance();
+    if (m_settingsChanging || !manager)
         return;
     m_settingsChanging = true;
     m_waitCloseHandler = true;
+    manager->refreshWorkAreas();
+    manager->serializeAllWorkAreas();
+    manager->saveLastActiveWorkArea(nullptr);
 
-    auto* app = KVelkaApplication::instance();
-    if (auto* manager = KVelkaWorkAreaManager::instance()) {
-        manager->refreshWorkAreas();
-        manager->serializeAllWorkAreas();
-        manager->saveLastActiveWorkArea(app ? app->currentMainWindow() : nullptr);
-    }
-
-    m_currentMainWindow = app ? app->currentMainWindow() : nullptr;
+    auto* application = KVelkaApplication::instance();
+    m_currentMainWindow = application ? application->currentMainWindow() : nullptr;
     if (m_currentMainWindow) {
-        m_currentMainWindow->setProperty(kForceCloseProperty, true);
+        markForceClose(m_currentMainWindow);
         auto* handler = new KVelkaMainWindowCloseHandler(m_currentMainWindow);
         handler->setSelfDoClose(false);
         connect(handler, &KVelkaCloseHandler::finished, this,
@@ -65,15 +64,15 @@ void KVelkaWorkAreaSettingsChangedHandler::onSettingsAboutChanged()
         connect(handler, &KVelkaCloseHandler::finished, handler, &QObject::deleteLater);
         handler->run();
     } else {
-        // Without a window to clear there is no handler to wait for: the change ends from the event loop all the
-        // same.
+        // Without a window to keep there is no close handler to wait for; the change still has to end.
         QCoreApplication::postEvent(this, new KCommonEvent(KCommonEvent::DelayUpdateEvent));
     }
 
-    for (KVelkaMainWindow* window : mainWindows()) {
+    const QList<KVelkaMainWindow*> windows = application ? application->mainWindows() : QList<KVelkaMainWindow*>();
+    for (KVelkaMainWindow* window : windows) {
         if (window == m_currentMainWindow)
             continue;
-        window->setProperty(kForceCloseProperty, true);
+        markForceClose(window);
         window->hide();
         connect(window, &QObject::destroyed, this, &KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy);
         // Listed first: a window may be gone before `close` returns.
@@ -90,15 +89,15 @@ void KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy(QObject* window)
         onAllMainWindowCloseFinish();
 }
 
-void KVelkaWorkAreaSettingsChangedHandler::onCloseHandlerFinished(bool)
+void KVelkaWorkAreaSettingsChangedHandler::onCloseHandlerFinished(bool /*aborted*/)
 {
+    // Finish from the event loop, after the close handler's own signal has returned.
     QCoreApplication::postEvent(this, new KCommonEvent(KCommonEvent::DelayUpdateEvent));
 }
 
 bool KVelkaWorkAreaSettingsChangedHandler::event(QEvent* event)
 {
-    if (event->type() == static_cast<QEvent::Type>(KCommonEvent::DelayUpdateEvent) && m_settingsChanging
-        && m_waitCloseHandler) {
+    if (event->type() == static_cast<QEvent::Type>(KCommonEvent::DelayUpdateEvent) && m_waitCloseHandler) {
         m_waitCloseHandler = false;
         if (m_closingMainWindows.isEmpty())
             onAllMainWindowCloseFinish();
@@ -108,21 +107,23 @@ bool KVelkaWorkAreaSettingsChangedHandler::event(QEvent* event)
 
 void KVelkaWorkAreaSettingsChangedHandler::onAllMainWindowCloseFinish()
 {
-    if (auto* manager = KVelkaWorkAreaManager::instance()) {
+    if (KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance()) {
         manager->resetAllWorkAreas();
         manager->resetResidualWorkAreas();
         if (!manager->getWorkAreaList().isEmpty())
-            KxLoggerLite::writeInfo(L"KVelkaWorkAreaSettingsChangedHandler", L"onAllMainWindowCloseFinish not empty");
+            workAreaLog(LogLevel::Info, "onAllMainWindowCloseFinish not empty", kHandlerLog);
     }
     if (m_settingsWrapper)
         m_settingsWrapper->changeSettingsUser();
+    else
+        m_settingsChanging = false;
 }
 
 void KVelkaWorkAreaSettingsChangedHandler::onSettingsChangeded()
 {
-    if (auto* manager = KVelkaWorkAreaManager::instance()) {
+    if (KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance()) {
         const QString id = manager->isNeedRestoreLastWorkArea() ? manager->getLastActiveWorkAreaId() : QString();
-        manager->recoverWorkArea(m_currentMainWindow, id, false);
+        manager->recoverWorkArea(m_currentMainWindow, id, /*forRecoverNotice=*/false);
     }
     m_currentMainWindow.clear();
     m_settingsChanging = false;

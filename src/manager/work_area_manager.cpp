@@ -1,12 +1,13 @@
 #include "manager/work_area_manager.h"
 
-#include "manager/main_window_close_handler.h"
 #include "manager/plugin_settings.h"
 #include "manager/settings_changed_handler.h"
 #include "manager/settings_wrapper.h"
 #include "workarea/panel_config.h"
+#include "workarea/record_keys.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
+#include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
 #include "frame/application.h"
@@ -25,90 +26,50 @@
 
 namespace {
 
-constexpr auto kPluginName = "kvelkaworkarea";
-constexpr auto kSaveActivedWorkAreaKey = "saveActivedWorkArea";
-constexpr auto kPerfGroup = "perf";
-constexpr auto kEnablePerfKey = "enablePerf";
-constexpr auto kApplicationSettingsGroup = "Application Settings";
-constexpr auto kAutoRecoverPageKey = "autorecoverpage";
-constexpr auto kIconsFile = "icons.data";
-constexpr auto kMuiFolder = "/mui/";
-constexpr int kLoadTimeout = 6000;
-
 KVelkaWorkAreaManager* g_instance = nullptr;
 
-// Any object of this module: it tells the runtime where the add-on's translations lie.
-const char kModuleAnchor = 0;
+constexpr auto kAddOnName = "kvelkaworkarea";
+constexpr auto kSaveActivedWorkAreaKey = "saveActivedWorkArea";
+constexpr auto kApplicationSettingsGroup = "Application Settings";
+constexpr auto kAutoRecoverKey = "autorecoverpage";
+constexpr auto kPerfSwitchKey = "perf/enablePerf";
+constexpr auto kIconsFile = "icons.data";
+constexpr auto kLanguagesFolder = "/mui/";
+constexpr int kLoadTimeout = 6000;
 
-// The auto-recover setting is read once per process, not once per manager: a manager made again after an unload
-// must see the value and not just the flag that says it was read.
-struct AutoRecoverCache
+// The setting outlives any one manager: a manager made again after an unload must not read it as unset.
+struct AutoRecoverSetting
 {
     bool read = false;
-    bool value = false;
+    bool on = false;
 };
 
-AutoRecoverCache& autoRecoverCache()
+AutoRecoverSetting& autoRecoverSetting()
 {
-    static AutoRecoverCache cache;
-    return cache;
+    static AutoRecoverSetting setting;
+    return setting;
 }
 
-// Icon data registered from the cache must stay alive while it is registered.
-QHash<QString, QByteArray>& registeredIconData()
+plx::KCommonSettings& inApplicationSettings(plx::KCommonSettings& settings)
 {
-    static QHash<QString, QByteArray> data;
-    return data;
-}
-
-bool readAutoRecoverSetting()
-{
-    plx::KCommonSettings settings;
     settings.beginGroup(kApplicationSettingsGroup);
-    return settings.value(kAutoRecoverPageKey, false).toBool();
+    return settings;
 }
 
-void writeAutoRecoverSetting(bool on)
+// An address inside this library, by which the runtime finds the add-on's own files.
+const void* moduleAddress()
 {
-    plx::KCommonSettings settings;
-    settings.beginGroup(kApplicationSettingsGroup);
-    settings.setValue(kAutoRecoverPageKey, on);
+    return reinterpret_cast<const void*>(&g_instance);
 }
 
-QString muiRoot(const QString& language)
+// Each language's icons, as root and file.
+QList<QPair<QString, QString>> iconResources()
 {
-    return kMuiFolder + language;
-}
-
-QString iconsFile(const QString& language)
-{
-    return KVelkaWorkAreaHelper::getResourcesDir() + kMuiFolder + language + '/' + kIconsFile;
-}
-
-void registerIcons(const QString& language)
-{
-    const QString file = iconsFile(language);
-    auto* cache = KCoreApplication::instance()->getCacheFileManager();
-    const QByteArray bytes = cache ? cache->getFileCache(file) : QByteArray();
-    if (bytes.isEmpty()) {
-        QResource::registerResource(file, muiRoot(language));
-        return;
-    }
-    auto& data = registeredIconData();
-    data.insert(language, bytes);
-    QResource::registerResource(reinterpret_cast<const uchar*>(data.value(language).constData()), muiRoot(language));
-}
-
-void unregisterIcons(const QString& language)
-{
-    auto& data = registeredIconData();
-    const auto found = data.constFind(language);
-    if (found == data.constEnd()) {
-        QResource::unregisterResource(iconsFile(language), muiRoot(language));
-        return;
-    }
-    QResource::unregisterResource(reinterpret_cast<const uchar*>(found->constData()), muiRoot(language));
-    data.erase(found);
+    const QString folder = KVelkaWorkAreaHelper::getResourcesDir() + kLanguagesFolder;
+    QList<QPair<QString, QString>> resources;
+    for (const QString& language : plx::i18n::languages(plx::i18n::FolderFormat, true))
+        resources.append({kLanguagesFolder + language, folder + language + '/' + kIconsFile});
+    return resources;
 }
 
 } // namespace
@@ -134,16 +95,14 @@ void KVelkaWorkAreaManager::init()
 {
     if (m_initialized)
         return;
-
-    static const PerfProxy::KEnvState initEnv(QStringLiteral("KVelkaWorkAreaManager::init"));
-    static const PerfProxy::KEnvState workAreaInitEnv(QStringLiteral("WorkAreaInit"));
-    PerfProxy::KPerfScope outerMarker(initEnv);
-    std::optional<PerfProxy::KPerfScope> initMarker;
+    static const PerfProxy::KEnvState perfInit("KVelkaWorkAreaManager::init");
+    static const PerfProxy::KEnvState perfWorkAreaInit("WorkAreaInit");
+    const PerfProxy::KPerfScope whole(perfInit);
+    std::optional<PerfProxy::KPerfScope> workAreaInit;
     if (isPerfEnabled())
-        initMarker.emplace(workAreaInitEnv);
+        workAreaInit.emplace(perfWorkAreaInit);
 
     loadSaveActivedWorkAreaSetting();
-
     m_settingsWrapper = new KVelkaWorkAreaSettingsWrapper(getCurrentUserId(), this);
     if (m_saveActivedWorkArea)
         m_settingsWrapper->initActiveSetting();
@@ -153,18 +112,16 @@ void KVelkaWorkAreaManager::init()
             &KVelkaWorkAreaManager::onSettingsVersionChanged);
 
     m_settingsChangedHandler = new KVelkaWorkAreaSettingsChangedHandler(m_settingsWrapper, this);
-
-    if (auto* app = KVelkaApplication::instance())
-        connect(app, &KVelkaApplication::currentMainWindowChanged, this,
+    if (auto* application = KVelkaApplication::instance())
+        connect(application, &KVelkaApplication::currentMainWindowChanged, this,
                 &KVelkaWorkAreaManager::onCurrentMainWindowChanged);
 
     if (!m_translationInstalled) {
         m_translationInstalled = true;
-        auto* app = KCoreApplication::instance();
-        if (app && app->translator())
-            plx::KAppTranslators::installPluginTranslation(kPluginName, {kPluginName}, &kModuleAnchor);
+        auto* application = KCoreApplication::instance();
+        if (application && application->translator())
+            plx::KAppTranslators::installPluginTranslation(kAddOnName, {kAddOnName}, moduleAddress());
     }
-
     m_initialized = true;
 }
 
@@ -172,26 +129,23 @@ void KVelkaWorkAreaManager::uninit()
 {
     if (!m_initialized)
         return;
-
     if (m_translationInstalled) {
-        auto* app = KCoreApplication::instance();
-        if (app && app->translator())
-            plx::KAppTranslators::uninstallPluginTranslation(kPluginName, &kModuleAnchor);
+        auto* application = KCoreApplication::instance();
+        if (application && application->translator())
+            plx::KAppTranslators::uninstallPluginTranslation(kAddOnName, moduleAddress());
         m_translationInstalled = false;
     }
     uninstallResources();
-
-    if (auto* app = KVelkaApplication::instance())
-        disconnect(app, &KVelkaApplication::currentMainWindowChanged, this,
+    if (auto* application = KVelkaApplication::instance())
+        disconnect(application, &KVelkaApplication::currentMainWindowChanged, this,
                    &KVelkaWorkAreaManager::onCurrentMainWindowChanged);
 
     serializeAllWorkAreas();
-    if (auto* settings = getWorkAreaSettings())
-        settings->sync();
-
+    if (ISyncSettingsController* workAreas = getWorkAreaSettings())
+        workAreas->sync();
     if (KCrossTerminalPanelConfig::isResidualSettingSaveEnabled()) {
         serializeResidualWorkAreas();
-        if (auto* residual = getResidualSettings(/*useSettingsUser=*/false, {}))
+        if (ISyncSettingsController* residual = getResidualSettings(/*useSettingsUser=*/false, {}))
             residual->sync();
     }
 }
@@ -206,19 +160,32 @@ void KVelkaWorkAreaManager::installResources()
     if (m_resourcesInstalled)
         return;
     m_resourcesInstalled = true;
-    if (!KCoreApplication::instance())
+    auto* application = KCoreApplication::instance();
+    if (!application)
         return;
-    for (const QString& language : plx::i18n::languages(plx::i18n::FolderFormat, true))
-        registerIcons(language);
+    KCacheFileManager* cache = application->getCacheFileManager();
+    for (const auto& [root, file] : iconResources()) {
+        const QByteArray bytes = cache ? cache->getFileCache(file) : QByteArray();
+        if (bytes.isEmpty()) {
+            QResource::registerResource(file, root);
+            continue;
+        }
+        m_iconResources.insert(root, bytes);
+        QResource::registerResource(reinterpret_cast<const uchar*>(m_iconResources[root].constData()), root);
+    }
 }
 
 void KVelkaWorkAreaManager::uninstallResources()
 {
-    if (!m_resourcesInstalled)
-        return;
-    if (KCoreApplication::instance()) {
-        for (const QString& language : plx::i18n::languages(plx::i18n::FolderFormat, true))
-            unregisterIcons(language);
+    if (m_resourcesInstalled && KCoreApplication::instance()) {
+        for (const auto& [root, file] : iconResources()) {
+            const auto cached = m_iconResources.constFind(root);
+            if (cached == m_iconResources.constEnd())
+                QResource::unregisterResource(file, root);
+            else
+                QResource::unregisterResource(reinterpret_cast<const uchar*>(cached->constData()), root);
+        }
+        m_iconResources.clear();
     }
     m_resourcesInstalled = false;
 }
@@ -248,18 +215,6 @@ QList<QPointer<KVelkaWorkArea>> KVelkaWorkAreaManager::getWorkAreaList() const
     return m_workAreas.values();
 }
 
-KVelkaWorkAreas* KVelkaWorkAreaManager::getWorkAreas(KVelkaMainWindow* window) const
-{
-    if (!window)
-        return nullptr;
-    const QVariant value = window->property(kWorkAreasPointerProperty);
-    if (!value.isValid())
-        return nullptr;
-    if (value.canConvert<QPointer<KVelkaWorkAreas>>())
-        return value.value<QPointer<KVelkaWorkAreas>>().data();
-    return qobject_cast<KVelkaWorkAreas*>(value.value<QObject*>());
-}
-
 void KVelkaWorkAreaManager::setEnableCreateWorkArea(bool enable)
 {
     m_enableCreateWorkArea = enable;
@@ -277,8 +232,9 @@ QString KVelkaWorkAreaManager::getDeviceType() const
 
 bool KVelkaWorkAreaManager::isIndependentMode() const
 {
-    auto* app = KVelkaApplication::instance();
-    return app && app->startupInfo() && app->startupInfo()->isIndependentMode();
+    auto* application = KVelkaApplication::instance();
+    KVelkaStartup* startup = application ? application->startupInfo() : nullptr;
+    return startup && startup->isIndependentMode();
 }
 
 bool KVelkaWorkAreaManager::isMainWindowAdding() const
@@ -314,53 +270,34 @@ int KVelkaWorkAreaManager::loadTimeout() const
 
 bool KVelkaWorkAreaManager::isPerfEnabled()
 {
-    static const bool enabled = [] {
-        KVelkaWorkAreaSettings settings;
-        settings.beginGroup(kPerfGroup);
-        return settings.value(kEnablePerfKey, true).toBool();
-    }();
+    static const bool enabled = KVelkaWorkAreaSettings().value(kPerfSwitchKey, true).toBool();
     return enabled;
-}
-
-bool KVelkaWorkAreaManager::workAreaLessThan(KVelkaWorkArea* first, KVelkaWorkArea* second)
-{
-    const KVelkaWorkAreaData& a = first->getData();
-    const KVelkaWorkAreaData& b = second->getData();
-    const bool aPlaced = a.posIndex != -1;
-    const bool bPlaced = b.posIndex != -1;
-    if (aPlaced)
-        return !bPlaced || a.posIndex < b.posIndex;
-    if (!bPlaced)
-        return a.createDateTime < b.createDateTime;
-    return false;
 }
 
 QString KVelkaWorkAreaManager::getCurrentUserId() const
 {
-    // Every user-id source of the host, the cloud service's user information included, is backed by this one
-    // account.
-    auto* app = KCoreApplication::instance();
-    auto* sdk = app ? app->getAccountSDK() : nullptr;
-    auto* account = sdk ? sdk->currentAccount() : nullptr;
+    // One account backs every source of the user id, the cloud service's included.
+    auto* application = KCoreApplication::instance();
+    accountsdk::KAccountSdkProxy* accounts = application ? application->getAccountSDK() : nullptr;
+    accountsdk::IAccount* account = accounts ? accounts->currentAccount() : nullptr;
     return account && account->isLogined() ? account->userId() : QString();
 }
 
 void KVelkaWorkAreaManager::loadSaveActivedWorkAreaSetting()
 {
-    if (m_initialized)
-        return;
-    KVelkaWorkAreaSettings settings;
-    m_saveActivedWorkArea = settings.value(kSaveActivedWorkAreaKey, true).toBool();
+    if (!m_initialized)
+        m_saveActivedWorkArea = KVelkaWorkAreaSettings().value(kSaveActivedWorkAreaKey, true).toBool();
 }
 
 void KVelkaWorkAreaManager::loadAutoRecoverSetting()
 {
-    AutoRecoverCache& cache = autoRecoverCache();
-    if (!cache.read) {
-        cache.value = readAutoRecoverSetting();
-        cache.read = true;
+    AutoRecoverSetting& setting = autoRecoverSetting();
+    if (!setting.read) {
+        plx::KCommonSettings settings;
+        setting.on = inApplicationSettings(settings).value(kAutoRecoverKey, false).toBool();
+        setting.read = true;
     }
-    m_autoRecover = cache.value;
+    m_autoRecover = setting.on;
 }
 
 bool KVelkaWorkAreaManager::isAutoRecoverDefaultWorkArea()
@@ -375,13 +312,55 @@ void KVelkaWorkAreaManager::setAutoRecoverDefaultWorkArea(bool on)
     if (on == m_autoRecover)
         return;
     m_autoRecover = on;
-    autoRecoverCache().value = on;
-    writeAutoRecoverSetting(on);
+    autoRecoverSetting().on = on;
+    plx::KCommonSettings settings;
+    inApplicationSettings(settings).setValue(kAutoRecoverKey, on);
 }
 
-KVelkaCloseHandler* KVelkaWorkAreaManager::createMainWindowCloseHandler(KVelkaMainWindow* window)
+ISyncSettingsController* KVelkaWorkAreaManager::getResidualSettings(bool useSettingsUser, const QString& cfg)
 {
-    return window ? new KVelkaMainWindowCloseHandler(window) : nullptr;
+    return m_settingsWrapper ? m_settingsWrapper->getResidualSettings(useSettingsUser, cfg) : nullptr;
+}
+
+ISyncSettingsController* KVelkaWorkAreaManager::getResidualSettingsOfUser(const QString& userId, const QString& cfg)
+{
+    return m_settingsWrapper ? m_settingsWrapper->getResidualSettingsOfUser(userId, cfg) : nullptr;
+}
+
+void KVelkaWorkAreaManager::removeResidualSettings(bool useSettingsUser, const QString& cfg)
+{
+    if (m_settingsWrapper)
+        m_settingsWrapper->removeResidualSettings(useSettingsUser, cfg);
+}
+
+QString KVelkaWorkAreaManager::getResidualUserId() const
+{
+    const QString userId = m_settingsWrapper ? m_settingsWrapper->residualUserId() : QString();
+    return userId.isEmpty() ? getDefaultResidualId() : userId;
+}
+
+QString KVelkaWorkAreaManager::getDefaultResidualId()
+{
+    return QStringLiteral("default");
+}
+
+QString KVelkaWorkAreaManager::getResidualCfgFilePath(const QString& appId) const
+{
+    KSyncSettingsManager* store = KSyncSettingsManager::instance();
+    // The id names a file: only the shared record and numbered ones may be asked for.
+    if (appId.isEmpty() || !m_settingsWrapper || !store || !KVelkaWorkAreaHelper::isValidResidualCfgId(appId))
+        return {};
+    return store->getDefaultSyncCfgFilePath(m_settingsWrapper->residualUserId(), appId);
+}
+
+bool KVelkaWorkAreaManager::isResidualSettingsInited() const
+{
+    return m_residualSettingsInited;
+}
+
+bool KVelkaWorkAreaManager::queryResidualSaveEnabled() const
+{
+    return m_settingsWrapper && KCrossTerminalPanelConfig::isResidualSettingSaveEnabled();
 }
 
 bool KVelkaWorkAreaManager::checkSettingDataGroupId(QString group)
@@ -394,7 +373,7 @@ void KVelkaWorkAreaManager::notifySettingsFileOverSize()
     m_settingsFileOverSize = true;
 }
 
-void KVelkaWorkAreaManager::onPopupWidgetDestory(QObject*)
+void KVelkaWorkAreaManager::onPopupWidgetDestory(QObject* /*popup*/)
 {
 }
 
@@ -402,6 +381,68 @@ void KVelkaWorkAreaManager::onUserSettingChanged()
 {
 }
 
-void KVelkaWorkAreaManager::onNotifyActionsMapDefault(QMap<QString, QString>)
+void KVelkaWorkAreaManager::onNotifyActionsMapDefault(QMap<QString, QString> /*actions*/)
 {
+}
+
+KVelkaWorkAreaManager::ItemHash& KVelkaWorkAreaManager::getRefFreeItems()
+{
+    return m_freeItems;
+}
+
+KVelkaWorkAreaManager::ItemHash& KVelkaWorkAreaManager::getRefResidualItems()
+{
+    return m_residualItems;
+}
+
+QHash<QString, QString>& KVelkaWorkAreaManager::getRefResidualAreaIds()
+{
+    return m_residualAreaIds;
+}
+
+QList<QPointer<KVelkaWorkArea>> KVelkaWorkAreaManager::getResidualWorkAreaList() const
+{
+    return m_residualWorkAreas.values();
+}
+
+KVelkaWorkArea* KVelkaWorkAreaManager::getResidualWorkArea(const QString& id) const
+{
+    return m_residualWorkAreas.value(id);
+}
+
+QString KVelkaWorkAreaManager::getResidualWorkAreaId(const QString& key) const
+{
+    return m_residualAreaIds.value(key);
+}
+
+QString KVelkaWorkAreaManager::residualFileId(const KVelkaWorkAreaRecoverItem& item)
+{
+    const QString fileId = item.fileId();
+    if (!fileId.isEmpty())
+        return fileId;
+    return item.extendMap.value(RecordKey::kRecoverFileId).toString();
+}
+
+void KVelkaWorkAreaManager::addFixedItem(const QString& itemId, const QPointer<KVelkaWorkAreaItem>& item)
+{
+    if (!itemId.isEmpty() && item)
+        m_fixedItems.insert(itemId, item);
+}
+
+void KVelkaWorkAreaManager::removeFixedItem(const QString& itemId)
+{
+    if (!itemId.isEmpty())
+        m_fixedItems.remove(itemId);
+}
+
+bool KVelkaWorkAreaManager::removeClosingItem(const QString& itemId)
+{
+    if (itemId.isEmpty())
+        return false;
+    const auto closing = std::find_if(m_closingItems.begin(), m_closingItems.end(),
+                                      [&](const KVelkaWorkAreaRecoverItem& item) { return item.id == itemId; });
+    if (closing == m_closingItems.end())
+        return false;
+    m_closingItems.erase(closing);
+    return true;
 }

@@ -19,9 +19,6 @@ class KVelkaWorkAreaSettingsChangedHandler;
 class KVelkaWorkAreaSettingsWrapper;
 class KVelkaWorkAreas;
 
-/// The main-window property that holds the window's work-area container, a `QPointer<KVelkaWorkAreas>`.
-inline constexpr auto kWorkAreasPointerProperty = "WorkAreasPointer";
-
 /// The add-on's central object, one per process: it holds every work area, residual area and loose item, follows
 /// the frame's main windows, and answers the frame, which reaches it only by method name through the application
 /// property "__KVelkaWorkAreaManager__". The rest of the add-on reaches it through `instance()`. It initialises
@@ -62,6 +59,8 @@ public:
     QList<QPointer<KVelkaWorkArea>> getWorkAreaList() const;
     /// The container kept in the window's property "WorkAreasPointer".
     KVelkaWorkAreas* getWorkAreas(KVelkaMainWindow* window) const;
+    /// Keeps the container in that property; null leaves the window without one.
+    void setWorkAreas(KVelkaMainWindow* window, KVelkaWorkAreas* workAreas);
     void setEnableCreateWorkArea(bool enable);
     void setNewWorkAreaNumber(int number);
     /// The translated "PC" that new areas record as their device type.
@@ -123,6 +122,9 @@ public:
     void removeResidualSettings(bool useSettingsUser, const QString& cfg);
     bool isResidualSettingsInited() const;
     KVelkaWorkArea* createResidualWorkArea(const QString& id);
+    /// The shared residual area of a residual user: registered, else reloaded from the store (for the settings user
+    /// or the residual user), else made and registered. `created` tells whether it was made here.
+    KVelkaWorkArea* getUserResidualWorkArea(const QString& userId, bool useSettingsUser, bool* created = nullptr);
     /// The id of the most recently closed residual item of the same document, else empty.
     QString getResidualWorkAreaItemId(const KVelkaWorkAreaRecoverItem& item);
     static QString residualFileId(const KVelkaWorkAreaRecoverItem& item);
@@ -139,6 +141,9 @@ public:
 
     // Close and crash notices, saving and trimming (work_area_manager_closing.cpp)
 
+    /// Undoes what the query-close of the window changed, for a close that was cancelled: its locked tabs are saved
+    /// again and no closing items wait.
+    void cancelMainWindowClose(KVelkaMainWindow* window);
     void saveLastActiveWorkArea(KVelkaMainWindow* window);
     void serializeAllWorkAreas();
     void serializeResidualWorkAreas();
@@ -220,4 +225,6 @@ private:
     ItemHash m_fixedItems;
     QList<KVelkaWorkAreaRecoverItem> m_closingItems;
     bool m_residualSettingsInited = false;
+    /// The icon resources registered by `installResources`, by root; they must outlive their registration.
+    QMap<QString, QByteArray> m_iconResources;
 };

@@ -1,5 +1,6 @@
 #include "manager/work_area_manager.h"
 
+#include "manager/main_window_close_handler.h"
 #include "manager/plugin_settings.h"
 #include "platform/host_info.h"
 #include "workarea/group_guard.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+constexpr auto kWorkAreasProperty = "WorkAreasPointer";
 constexpr auto kNewAreaDateFormat = "yyMMdd@hhmmss";
 constexpr auto kCloseHandlerAbortProperty = "closeHandlerAbort";
 // A stored area counts as one that the crashed run showed only when it wrote itself this recently.
@@ -193,6 +195,22 @@ bool isShownInOpenWindow(KVelkaWorkArea* area)
 
 } // namespace
 
+KVelkaWorkAreas* KVelkaWorkAreaManager::getWorkAreas(KVelkaMainWindow* window) const
+{
+    if (!window)
+        return nullptr;
+    const QVariant value = window->property(kWorkAreasProperty);
+    if (value.userType() == qMetaTypeId<QPointer<KVelkaWorkAreas>>())
+        return value.value<QPointer<KVelkaWorkAreas>>();
+    return qobject_cast<KVelkaWorkAreas*>(value.value<QObject*>());
+}
+
+void KVelkaWorkAreaManager::setWorkAreas(KVelkaMainWindow* window, KVelkaWorkAreas* workAreas)
+{
+    if (window)
+        window->setProperty(kWorkAreasProperty, QVariant::fromValue(QPointer<KVelkaWorkAreas>(workAreas)));
+}
+
 KVelkaWorkArea* KVelkaWorkAreaManager::createWorkArea(bool isDefault)
 {
     KVelkaWorkAreaData data;
@@ -232,6 +250,19 @@ KVelkaWorkArea* KVelkaWorkAreaManager::createWorkArea(const QString& id)
     return area;
 }
 
+bool KVelkaWorkAreaManager::workAreaLessThan(KVelkaWorkArea* first, KVelkaWorkArea* second)
+{
+    const KVelkaWorkAreaData& a = first->getData();
+    const KVelkaWorkAreaData& b = second->getData();
+    const bool aPlaced = a.posIndex != -1;
+    const bool bPlaced = b.posIndex != -1;
+    if (aPlaced)
+        return !bPlaced || a.posIndex < b.posIndex;
+    if (!bPlaced)
+        return a.createDateTime < b.createDateTime;
+    return false;
+}
+
 QString KVelkaWorkAreaManager::createWorkAreaName(bool isDefault)
 {
     // Numbered "New Work Window" names belong to the cross-terminal panel, which this build does not have.
@@ -246,7 +277,7 @@ KVelkaWorkAreas* KVelkaWorkAreaManager::createWorkAreas(KVelkaMainWindow* window
         return nullptr;
     auto* container = new KVelkaWorkAreas(this);
     container->setMainWindow(window);
-    window->setProperty(kWorkAreasPointerProperty, QVariant::fromValue(QPointer<KVelkaWorkAreas>(container)));
+    setWorkAreas(window, container);
     return container;
 }
 
@@ -348,6 +379,11 @@ void KVelkaWorkAreaManager::refreshWorkAreas()
         if (area && !(area->isDoClosing() && !area->isForceSave()))
             area->updateItemsDocInfo();
     }
+}
+
+KVelkaCloseHandler* KVelkaWorkAreaManager::createMainWindowCloseHandler(KVelkaMainWindow* window)
+{
+    return window ? new KVelkaMainWindowCloseHandler(window) : nullptr;
 }
 
 void KVelkaWorkAreaManager::notifyMainWindowAdd(KVelkaMainWindow* window)

@@ -83,7 +83,7 @@ bool KVelkaWorkArea::removeItem(const QString& itemId)
     if (!m_items.remove(itemId))
         return false;
     // The group of a window's closed tab lives in that window's own record, which is rewritten whole.
-    if (!isWindowResidual() && !itemId.isEmpty() && !m_removedItemIds.contains(itemId))
+    if (!isWindowResidual() && !itemId.isEmpty())
         m_removedItemIds.append(itemId);
     if (item) {
         if (item->getWorkArea() == this)

@@ -11,6 +11,8 @@
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace {
@@ -84,12 +86,6 @@ void KVelkaWorkArea::loadFromSettings()
         return;
     rememberResidualUser(controller);
 
-    QStringList unstored;
-    for (const auto& item : std::as_const(m_items)) {
-        if (item)
-            unstored.append(item->getItemId());
-    }
-
     StoredItems stored;
     if (const QString group = getResidualUuid(); !group.isEmpty()) {
         KSyncSettingsGroupGuard areaGroup(controller->data(), group);
@@ -100,8 +96,12 @@ void KVelkaWorkArea::loadFromSettings()
     if (m_visible)
         m_data.activeItemId = keptActiveItemId;
 
-    for (const QString& group : std::as_const(stored.groups))
-        unstored.removeAll(group);
+    const auto storedGroups = QSet<QString>(stored.groups.cbegin(), stored.groups.cend());
+    QStringList unstored;
+    for (const auto& item : std::as_const(m_items)) {
+        if (item && !storedGroups.contains(item->getItemId()))
+            unstored.append(item->getItemId());
+    }
     for (const auto& record : std::as_const(stored.records)) {
         if (!m_items.contains(record.id))
             adoptStoredItem(*this, record);

@@ -16,6 +16,10 @@
 #include "workarea/work_areas.h"
 
 #include <QDateTime>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -24,10 +28,11 @@ namespace {
 constexpr auto kCloseHandlerAbort = "closeHandlerAbort";
 
 /// A default area that nobody has touched: writing it would only record an empty area of this device.
-bool isUntouchedDefaultArea(const KVelkaWorkArea& area, const QList<QPointer<KVelkaWorkAreaItem>>& items)
+bool isUntouchedDefaultArea(const KVelkaWorkArea& area)
 {
     auto* manager = KVelkaWorkAreaManager::instance();
-    return manager && area.isDefault() && items.isEmpty() && area.getData().deviceType == manager->getDeviceType();
+    return manager && area.isDefault() && area.getItemCount() == 0
+           && area.getData().deviceType == manager->getDeviceType();
 }
 
 } // namespace
@@ -38,7 +43,7 @@ void KVelkaWorkArea::setDirty(bool dirty)
         return;
     if (!m_loaded && !m_residual)
         return;
-    if (dirty && !isUntouchedDefaultArea(*this, m_items.values())) {
+    if (dirty && !isUntouchedDefaultArea(*this)) {
         if (!m_merger) {
             m_merger = new KVelkaSignalMerger(this);
             connect(m_merger, &KVelkaSignalMerger::startAtion, this, &KVelkaWorkArea::onDirtyStatusStartAction);
@@ -155,14 +160,14 @@ void KVelkaWorkArea::serialize(ISyncSettingsController* controller)
     data->setValue(RecordKey::kLastVisible, KVelkaWorkAreaHelper::boolToString(m_visible));
 
     const bool residualSaving = KCrossTerminalPanelConfig::isResidualSettingSaveEnabled();
+    QSet<QString> written;
     const auto items = m_items;
     for (const auto& item : items) {
         if (!item)
             continue;
         const QString itemId = item->getItemId();
         if (!item->getAbility()->isSerializable()) {
-            if (!itemId.isEmpty() && !m_removedItemIds.contains(itemId))
-                m_removedItemIds.append(itemId);
+            m_removedItemIds.append(itemId);
             continue;
         }
         if (residualSaving && !item->getSaveStatus())
@@ -174,18 +179,27 @@ void KVelkaWorkArea::serialize(ISyncSettingsController* controller)
 
         KSyncSettingsGroupGuard itemGroup(data, itemId);
         serializeRecoverItem(data, &record);
-        if (ownRecord)
-            m_unstoredItemIds.removeAll(itemId);
+        written.insert(itemId);
         if (m_residual)
             logInfo("%1, serialize workarea-uid: %2 uid: %3 titleName: %4, suffix: %5, pageType: %6",
                     "KVelkaWorkArea::serialize", group, record.id, record.title, record.suffix, record.pageType);
     }
 
+    // An item that was missing from the record at the last load is stored now, so its group goes when it goes.
+    if (ownRecord && !written.isEmpty()) {
+        m_unstoredItemIds.erase(std::remove_if(m_unstoredItemIds.begin(), m_unstoredItemIds.end(),
+                                               [&](const QString& id) { return written.contains(id); }),
+                                m_unstoredItemIds.end());
+    }
+
+    const auto unstored = QSet<QString>(m_unstoredItemIds.cbegin(), m_unstoredItemIds.cend());
+    const auto pending = QSet<QString>(m_pendingItemIds.cbegin(), m_pendingItemIds.cend());
     QStringList obsolete = m_invalidGroupIds;
     for (const QString& id : std::as_const(m_removedItemIds)) {
-        if (!m_unstoredItemIds.contains(id) && !m_pendingItemIds.contains(id))
+        if (!unstored.contains(id) && !pending.contains(id))
             obsolete.append(id);
     }
+    // An empty name would drop nothing at best and the area's own keys at worst.
     obsolete.removeAll(QString());
     obsolete.removeDuplicates();
     if (!obsolete.isEmpty())
@@ -242,8 +256,16 @@ void KVelkaWorkArea::onItemQueryDestroy(const QString& itemId)
 
 void KVelkaWorkArea::onItemDelayUpdateCachedFinished(const QString& /*itemId*/)
 {
-    updateItemsDocInfo();
     setDirty(true);
+    // Every tab that opens asks for this, and a refresh reads every tab: the requests of one turn of the event loop
+    // share one refresh, which still comes long before the write.
+    if (m_docInfoRefreshQueued)
+        return;
+    m_docInfoRefreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_docInfoRefreshQueued = false;
+        updateItemsDocInfo();
+    });
 }
 
 void KVelkaWorkArea::onDirtyStatusStartAction()

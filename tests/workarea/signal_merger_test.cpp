@@ -26,7 +26,8 @@ TEST(SignalMerger, ABurstOfRequestsActsOnceHalfASecondAfterTheFirst)
     const qint64 elapsed = sinceFirst.elapsed();
 
     EXPECT_EQ(actions.count(), 1);
-    EXPECT_GE(elapsed, KVelkaSignalMerger::kDelay.count());
+    // A coarse timer may fire up to 5% early.
+    EXPECT_GE(elapsed, KVelkaSignalMerger::kDelay.count() * 95 / 100);
     EXPECT_FALSE(merger.isPending());
 
     merger.execute();
