@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "host/uikit/with_application.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,14 +14,9 @@ namespace {
 
 constexpr auto kProperty = "__KVelkaWorkAreaManager__";
 
-class Exports : public testing::Test
+class Exports : public WithApplication<QCoreApplication>
 {
 protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QCoreApplication application{argc, argv};
-
     ~Exports() override { DeleteManagerImpl(); }
 };
 

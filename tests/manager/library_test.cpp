@@ -1,6 +1,7 @@
 // Loads the built library the way the frame does, by its exports alone.
 
 #include "frame/application.h"
+#include "host/uikit/with_application.h"
 #include "runtime/dirs.h"
 #include "support/temporary_home.h"
 
@@ -68,13 +69,9 @@ private:
     int m_descriptor;
 };
 
-class Library : public testing::Test
+class Library : public WithApplication<KVelkaApplication>
 {
 protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    KVelkaApplication application{argc, argv};
     QLibrary library{libraryPath()};
 };
 

@@ -5,7 +5,10 @@
 
 #include "frame/startup.h"
 #include "frame/sync_settings.h"
+#include "frame/sync_settings_store.h"
 #include "runtime/config.h"
+#include "runtime/dirs.h"
+#include "support/wait.h"
 #include "workarea/group_guard.h"
 
 #include <QSignalSpy>
@@ -139,4 +142,60 @@ TEST_F(SettingsWrapper, AChangeOfUserMovesWorkAreaAndActiveRecordsToTheNewUser)
 
     wrapper.onUserChanged();
     EXPECT_EQ(aboutToChange.count(), 1) << "the same user again";
+}
+
+namespace {
+
+// Another process's store over the same folder: its writes are changes from outside.
+class OutsideWriter
+{
+public:
+    OutsideWriter()
+        : m_store(plx::dirs::dedivoHome() + "/sync")
+    {
+    }
+
+    void write(const QString& userId, const QString& key)
+    {
+        ISyncSettingsController* record = m_store.getUserSettings(userId, "workarea");
+        record->data()->setValue(key, "1");
+        record->sync();
+    }
+
+private:
+    KSyncSettingsStore m_store;
+};
+
+} // namespace
+
+TEST_F(SettingsWrapper, AnnouncesOutsideChangesOfTheSettingsUsersRecordOnly)
+{
+    auto* owned = new KVelkaWorkAreaSettingsWrapper("alice");
+    QSignalSpy versions(owned, &KVelkaWorkAreaSettingsWrapper::settingsVersionChanged);
+    owned->initWorkAreaSetting();
+    OutsideWriter outside;
+    outside.write("", "first");
+    ASSERT_TRUE(waitUntil([&] { return versions.count() == 1; }));
+
+    accounts().signIn("dave");
+    owned->changeSettingsUser();
+    bool oldRecordReloaded = false;
+    KSyncSettingsManager::instance()->getUserSettings("", "workarea")->registerNotify([&](int, int) {
+        oldRecordReloaded = true;
+        return true;
+    });
+    outside.write("", "second");
+    ASSERT_TRUE(waitUntil([&] { return oldRecordReloaded; }));
+    EXPECT_EQ(versions.count(), 1) << "the last user's record is no longer followed";
+    outside.write("dave", "third");
+    ASSERT_TRUE(waitUntil([&] { return versions.count() == 2; }));
+
+    delete owned;
+    bool reloadedAfterwards = false;
+    KSyncSettingsManager::instance()->getUserSettings("dave", "workarea")->registerNotify([&](int, int) {
+        reloadedAfterwards = true;
+        return true;
+    });
+    outside.write("dave", "fourth");
+    EXPECT_TRUE(waitUntil([&] { return reloadedAfterwards; })) << "a gone wrapper is not called";
 }

@@ -24,19 +24,7 @@ class CrossTerminal : public WithFrame
 protected:
     KVelkaMainWindow* window = application.createMainWindow();
 
-    KVelkaSubPage* openDocument(const QString& name)
-    {
-        const QString path = temporaryPath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("text");
-        file.close();
-        window->notifyOpenFiles({path}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
-        for (const QPointer<KVelkaSubPage>& subPage : window->centralArea()->subPages()->subPageList())
-            if (subPage && subPage->windowTitle().contains(name.section('.', 0, 0)))
-                return subPage;
-        return nullptr;
-    }
+    KVelkaSubPage* openDocument(const QString& name) { return openFile(window, temporaryPath(name)); }
 };
 
 KVelkaWorkAreaRecoverItem record(const QString& id, int pageType, const QString& path, const QString& fileId = {})
@@ -76,14 +64,11 @@ TEST_F(CrossTerminal, ADocumentIsFoundByItsIdentityInAnyLetterCase)
     EXPECT_TRUE(uuid.startsWith("writer_" + QString::number(QCoreApplication::applicationPid()) + '_'));
     EXPECT_EQ(findSubPageByUuid(uuid.toUpper()), subPage);
 
-    KVelkaSubPage* startPage = nullptr;
-    for (const QPointer<KVelkaSubPage>& page : window->centralArea()->subPages()->subPageList())
-        if (page && page->widgetType() == 0)
-            startPage = page;
-    ASSERT_NE(startPage, nullptr);
-    EXPECT_EQ(subPageUuid(startPage), "");
+    KVelkaSubPage* start = startPage(window);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(subPageUuid(start), "");
     const QString made = "unknown_" + QString::number(QCoreApplication::applicationPid()) + '_'
-                         + QString::number(reinterpret_cast<qint64>(startPage));
+                         + QString::number(reinterpret_cast<qint64>(start));
     EXPECT_EQ(findSubPageByUuid(made), nullptr) << "a start page is never found";
 }
 
@@ -137,9 +122,7 @@ TEST_F(CrossTerminal, TheStartUpActionMustBeginWithLabelSyncExactly)
 TEST_F(CrossTerminal, ARecordedDocumentOpensFromItsPath)
 {
     const QString path = temporaryPath("reopened.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    QFile(path).open(QIODevice::WriteOnly);
     KVelkaWorkAreaRecoverItem item = record("42", 3, path, "123");
     item.title = "reopened";
     tryToOpenFile(window, item, KVelkaPage::ProxyDefault);

@@ -21,23 +21,7 @@ class FrameHelpers : public WithFrame
 protected:
     KVelkaMainWindow* window = application.createMainWindow();
 
-    KVelkaSubPage* open(const QString& path)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        window->notifyOpenFiles({path}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
-        return window->centralArea()->subPages()->currentSubPage();
-    }
-
-    KVelkaSubPage* startPage() const
-    {
-        for (const QPointer<KVelkaSubPage>& subPage : window->centralArea()->subPages()->subPageList())
-            if (subPage && subPage->widgetType() == 0)
-                return subPage;
-        return nullptr;
-    }
+    KVelkaSubPage* open(const QString& path) { return openFile(window, path); }
 };
 
 } // namespace
@@ -48,7 +32,7 @@ TEST_F(FrameHelpers, WorkAreasFollowDocumentsButNotTheStartPage)
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(isWorkAreaSubPageType(document));
     EXPECT_TRUE(isWorkAreaSubPageType(nullptr));
-    KVelkaSubPage* start = startPage();
+    KVelkaSubPage* start = startPage(window);
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(isWorkAreaSubPageType(start));
 }

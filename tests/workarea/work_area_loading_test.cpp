@@ -64,6 +64,26 @@ TEST_F(WorkAreaLoadingTest, EachStoredItemKeepsItsOwnExtensionValues)
     }
 }
 
+TEST_F(WorkAreaLoadingTest, AReloadFollowsTheRecordThatAnotherWriterLeft)
+{
+    KVelkaWorkArea* area = host.manager()->createWorkArea(id);
+    area->setLoaded(true);
+    for (const char* item : {"1", "2", "3"})
+        area->addItem(RunningHost::documentItem(item), /*pending=*/false);
+    QPointer<KVelkaWorkAreaItem> elsewhere = RunningHost::documentItem("5");
+    KVelkaWorkArea* other = host.newArea();
+    other->addItem(elsewhere, /*pending=*/false);
+    // The other writer closed 2 and 3, showed 3 last, opened 4 and took 5 over.
+    host.storeArea(id, {{"1", document("1")}, {"4", document("4")}, {"5", document("5")}}, {{"activeItemId", "3"}});
+
+    area->loadFromSettings();
+    EXPECT_THAT(itemIds(area), UnorderedElementsAre("1", "3", "4", "5")) << "the tab shown last stays";
+    EXPECT_EQ(area->getItem("5"), elsewhere) << "a live item moves rather than being copied";
+    EXPECT_FALSE(other->containsItem("5"));
+    EXPECT_TRUE(area->isLoaded());
+    EXPECT_FALSE(area->isDirty());
+}
+
 TEST_F(WorkAreaLoadingTest, AGroupThatNamesNoAreaGivesAClosingAreaWithoutItems)
 {
     host.storeArea("notes", {{"1", document("1")}});
