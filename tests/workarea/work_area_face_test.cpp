@@ -11,8 +11,8 @@
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/records.h"
+#include "workarea/with_windows.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
@@ -31,7 +31,7 @@ using testing::IsEmpty;
 
 namespace {
 
-class WorkAreaFace : public WithFrame
+class WorkAreaFace : public WithWindows
 {
 protected:
     // A hidden area of the first window with one tab of its own, opened while it was shown.

@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "workarea/with_windows.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -26,7 +26,7 @@ using testing::IsEmpty;
 
 namespace {
 
-using WorkAreaWindow = WithFrame;
+using WorkAreaWindow = WithWindows;
 
 KVelkaWorkAreaRecoverItem storedDocument(const QString& path, int tabIndex)
 {

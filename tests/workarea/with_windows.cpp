@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "workarea/with_windows.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -12,6 +12,7 @@
 #include "support/temporary_home.h"
 #include "support/wait.h"
 #include "workarea/item_order.h"
+#include "workarea/running_host.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
@@ -22,68 +23,67 @@
 
 #include <algorithm>
 
-WithFrame::WithFrame() = default;
+WithWindows::WithWindows() = default;
 
-WithFrame::~WithFrame() = default;
+WithWindows::~WithWindows() = default;
 
-void WithFrame::SetUp()
+void WithWindows::SetUp()
 {
-    m_application = std::make_unique<KVelkaApplication>(m_argc, m_argv);
-    m_application->start({});
+    m_host = std::make_unique<RunningHost>();
     ASSERT_TRUE(waitUntil([this] { return KVelkaWorkAreaManager::instance() && window() && currentArea(); }));
     drainEvents();
 }
 
-void WithFrame::TearDown()
+void WithWindows::TearDown()
 {
-    m_application.reset();
+    m_host.reset();
 }
 
-KVelkaApplication& WithFrame::application() const
+KVelkaApplication& WithWindows::application() const
 {
-    return *m_application;
+    return m_host->application();
 }
 
-KVelkaWorkAreaManager& WithFrame::manager() const
+KVelkaWorkAreaManager& WithWindows::manager() const
 {
     return *KVelkaWorkAreaManager::instance();
 }
 
-KVelkaMainWindow* WithFrame::window() const
+KVelkaMainWindow* WithWindows::window() const
 {
-    const auto windows = m_application->mainWindows();
+    const auto windows = m_host->application().mainWindows();
     return windows.isEmpty() ? nullptr : windows.first();
 }
 
-KVelkaWorkAreas* WithFrame::containerOf(KVelkaMainWindow* window) const
+KVelkaWorkAreas* WithWindows::containerOf(KVelkaMainWindow* window) const
 {
     auto* manager = KVelkaWorkAreaManager::instance();
     return manager && window ? manager->getWorkAreas(window) : nullptr;
 }
 
-KVelkaWorkArea* WithFrame::currentArea(KVelkaMainWindow* window) const
+KVelkaWorkArea* WithWindows::currentArea(KVelkaMainWindow* window) const
 {
     auto* container = containerOf(window ? window : this->window());
     return container ? container->getCurrentWorkArea() : nullptr;
 }
 
-KVelkaMainWindow* WithFrame::newWindow()
+KVelkaMainWindow* WithWindows::newWindow()
 {
-    auto* created = m_application->createMainWindow();
+    auto* created = m_host->application().createMainWindow();
     created->show();
     EXPECT_TRUE(waitUntil([&] { return currentArea(created) != nullptr; }));
     drainEvents();
     return created;
 }
 
-KVelkaWorkArea* WithFrame::addHiddenArea(KVelkaMainWindow* window)
+KVelkaWorkArea* WithWindows::addHiddenArea(KVelkaMainWindow* window)
 {
     auto* area = manager().createWorkArea(/*isDefault=*/false);
     containerOf(window ? window : this->window())->addWorkArea(area);
     return area;
 }
 
-QString WithFrame::writeDocument(const QString& name, const QString& text)
+QString WithWindows::writeDocument(const QString& name, const QString& text)
 {
     const QString path = temporaryPath("documents/" + name);
     QDir().mkpath(QFileInfo(path).path());
@@ -93,7 +93,7 @@ QString WithFrame::writeDocument(const QString& name, const QString& text)
     return path;
 }
 
-QList<KVelkaSubPage*> WithFrame::openDocuments(const QStringList& paths, KVelkaMainWindow* window)
+QList<KVelkaSubPage*> WithWindows::openDocuments(const QStringList& paths, KVelkaMainWindow* window)
 {
     window = window ? window : this->window();
     window->notifyOpenFiles(paths, KVelkaPage::ProxyDefault, nullptr, {}, /*activate=*/true, 0);
@@ -113,7 +113,7 @@ QList<KVelkaSubPage*> WithFrame::openDocuments(const QStringList& paths, KVelkaM
     return opened;
 }
 
-KVelkaSubPage* WithFrame::subPageOf(KVelkaMainWindow* window, const QString& path)
+KVelkaSubPage* WithWindows::subPageOf(KVelkaMainWindow* window, const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (const auto& subPage : window->centralArea()->subPages()->subPageList()) {
@@ -124,7 +124,7 @@ KVelkaSubPage* WithFrame::subPageOf(KVelkaMainWindow* window, const QString& pat
     return nullptr;
 }
 
-QStringList WithFrame::shownDocuments(KVelkaMainWindow* window)
+QStringList WithWindows::shownDocuments(KVelkaMainWindow* window)
 {
     QStringList names;
     for (auto* tab : window->tabBar()->tabs()) {
@@ -135,7 +135,7 @@ QStringList WithFrame::shownDocuments(KVelkaMainWindow* window)
     return names;
 }
 
-QStringList WithFrame::itemFileNames(KVelkaWorkArea* area)
+QStringList WithWindows::itemFileNames(KVelkaWorkArea* area)
 {
     auto items = area->getItems();
     std::stable_sort(items.begin(), items.end(), lessByTabIndex);

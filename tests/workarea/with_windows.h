@@ -9,19 +9,20 @@
 
 class KVelkaApplication;
 class KVelkaMainWindow;
+class RunningHost;
 class KVelkaSubPage;
 class KVelkaWorkArea;
 class KVelkaWorkAreaItem;
 class KVelkaWorkAreaManager;
 class KVelkaWorkAreas;
 
-/// A test that runs the real frame with the add-on in the temporary home, offscreen: the application has started,
-/// and its first main window shows its work area.
-class WithFrame : public testing::Test
+/// A test of work areas in the running frame's windows: the first main window shows its work area, and further
+/// windows, areas and tabs come and go.
+class WithWindows : public testing::Test
 {
 protected:
-    WithFrame();
-    ~WithFrame() override;
+    WithWindows();
+    ~WithWindows() override;
 
     void SetUp() override;
     void TearDown() override;
@@ -50,8 +51,5 @@ protected:
     static QStringList itemFileNames(KVelkaWorkArea* area);
 
 private:
-    int m_argc = 1;
-    char m_name[16] = "workarea_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<KVelkaApplication> m_application;
+    std::unique_ptr<RunningHost> m_host;
 };
