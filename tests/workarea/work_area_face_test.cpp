@@ -400,4 +400,11 @@ TEST_F(WorkAreaFace, ItemsAreFoundInTheirAreasAndAmongTheFreeItems)
     EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas("free-item"), free);
     EXPECT_FALSE(KVelkaWorkAreaFace::findWorkAreaByItemId("free-item"));
     EXPECT_TRUE(KVelkaWorkAreaFace::getAllWorkAreaItemsId().contains(item->getItemId()));
+
+    // A closed copy of the same document: the recently closed one is what callers are after.
+    auto* residual = manager().createResidualWorkArea("1700000000001");
+    addStoredItem(residual, item->getRecoverItem().filePath);
+    EXPECT_EQ(KVelkaWorkAreaFace::findWorkAreaByItemId(item->getItemId()), residual);
+    EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas(item->getItemId()), item);
+    EXPECT_FALSE(KVelkaWorkAreaFace::openWorkAreaInNewWindow(residual->getUid()));
 }
