@@ -2,6 +2,7 @@
 
 #include "frame/backup_manager.h"
 #include "frame/central_area.h"
+#include "frame/collect_info.h"
 #include "frame/cross_terminal_panel_proxy.h"
 #include "frame/frame_log.h"
 #include "frame/header_bar.h"
@@ -15,11 +16,9 @@
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
 #include "frame/work_area_manager_proxy.h"
-#include "runtime/config.h"
 #include "runtime/dirs.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,8 +32,6 @@ namespace {
 constexpr auto kBackupFolder = "backup";
 constexpr auto kSyncFolder = "sync";
 constexpr auto kLockedTabsFile = "frame/locked-tabs.json";
-constexpr auto kMaxRecordSizeKey = "zivedarez/plugins/kvelkaworkarea/maxMMapFileSize";
-constexpr qint64 kMaxRecordSize = 2 * 1024 * 1024;
 
 QString homePath(const char* relative)
 {
@@ -71,6 +68,8 @@ struct KVelkaApplication::Private
     KVelkaBackupManager* backup = nullptr;
     KVelkaWorkAreaManagerProxy* proxy = nullptr;
     KVelkaCrossTerminalPanelProxy* panel = nullptr;
+    KVelkaOpenFileSourceInfoCollectMgr* openSources = nullptr;
+    KVelkaCloudCollectInfoMgr* startPageInfo = nullptr;
     std::unique_ptr<KSyncSettingsStore> store;
     QList<QPointer<KVelkaMainWindow>> windows;
     QPointer<KVelkaMainWindow> current;
@@ -80,7 +79,6 @@ struct KVelkaApplication::Private
     bool activateOpenedPages = true;
     bool tabsSnapshot = false;
     bool crashNotified = false;
-    bool overSizeNotified = false;
     bool shutDown = false;
 };
 
@@ -93,7 +91,16 @@ KVelkaApplication::KVelkaApplication(int& argc, char** argv)
     d->store = std::make_unique<KSyncSettingsStore>(homePath(kSyncFolder));
     d->panel = new KVelkaCrossTerminalPanelProxy(this);
     d->proxy = new KVelkaWorkAreaManagerProxy(this);
+    d->openSources = new KVelkaOpenFileSourceInfoCollectMgr(this);
+    d->startPageInfo = new KVelkaCloudCollectInfoMgr(this);
     setQuitOnLastWindowClosed(false);
+
+    connect(d->store.get(), &KSyncSettingsStore::settingsFileOverSize, this,
+            [this](const QString& userId, const QString& appId, qint64 size) {
+                frame_log::warning(frame_log::format("the record \"%1\" of \"%2\" has grown to %3 bytes", appId, userId,
+                                                     QString::number(size)));
+                d->proxy->notifySettingsFileOverSize();
+            });
 
     connect(d->startup, &KVelkaStartup::softbusActionChanged, this, [this] {
         if (d->started)
@@ -267,6 +274,16 @@ KSyncSettingsManager* KVelkaApplication::syncSettings() const
     return d->store.get();
 }
 
+KVelkaOpenFileSourceInfoCollectMgr* KVelkaApplication::getOpenFileSourceInfoCollectMgr() const
+{
+    return d->openSources;
+}
+
+KVelkaCloudCollectInfoMgr* KVelkaApplication::getCloudCollectInfoMgr() const
+{
+    return d->startPageInfo;
+}
+
 bool KVelkaApplication::isQuitting() const
 {
     return d->quitting;
@@ -356,24 +373,6 @@ KVelkaSubPage* KVelkaApplication::findOpenDocument(const QString& path) const
                 document && document->getDocPath() == path)
                 return document;
     return nullptr;
-}
-
-void KVelkaApplication::checkSettingsFileSize()
-{
-    if (d->overSizeNotified || !d->proxy->isLoaded())
-        return;
-    const qint64 limit = plx::zfc::flushRead(kMaxRecordSizeKey, kMaxRecordSize).toLongLong();
-    QDirIterator records(homePath(kSyncFolder), {QStringLiteral("*.cfg")}, QDir::Files, QDirIterator::Subdirectories);
-    while (records.hasNext()) {
-        records.next();
-        if (records.fileInfo().size() > limit) {
-            d->overSizeNotified = true;
-            frame_log::warning(frame_log::format("the record %1 holds %2 bytes, more than %3", records.filePath(),
-                                                 QString::number(records.fileInfo().size()), QString::number(limit)));
-            d->proxy->notifySettingsFileOverSize();
-            return;
-        }
-    }
 }
 
 void KVelkaApplication::keepLockedTabs(KVelkaMainWindow* window)

@@ -10,6 +10,8 @@
 
 class KSyncSettingsManager;
 class KVelkaBackupManager;
+class KVelkaCloudCollectInfoMgr;
+class KVelkaOpenFileSourceInfoCollectMgr;
 class KVelkaCrossTerminalPanelProxy;
 class KVelkaMainWindow;
 class KVelkaStartup;
@@ -54,6 +56,8 @@ public:
     KVelkaCrossTerminalPanelProxy* crossTerminalPanelProxy() const;
     /// The sync-settings store; null before the application made it.
     KSyncSettingsManager* syncSettings() const;
+    KVelkaOpenFileSourceInfoCollectMgr* getOpenFileSourceInfoCollectMgr() const;
+    KVelkaCloudCollectInfoMgr* getCloudCollectInfoMgr() const;
 
     /// The program is quitting: whatever closes now will not see the event loop again, so it is done at once.
     bool isQuitting() const;
@@ -85,8 +89,6 @@ private:
     void endOpeningFiles();
     /// The sub-page of a document open in any window, or null.
     KVelkaSubPage* findOpenDocument(const QString& path) const;
-    /// Tells the add-on, once, when a record of the store has outgrown the size it is kept in memory for.
-    void checkSettingsFileSize();
     void keepLockedTabs(KVelkaMainWindow* window);
     void reopenLockedTabs(KVelkaMainWindow* window);
     void shutDown();

@@ -54,12 +54,17 @@ KVelkaMainWindow* KVelkaCentralArea::mainWindow() const
 QList<KVelkaPage*> KVelkaCentralArea::pages() const
 {
     QList<KVelkaPage*> ordered;
+    QSet<KVelkaPage*> seen;
+    auto append = [&](KVelkaPage* page) {
+        if (page && !seen.contains(page)) {
+            seen.insert(page);
+            ordered.append(page);
+        }
+    };
     for (const auto& subPage : m_subPages->subPageList(KVelkaSubPages::TabOrder))
-        if (KVelkaPage* page = subPage->page(); page && !ordered.contains(page))
-            ordered.append(page);
+        append(subPage->page());
     for (const auto& page : m_pages)
-        if (page && !ordered.contains(page))
-            ordered.append(page);
+        append(page);
     return ordered;
 }
 

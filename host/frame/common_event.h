@@ -6,14 +6,12 @@
 class KCommonEvent : public QEvent
 {
 public:
-    enum CommonType {
-        /// Asks a work area to save itself: its window is about to close.
-        QueryCloseEvent = 33069,
-        /// Tells a work area or page that the close went through, or was aborted ("closeHandlerAbort").
-        DoCloseEvent = 33070,
-        /// A deferred update of one object.
-        DelayUpdateEvent = 33073,
-    };
+    /// Asks a work area to save itself: its window is about to close.
+    static constexpr QEvent::Type QueryCloseEvent = static_cast<QEvent::Type>(33069);
+    /// Tells a work area or page that the close went through, or was aborted ("closeHandlerAbort").
+    static constexpr QEvent::Type DoCloseEvent = static_cast<QEvent::Type>(33070);
+    /// A deferred update of one object.
+    static constexpr QEvent::Type DelayUpdateEvent = static_cast<QEvent::Type>(33073);
 
     explicit KCommonEvent(int type)
         : QEvent(static_cast<QEvent::Type>(type))

@@ -8,6 +8,7 @@ namespace {
 constexpr auto kGroup = "crossTerminalPanel/";
 constexpr auto kOpenTabManagerPanel = "openTabManagerPanelEnabled";
 constexpr auto kResidualMMap = "residualMMapEnabled";
+constexpr auto kResidualSaving = "residualSettingSaveEnabled";
 
 QString key(const QString& name)
 {
@@ -27,6 +28,12 @@ KVelkaCrossTerminalPanelProxy* KVelkaCrossTerminalPanelProxy::instance()
 {
     auto* app = KVelkaApplication::instance();
     return app ? app->crossTerminalPanelProxy() : nullptr;
+}
+
+void KVelkaCrossTerminalPanelProxy::configure(bool openTabManagerPanel, bool residualSaving)
+{
+    plx::config::setValue(key(kOpenTabManagerPanel), openTabManagerPanel);
+    plx::config::setValue(key(kResidualSaving), residualSaving);
 }
 
 bool KVelkaCrossTerminalPanelProxy::isOpenTabManagerPanelEnabled() const

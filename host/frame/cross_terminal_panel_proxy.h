@@ -14,6 +14,9 @@ public:
 
     /// The proxy of the running application, or null.
     static KVelkaCrossTerminalPanelProxy* instance();
+    /// Stores the two switches that choose the panel, for this run and later ones: the integrated panel with its
+    /// list of open tabs, and the keeping of closed documents.
+    static void configure(bool openTabManagerPanel, bool residualSaving);
 
     /// The integrated panel with its list of open tabs is on.
     bool isOpenTabManagerPanelEnabled() const;

@@ -2,6 +2,7 @@
 
 #include "frame/application.h"
 #include "frame/central_area.h"
+#include "frame/collect_info.h"
 #include "frame/header_bar.h"
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
@@ -202,6 +203,10 @@ bool KVelkaMainWindow::notifyOpenFiles(const QStringList& files, KVelkaPage::Pro
         if (!page || !page->openFile(path))
             continue;
         last = page->subPage();
+        if (app)
+            app->getOpenFileSourceInfoCollectMgr()->sendDocOpenSourceInfo(
+                KVelkaPluginWidget::convertWidgetType(page->type()), QStringLiteral("local"),
+                {{QStringLiteral("openSource"), options.value(QStringLiteral("openSource"), QStringLiteral("frame"))}});
         if (index >= 0 && last && last->getTab())
             m_tabBar->moveTab(m_tabBar->indexOf(last->getTab()), index++);
     }
@@ -238,8 +243,13 @@ void KVelkaMainWindow::relativeWorkAreaDataChanged()
 
 void KVelkaMainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        // A popup of a window that goes out of sight goes with it.
+        if (isMinimized())
+            if (auto* proxy = KVelkaWorkAreaManagerProxy::instance())
+                proxy->notifyPopoff(this);
         emit mainWindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
+    }
     QMainWindow::changeEvent(event);
 }
 

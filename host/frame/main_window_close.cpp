@@ -36,12 +36,11 @@ bool KVelkaMainWindow::runClose()
 {
     QPointer<KVelkaMainWindow> self(this);
     m_mainWinClosing = true;
-    auto* app = KVelkaApplication::instance();
-    if (app)
-        app->checkSettingsFileSize();
     auto* proxy = KVelkaWorkAreaManagerProxy::instance();
-    if (proxy)
+    if (proxy) {
+        proxy->notifyPopoff(this);
         proxy->notifyOnMainWindowAboutQueryClose(this);
+    }
     QPointer<KVelkaCloseHandler> handler = proxy ? proxy->createMainWindowCloseHandler(this) : nullptr;
     if (!handler)
         handler = new KVelkaCloseHandler(this, /*withPages=*/true);

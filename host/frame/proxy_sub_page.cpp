@@ -1,5 +1,7 @@
 #include "frame/proxy_sub_page.h"
 
+#include "frame/application.h"
+#include "frame/collect_info.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
@@ -83,5 +85,9 @@ QWidget* KVelkaProxySubPage::createWidget()
         m_view->setRecoverableCount(0, {});
     });
     polish();
+    if (auto* app = KVelkaApplication::instance())
+        app->getCloudCollectInfoMgr()->sendStartPageCollectInfo(
+            QStringLiteral("cloud_clientfunctions_homepage_display"),
+            {{QStringLiteral("source"), QStringLiteral("frame")}});
     return m_view;
 }

@@ -167,7 +167,9 @@ bool KVelkaSubPage::isForceClose() const
 
 bool KVelkaSubPage::tryClose()
 {
-    if (!m_forceClose && isRelativeTabLocked()) {
+    // A locked tab is closed only on purpose: by the program, or for another device or the panel.
+    const bool deliberate = m_forceClose || m_closeMode == CloseModeRelay || m_closeMode == CloseModePanel;
+    if (!deliberate && isRelativeTabLocked()) {
         m_closeMode = CloseModeNone;
         return false;
     }

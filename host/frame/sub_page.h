@@ -80,7 +80,8 @@ public:
     /// Closes without asking about unsaved changes.
     void setForceClose(bool force);
     bool isForceClose() const;
-    /// Asks about unsaved changes unless forced, then closes the tab. False when the user kept it open.
+    /// Asks about unsaved changes unless forced, then closes the tab. A locked tab stays unless forced or closed for
+    /// another device or the panel (`CloseModeRelay`, `CloseModePanel`). False when it stays open.
     virtual bool tryClose();
 
     /// Makes this the current tab of its window, even when its tab is hidden. In this order: the add-on hears of

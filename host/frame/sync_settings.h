@@ -68,7 +68,7 @@ class KSyncSettingsManager : public QObject
 {
     Q_OBJECT
 public:
-    /// The store of the running application: the first one made that still lives, else null.
+    /// The store of the running application: the first one made, as long as it lives; else null.
     static KSyncSettingsManager* instance();
 
     /// Equal exactly for the same record; `getSettingsKey(user, "")` is the user id.

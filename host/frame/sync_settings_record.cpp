@@ -183,7 +183,10 @@ void SyncSettingsRecord::checkOutsideChange()
         reload(std::move(outcome.tree));
         break;
     case SyncSettingsReadOutcome::Missing:
-        // Whoever deleted it did not go through the store. Emptying the record here would close every tab in it.
+        // Whoever deleted it did not go through the store. Emptying the record here would close every tab in it, and
+        // lose the groups that nobody writes again.
+        if (m_root.isEmpty())
+            break;
         logSyncSettings(&KxLoggerLite::writeWarning,
                         QStringLiteral("%1 was deleted from outside; writing it again").arg(m_file->path));
         changed();

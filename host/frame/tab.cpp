@@ -89,8 +89,6 @@ bool KVelkaTab::tryClose()
 {
     if (!m_subPage)
         return false;
-    if (m_lock && !m_subPage->isForceClose())
-        return false;
     return m_subPage->tryClose();
 }
 

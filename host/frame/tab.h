@@ -44,7 +44,8 @@ public:
     bool isChecked() const;
     /// Shown in the bar: its sub-page is logically visible.
     bool isVisible() const;
-    /// Closes the tab as the user would: asks about unsaved changes; a locked tab stays. False when it stays open.
+    /// Closes the tab as the user would: asks about unsaved changes. A locked tab stays, unless its sub-page's close
+    /// mode says that another device or the panel closes it. False when it stays open.
     bool tryClose();
 
     /// Shows the tab's context menu at the mouse; `source` names who asked, for telemetry.

@@ -32,7 +32,9 @@ public:
         , m_owner(owner)
     {
         setMovable(true);
-        setTabsClosable(true);
+        // One close button, on the current tab: a button on each tab costs a layout of all tabs per tab.
+        setTabsClosable(false);
+        setFocusPolicy(Qt::NoFocus);
         setDocumentMode(true);
         setExpanding(false);
         setElideMode(Qt::ElideMiddle);
@@ -62,6 +64,11 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        if (event->button() == Qt::MiddleButton) {
+            if (const int index = tabAt(event->pos()); index >= 0)
+                emit tabCloseRequested(index);
+            return;
+        }
         if (m_pressed)
             m_pressed->tabAssisant()->setBind(false);
         m_pressed = nullptr;
@@ -79,7 +86,21 @@ KVelkaTabBar::KVelkaTabBar(KVelkaMainWindow* window)
     , m_window(window)
     , m_bar(new Bar(this))
     , m_crossTerminalButton(new QToolButton(this))
+    , m_closeButton(new QToolButton(m_bar))
 {
+    m_closeButton->setObjectName("closeTabButton");
+    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_closeButton->setIconSize(QSize(10, 10));
+    m_closeButton->setFixedSize(16, 16);
+    m_closeButton->setAutoRaise(true);
+    m_closeButton->setToolTip(tr("Close Tab"));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->hide();
+    connect(m_closeButton, &QToolButton::clicked, this, [this] {
+        if (m_closeButtonTab)
+            emit m_bar->tabCloseRequested(indexOf(m_closeButtonTab));
+    });
+
     m_crossTerminalButton->setObjectName(kCrossTerminalButton);
     m_crossTerminalButton->setText(tr("Work Areas"));
     m_crossTerminalButton->setToolTip(tr("Show the work areas"));
@@ -153,6 +174,7 @@ void KVelkaTabBar::moveTab(int from, int to)
     const auto [first, last] = groupRange(group(tab));
     to = to < 0 ? last : qBound(first, to, last);
     if (to != from) {
+        beginChange();
         m_syncing = true;
         m_bar->moveTab(from, to);
         m_tabs.move(from, to);
@@ -212,6 +234,7 @@ void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
     tab->setParent(tab->subPage());
     const auto [first, last] = groupRange(group(tab));
     index = index < 0 ? last + 1 : qBound(first, index, last + 1);
+    beginChange();
     m_syncing = true;
     m_tabs.insert(index, tab);
     m_bar->insertTab(index, QString());
@@ -226,6 +249,12 @@ void KVelkaTabBar::removeTab(KVelkaTab* tab)
     const int index = indexOf(tab);
     if (index < 0)
         return;
+    beginChange();
+    if (m_closeButtonTab == tab) {
+        m_bar->setTabButton(index, QTabBar::RightSide, nullptr);
+        m_closeButton->hide();
+        m_closeButtonTab = nullptr;
+    }
     m_syncing = true;
     m_tabs.removeAt(index);
     m_bar->removeTab(index);
@@ -243,10 +272,12 @@ void KVelkaTabBar::setCurrent(KVelkaTab* tab)
     m_current = tab;
     const int index = indexOf(tab);
     if (index >= 0 && m_bar->isTabVisible(index) && m_bar->currentIndex() != index) {
+        beginChange();
         m_syncing = true;
         m_bar->setCurrentIndex(index);
         m_syncing = false;
     }
+    placeCloseButton();
     if (changed)
         emit currentTabChanged(tab);
 }
@@ -259,15 +290,20 @@ void KVelkaTabBar::refresh(KVelkaTab* tab)
     KVelkaSubPage* subPage = tab->subPage();
     const QString title = subPage ? subPage->windowTitle() : QString();
     const bool dirty = subPage && subPage->isDirty();
-    m_syncing = true;
-    // Showing or hiding a tab resets its tool tip and its close button, so it comes first.
-    m_bar->setTabVisible(index, tab->isVisible());
-    m_bar->setTabText(index, KLiteMenu::escapeMnemonics(dirty ? title + QStringLiteral(" *") : title));
+    const QString text = KLiteMenu::escapeMnemonics(dirty ? title + QStringLiteral(" *") : title);
+    const QIcon icon = tab->isLock() ? style()->standardIcon(QStyle::SP_DialogYesButton) : QIcon();
+    if (m_bar->isTabVisible(index) != tab->isVisible() || m_bar->tabText(index) != text
+        || m_bar->tabIcon(index).isNull() != icon.isNull()) {
+        beginChange();
+        m_syncing = true;
+        // Showing or hiding a tab resets its tool tip, so it comes first.
+        m_bar->setTabVisible(index, tab->isVisible());
+        m_bar->setTabText(index, text);
+        m_bar->setTabIcon(index, icon);
+        m_syncing = false;
+    }
     m_bar->setTabToolTip(index, title);
-    if (QWidget* close = m_bar->tabButton(index, QTabBar::RightSide))
-        close->setVisible(tab->isVisible() && !tab->isLock());
-    m_bar->setTabIcon(index, tab->isLock() ? style()->standardIcon(QStyle::SP_DialogYesButton) : QIcon());
-    m_syncing = false;
+    placeCloseButton();
     if (tab == m_current)
         setCurrent(tab);
 }
@@ -281,6 +317,7 @@ void KVelkaTabBar::lockChanged(KVelkaTab* tab)
     // The tab joins the end of the locked tabs, or the front of the others.
     const int to = tab->isLock() ? last : first;
     if (to != index) {
+        beginChange();
         m_syncing = true;
         m_bar->moveTab(index, to);
         m_tabs.move(index, to);
@@ -314,6 +351,35 @@ void KVelkaTabBar::onBarCurrentChanged(int index)
     KVelkaTab* tab = tabAt(index);
     if (tab && tab != m_current)
         tab->activate();
+}
+
+void KVelkaTabBar::beginChange()
+{
+    if (m_hiddenForChange || !m_bar->isVisible())
+        return;
+    m_hiddenForChange = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_hiddenForChange = false;
+            m_bar->show();
+        },
+        Qt::QueuedConnection);
+    m_bar->hide();
+}
+
+void KVelkaTabBar::placeCloseButton()
+{
+    KVelkaTab* wanted = m_current && !m_current->isLock() && m_current->isVisible() ? m_current.data() : nullptr;
+    if (wanted == m_closeButtonTab)
+        return;
+    beginChange();
+    if (m_closeButtonTab && indexOf(m_closeButtonTab) >= 0)
+        m_bar->setTabButton(indexOf(m_closeButtonTab), QTabBar::RightSide, nullptr);
+    m_closeButtonTab = wanted;
+    if (wanted)
+        m_bar->setTabButton(indexOf(wanted), QTabBar::RightSide, m_closeButton);
+    m_closeButton->setVisible(wanted != nullptr);
 }
 
 int KVelkaTabBar::group(const KVelkaTab* tab) const

@@ -73,6 +73,11 @@ private:
     void lockChanged(KVelkaTab* tab);
     void onBarMoved(int from, int to);
     void onBarCurrentChanged(int index);
+    /// Before the strip changes: a strip on screen lays out all its tabs at each change, so it is hidden until the
+    /// event loop turns and lays them out once. The show is posted before anything the hiding posts.
+    void beginChange();
+    /// The close button stands on the current tab, unless that one is locked.
+    void placeCloseButton();
     /// Tabs stand in groups: the start page, then locked tabs, then the others.
     int group(const KVelkaTab* tab) const;
     /// The first and last index that a tab of `group` may take.
@@ -81,8 +86,11 @@ private:
     QPointer<KVelkaMainWindow> m_window;
     Bar* m_bar;
     QToolButton* m_crossTerminalButton;
+    QToolButton* m_closeButton;
+    QPointer<KVelkaTab> m_closeButtonTab;
     QList<KVelkaTab*> m_tabs;
     QPointer<KVelkaTab> m_current;
     int m_options = StartPageWhenEmpty;
     bool m_syncing = false;
+    bool m_hiddenForChange = false;
 };

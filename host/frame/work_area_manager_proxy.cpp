@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <dlfcn.h>
@@ -85,6 +86,11 @@ bool KVelkaWorkAreaManagerProxy::load(const QString& libraryPath)
         const QString path =
             libraryPath.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(kLibraryName) : libraryPath;
         exports = std::make_unique<Exports>();
+        if (!QFileInfo::exists(path)) {
+            m_loadError = tr("%1 is not there").arg(path);
+            frame_log::warning(m_loadError);
+            return false;
+        }
         exports->library = std::make_unique<QLibrary>(path);
         if (!exports->library->load()) {
             m_loadError = tr("%1 cannot be loaded: %2").arg(path, exports->library->errorString());

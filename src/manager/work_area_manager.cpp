@@ -56,12 +56,6 @@ plx::KCommonSettings& inApplicationSettings(plx::KCommonSettings& settings)
     return settings;
 }
 
-// An address inside this library, by which the runtime finds the add-on's own files.
-const void* moduleAddress()
-{
-    return reinterpret_cast<const void*>(&g_instance);
-}
-
 // Each language's icons, as root and file.
 QList<QPair<QString, QString>> iconResources()
 {
@@ -120,7 +114,8 @@ void KVelkaWorkAreaManager::init()
         m_translationInstalled = true;
         auto* application = KCoreApplication::instance();
         if (application && application->translator())
-            plx::KAppTranslators::installPluginTranslation(kAddOnName, {kAddOnName}, moduleAddress());
+            plx::KAppTranslators::installPluginTranslation(kAddOnName, {kAddOnName},
+                                                           KVelkaWorkAreaHelper::moduleAddress());
     }
     m_initialized = true;
 }
@@ -132,7 +127,7 @@ void KVelkaWorkAreaManager::uninit()
     if (m_translationInstalled) {
         auto* application = KCoreApplication::instance();
         if (application && application->translator())
-            plx::KAppTranslators::uninstallPluginTranslation(kAddOnName, moduleAddress());
+            plx::KAppTranslators::uninstallPluginTranslation(kAddOnName, KVelkaWorkAreaHelper::moduleAddress());
         m_translationInstalled = false;
     }
     uninstallResources();

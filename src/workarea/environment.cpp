@@ -25,15 +25,9 @@ constexpr auto kPluginRegistryGroup = "plugins/workarea";
 // Tool pages of the frame and the start page, which no work area records.
 constexpr int kUnfollowedPageTypes[] = {0, 8, 10, 13, 49, 68, 71};
 
-// An address inside this library, by which the runtime finds the add-on's own folders.
-const void* moduleAddress()
-{
-    return reinterpret_cast<const void*>(&kAddOnName);
-}
-
 QString computeResourcesDir()
 {
-    return plx::dirs::resources(kAddOnName, moduleAddress());
+    return plx::dirs::resources(kAddOnName, KVelkaWorkAreaHelper::moduleAddress());
 }
 
 accountsdk::IAccount* signedInAccount()
@@ -69,6 +63,11 @@ QString KVelkaWorkAreaHelper::getResourcesDir()
     if (folder.isEmpty())
         folder = computeResourcesDir();
     return folder;
+}
+
+const void* KVelkaWorkAreaHelper::moduleAddress()
+{
+    return reinterpret_cast<const void*>(&kAddOnName);
 }
 
 bool KVelkaWorkAreaHelper::isSoftbusTransferHelperEnabled()

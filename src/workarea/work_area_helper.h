@@ -41,6 +41,8 @@ bool isAgilityMode();
 bool readAgilityModeSetting();
 /// The add-on's resources folder; asked again while it comes back empty.
 QString getResourcesDir();
+/// An address inside the add-on's library, by which the runtime finds the add-on's own files.
+const void* moduleAddress();
 bool isSoftbusTransferHelperEnabled();
 /// A per-user value below the product version's "plugins/workarea" group; invalid when absent.
 QVariant readPluginRegistryValue(const QString& key);

@@ -8,18 +8,13 @@
 
 #include <QJsonObject>
 
+#include "host/uikit/with_application.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class Telemetry : public testing::Test
-{
-protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    KCoreApplication application{argc, argv};
-};
+using Telemetry = WithApplication<KCoreApplication>;
 
 QJsonObject onlyValues(const QString& event)
 {

@@ -12,20 +12,17 @@
 #include <QImage>
 #include <QSettings>
 
+#include "host/uikit/with_application.h"
+
 #include <gtest/gtest.h>
 
 using namespace KVelkaWorkAreaHelper;
 
 namespace {
 
-class Environment : public testing::Test
+class Environment : public WithApplication<KCoreApplication>
 {
 protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    KCoreApplication application{argc, argv};
-
     accountsdk::KAccountSdkProxy& accounts() { return *application.getAccountSDK(); }
 };
 

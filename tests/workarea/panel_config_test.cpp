@@ -3,6 +3,8 @@
 #include "frame/application.h"
 #include "runtime/config.h"
 
+#include "host/uikit/with_application.h"
+
 #include <gtest/gtest.h>
 
 using namespace KCrossTerminalPanelConfig;
@@ -14,14 +16,7 @@ void setPanel(const char* key, const QVariant& value)
     plx::config::setValue(QString("crossTerminalPanel/") + key, value);
 }
 
-class PanelConfig : public testing::Test
-{
-protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    KVelkaApplication application{argc, argv};
-};
+using PanelConfig = WithApplication<KVelkaApplication>;
 
 } // namespace
 

@@ -1,14 +1,15 @@
 #include "frame/sync_settings_store.h"
 
+#include "runtime/dirs.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
+#include "uikit/logger.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QSaveFile>
 
 #include <gmock/gmock.h>
@@ -25,31 +26,17 @@ namespace {
 // The promise of the store: every change is on disk this soon.
 constexpr auto kWritePromise = 100ms;
 
-// The lines that the store logs while one lives.
-class LogCapture
+// The lines of the suite's log that hold this text.
+int loggedLines(const QString& text)
 {
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::capture); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-
-    static int count(const QString& text)
-    {
-        const QMutexLocker locker(&s_mutex);
-        return int(
-            std::count_if(s_lines.begin(), s_lines.end(), [&](const QString& line) { return line.contains(text); }));
-    }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext&, const QString& line)
-    {
-        const QMutexLocker locker(&s_mutex);
-        s_lines.append(line);
-    }
-
-    static inline QMutex s_mutex;
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+    KxLoggerLite::flush();
+    QFile log(plx::dirs::dedivoHome() + "/logs/qor.log");
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const QByteArray& line) { return QString::fromUtf8(line).contains(text); }));
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -112,7 +99,6 @@ protected:
     }
 
     QCoreApplication application{argumentCount, arguments};
-    LogCapture log;
     const QString root = temporaryPath("sync");
     std::unique_ptr<KSyncSettingsStore> store = std::make_unique<KSyncSettingsStore>(root);
 };
@@ -282,7 +268,7 @@ TEST_F(SyncSettingsStoreTest, AnUnreadableFileIsMovedAsideAndLogged)
         ISyncSettingsController* controller = store->getUserSettings("42", appId);
         ASSERT_NE(controller, nullptr);
         EXPECT_THAT(controller->data()->childKeys(), IsEmpty());
-        EXPECT_EQ(LogCapture::count(recordPath("42", appId)), 1) << "one line for " << index;
+        EXPECT_EQ(loggedLines(recordPath("42", appId)), 1) << "one line for " << index;
         EXPECT_FALSE(QFile::exists(recordPath("42", appId)));
 
         controller->data()->setValue("id", "new");
@@ -311,7 +297,7 @@ TEST_F(SyncSettingsStoreTest, AnUnreadableVersionFromOutsideIsMovedAsideAndTheRe
     ASSERT_EQ(controller->sync(), 0);
 
     writeFile(recordPath("42", "workarea"), "{\"keys\": ");
-    ASSERT_TRUE(waitUntil([&] { return LogCapture::count("cannot read " + recordPath("42", "workarea")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return loggedLines("cannot read " + recordPath("42", "workarea")) == 1; }));
     ASSERT_TRUE(waitUntil([&] { return storedTopValue(recordPath("42", "workarea"), "id") == "mine"; }));
     const QStringList aside = QDir(root + "/42").entryList({"workarea.cfg.*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
@@ -326,17 +312,19 @@ TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
     ASSERT_EQ(controller->sync(), 0);
     const QByteArray old = readFile(recordPath("42", "workarea"));
 
-    // A file-size limit fails the write for any user, root too, as a full disk would.
+    // A file-size limit fails the write for any user, root too, as a full disk would. It leaves room for the log.
+    constexpr rlim_t kFileSizeLimit = 64 * 1024;
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     const rlim_t unlimited = limit.rlim_cur;
-    limit.rlim_cur = 4096;
+    limit.rlim_cur = kFileSizeLimit;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 
-    controller->data()->setValue("id", QString(10000, 'n'));
+    const QString large(2 * kFileSizeLimit, 'n');
+    controller->data()->setValue("id", large);
     controller->commit();
-    ASSERT_TRUE(waitUntil([] { return LogCapture::count("cannot write") >= 2; })) << "logged and retried";
+    ASSERT_TRUE(waitUntil([] { return loggedLines("cannot write") >= 2; })) << "logged and retried";
     EXPECT_NE(controller->sync(), 0);
     EXPECT_EQ(readFile(recordPath("42", "workarea")), old);
     EXPECT_TRUE(isPending(controller));
@@ -345,7 +333,7 @@ TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
     limit.rlim_cur = unlimited;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     ASSERT_TRUE(waitUntil([&] { return !isPending(controller); }));
-    EXPECT_EQ(storedTopValue(recordPath("42", "workarea"), "id"), QString(10000, 'n'));
+    EXPECT_EQ(storedTopValue(recordPath("42", "workarea"), "id"), large);
 }
 
 TEST_F(SyncSettingsStoreTest, ChangesReachTheDiskSoonWithoutWaitingAndAtOnceOnSync)
@@ -495,6 +483,24 @@ TEST_F(SyncSettingsStoreTest, OnlyAnotherWritersChangeCallsBackAndReloads)
     drainEvents();
     EXPECT_EQ(myCalls, 3);
     EXPECT_EQ(theirCalls, 3);
+}
+
+TEST_F(SyncSettingsStoreTest, AFileDeletedFromOutsideIsWrittenAgainWithoutACallback)
+{
+    ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
+    int calls = 0;
+    controller->registerNotify([&](int, int) { return ++calls; });
+    controller->data()->beginGroup("7");
+    controller->data()->setValue("name", "kept");
+    controller->data()->endGroup();
+    ASSERT_EQ(controller->sync(), 0);
+
+    ASSERT_TRUE(QFile::remove(recordPath("42", "workarea")));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(recordPath("42", "workarea")) && !isPending(controller); }));
+    reopen();
+    ISyncSettingsData* record = open("42", "workarea");
+    EXPECT_THAT(record->childGroups(), ElementsAre("7"));
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(SyncSettingsStoreTest, ARemovedRecordIsDeletedAndNeverWrittenAgain)

@@ -1,0 +1,127 @@
+#include "host/frame/stand_in_addon.h"
+
+#include "frame/application.h"
+#include "frame/close_handler.h"
+#include "frame/main_window.h"
+#include "frame/sub_page.h"
+#include "frame/sync_settings.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kName[] = "__KVelkaWorkAreaManager__";
+constexpr int kNameSize = sizeof(kName) - 1;
+
+StandInManager* g_manager = nullptr;
+bool g_deletedBeforeTheStore = false;
+
+QString listing(KVelkaMainWindow* window)
+{
+    auto* app = KVelkaApplication::instance();
+    return QStringLiteral("listed=%1 current=%2")
+        .arg(app->mainWindows().contains(window))
+        .arg(app->currentMainWindow() == window);
+}
+
+} // namespace
+
+extern "C" {
+
+Q_DECL_EXPORT void CreateManagerImpl()
+{
+    if (g_manager)
+        return;
+    g_manager = new StandInManager;
+    g_manager->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->setProperty(kName, QVariant::fromValue<QObject*>(g_manager));
+}
+
+Q_DECL_EXPORT void DeleteManagerImpl()
+{
+    g_deletedBeforeTheStore = KSyncSettingsManager::instance() && KVelkaApplication::instance();
+    QCoreApplication::instance()->setProperty(kName, QVariant());
+    delete g_manager;
+    g_manager = nullptr;
+}
+
+Q_DECL_EXPORT int GetManagerName(char* buffer, int size)
+{
+    if (!buffer || size < kNameSize)
+        return kNameSize;
+    std::memcpy(buffer, kName, kNameSize);
+    return 0;
+}
+}
+
+StandInManager* StandInManager::instance()
+{
+    return g_manager;
+}
+
+bool standInDeletedBeforeTheStore()
+{
+    return g_deletedBeforeTheStore;
+}
+
+void StandInManager::notifyMainWindowAdd(KVelkaMainWindow* window)
+{
+    calls << QStringLiteral("add %1 tabBar=%2").arg(listing(window)).arg(window->tabBar() != nullptr);
+}
+
+bool StandInManager::notifyMainWindowRecover(KVelkaMainWindow*)
+{
+    calls << "recover";
+    return true;
+}
+
+void StandInManager::notifySubPageAboutActive(KVelkaSubPage* subPage)
+{
+    calls << QStringLiteral("about-active %1 current=%2").arg(subPage->windowTitle()).arg(subPage->isCurrent());
+}
+
+void StandInManager::notifyOnMainWindowAboutQueryClose(KVelkaMainWindow* window)
+{
+    calls << "query-close " + listing(window);
+}
+
+KVelkaCloseHandler* StandInManager::createMainWindowCloseHandler(KVelkaMainWindow* window)
+{
+    calls << "close-handler " + listing(window);
+    return closeHandlerFactory ? closeHandlerFactory(window) : nullptr;
+}
+
+void StandInManager::notifyOnMainWindowAboutToClose(KVelkaMainWindow* window)
+{
+    calls << QStringLiteral("about-to-close %1 closing=%2").arg(listing(window)).arg(window->isClosing());
+}
+
+void StandInManager::notifyOnCrash()
+{
+    calls << "crash";
+}
+
+void StandInManager::notifySettingsFileOverSize()
+{
+    calls << "over-size";
+}
+
+int StandInManager::getAllRecoverFileCount(int* activeCount)
+{
+    calls << "count";
+    if (activeCount)
+        *activeCount = recoverableCount;
+    return recoverableCount;
+}
+
+QStringList StandInManager::getAllRecoverFileList(int pageType)
+{
+    return pageType == 3 ? QStringList{"/last/session.txt"} : QStringList{};
+}
+
+KVelkaWorkAreaData StandInManager::getWorkAreaData(KVelkaMainWindow*)
+{
+    return workAreaData;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "frame/work_area_records.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class KVelkaCloseHandler;
+class KVelkaMainWindow;
+class KVelkaSubPage;
+
+/// A small add-on manager for the frame's tests: it notes each call the frame makes by name, with what the frame's
+/// state was at that moment, and answers as the test sets it up.
+class StandInManager : public QObject
+{
+    Q_OBJECT
+public:
+    static StandInManager* instance();
+
+    QStringList calls;
+    int recoverableCount = 0;
+    KVelkaWorkAreaData workAreaData;
+    std::function<KVelkaCloseHandler*(KVelkaMainWindow*)> closeHandlerFactory;
+
+    Q_INVOKABLE void notifyMainWindowAdd(KVelkaMainWindow* window);
+    Q_INVOKABLE bool notifyMainWindowRecover(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifySubPageAboutActive(KVelkaSubPage* subPage);
+    Q_INVOKABLE void notifyOnMainWindowAboutQueryClose(KVelkaMainWindow* window);
+    Q_INVOKABLE KVelkaCloseHandler* createMainWindowCloseHandler(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifyOnMainWindowAboutToClose(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifyOnCrash();
+    Q_INVOKABLE void notifySettingsFileOverSize();
+    Q_INVOKABLE int getAllRecoverFileCount(int* activeCount);
+    Q_INVOKABLE QStringList getAllRecoverFileList(int pageType);
+    Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
+};
+
+/// Whether the application and the sync-settings store were both still there when the frame deleted the manager.
+bool standInDeletedBeforeTheStore();

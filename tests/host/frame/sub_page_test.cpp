@@ -1,0 +1,179 @@
+#include "frame/multi_control_bool.h"
+#include "frame/tab.h"
+#include "frame/tab_bar.h"
+
+#include "host/frame/frame_test.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+using SubPageSignals = FrameTest;
+
+TEST_F(SubPageSignals, BackgroundTabIsAddedVisibleAndThenReportsItsFileOpen)
+{
+    KVelkaMainWindow* window = newWindow();
+    KVelkaSubPage* front = open(window, writeFile("front.txt", "front"));
+    QStringList events;
+    QObject::connect(window->centralArea()->subPages(), &KVelkaSubPages::subPageAdded, [&](KVelkaSubPage* added) {
+        events << QStringLiteral("added visible=%1 current=%2").arg(added->isVisible()).arg(added->isCurrent());
+        QObject::connect(qobject_cast<KVelkaQorSubPage*>(added), &KVelkaQorSubPage::openFilesFinished,
+                         [&] { events << "opened"; });
+    });
+
+    KVelkaQorSubPage* background = open(window, writeFile("back.txt", "back"), /*background=*/true);
+
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
+    EXPECT_THAT(events, ElementsAre("added visible=1 current=0", "opened"));
+    EXPECT_TRUE(front->isCurrent());
+    EXPECT_EQ(background->state(), KVelkaQorSubPage::State::Waiting);
+}
+
+TEST_F(SubPageSignals, RemovedComesWhileTheSubPageIsWholeAndItIsDeletedLater)
+{
+    KVelkaMainWindow* window = newWindow();
+    QPointer<KVelkaQorSubPage> document = open(window, writeFile("a.txt", "text"));
+    document->setWorkAreaItemId("17001");
+    QStringList seen;
+    QObject::connect(window->centralArea()->subPages(), &KVelkaSubPages::subPageRemoved, [&](KVelkaSubPage* removed) {
+        seen << removed->getWorkAreaItemId() << removed->windowTitle();
+        seen << (removed->getTab() ? "tab" : "no tab") << (removed->page() ? "page" : "no page");
+    });
+
+    ASSERT_TRUE(document->tryClose());
+
+    EXPECT_THAT(seen, ElementsAre("17001", "a.txt", "tab", "page"));
+    EXPECT_TRUE(document) << "deleted at once";
+    EXPECT_FALSE(window->centralArea()->subPages()->contains(document));
+    EXPECT_TRUE(waitUntil([&] { return document.isNull(); }));
+}
+
+TEST_F(SubPageSignals, MoveToAnotherWindowIsRemovedThereAndAddedHereKeepingItsIdentity)
+{
+    KVelkaMainWindow* source = newWindow();
+    KVelkaMainWindow* target = newWindow();
+    KVelkaQorSubPage* document = open(source, writeFile("a.txt", "text"));
+    document->setWorkAreaItemId("17002");
+    QSignalSpy removed(source->centralArea()->subPages(), &KVelkaSubPages::subPageRemoved);
+    QSignalSpy added(target->centralArea()->subPages(), &KVelkaSubPages::subPageAdded);
+    QSignalSpy addedAtSource(source->centralArea()->subPages(), &KVelkaSubPages::subPageAdded);
+    KVelkaTab* tab = document->getTab();
+
+    ASSERT_TRUE(document->moveTo(target, -1));
+
+    ASSERT_EQ(removed.count(), 1);
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).value<KVelkaSubPage*>(), document);
+    EXPECT_EQ(added.at(0).at(0).value<KVelkaSubPage*>(), document);
+    EXPECT_EQ(addedAtSource.count(), 0);
+    EXPECT_EQ(document->mainWindow(), target);
+    EXPECT_EQ(document->getWorkAreaItemId(), "17002");
+    EXPECT_EQ(document->getTab(), tab);
+    EXPECT_EQ(target->tabBar()->indexOf(tab), target->tabBar()->count() - 1);
+    EXPECT_EQ(source->tabBar()->indexOf(tab), -1);
+}
+
+TEST_F(SubPageSignals, MoveToItsOwnWindowOnlyReorders)
+{
+    KVelkaMainWindow* window = newWindow();
+    KVelkaQorSubPage* first = open(window, writeFile("first.txt", "1"));
+    KVelkaQorSubPage* second = open(window, writeFile("second.txt", "2"));
+    QSignalSpy removed(window->centralArea()->subPages(), &KVelkaSubPages::subPageRemoved);
+    QSignalSpy added(window->centralArea()->subPages(), &KVelkaSubPages::subPageAdded);
+    QSignalSpy moved(window->tabBar(), &KVelkaTabBar::tabMoveFinished);
+
+    ASSERT_TRUE(first->moveTo(window, -1));
+
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_EQ(moved.count(), 1);
+    const auto order = window->centralArea()->subPages()->subPageList(KVelkaSubPages::TabOrder);
+    EXPECT_LT(order.indexOf(second), order.indexOf(first));
+}
+
+TEST_F(SubPageSignals, ActivationBecomesCurrentBetweenBeforeAndAfterEvenWhenHidden)
+{
+    KVelkaMainWindow* window = newWindow();
+    KVelkaQorSubPage* front = open(window, writeFile("front.txt", "front"));
+    KVelkaQorSubPage* hidden = open(window, writeFile("hidden.txt", "hidden"), /*background=*/true);
+    const int control = KVelkaMultiControlBool::registerControlType("test");
+    hidden->setVisible(control, false);
+    ASSERT_FALSE(hidden->getTab()->isVisible());
+    QStringList events;
+    QObject::connect(hidden, &KVelkaSubPage::beforeActivated,
+                     [&] { events << QStringLiteral("before current=%1").arg(hidden->isCurrent()); });
+    QObject::connect(hidden, &KVelkaSubPage::activated,
+                     [&] { events << QStringLiteral("activated current=%1").arg(hidden->isCurrent()); });
+    QObject::connect(window->centralArea()->subPages(), &KVelkaSubPages::subPageActivated,
+                     [&](KVelkaSubPage* subPage) { events << "window " + subPage->windowTitle(); });
+
+    hidden->activate();
+
+    EXPECT_THAT(events, ElementsAre("before current=0", "activated current=1", "window hidden.txt"));
+    EXPECT_TRUE(hidden->isCurrent());
+    EXPECT_FALSE(front->isCurrent());
+    EXPECT_EQ(hidden->state(), KVelkaQorSubPage::State::Editing) << "its file is read once it is shown";
+}
+
+TEST_F(SubPageSignals, VisibilityIsTheAndOfItsReasonsAndHidesTheTab)
+{
+    KVelkaMainWindow* window = newWindow();
+    open(window, writeFile("front.txt", "front"));
+    KVelkaQorSubPage* document = open(window, writeFile("back.txt", "back"), /*background=*/true);
+    const int workArea = KVelkaMultiControlBool::registerControlType("workArea");
+    const int other = KVelkaMultiControlBool::registerControlType("other");
+    QSignalSpy changes(document, &KVelkaSubPage::visibleChanged);
+
+    document->setVisible(workArea, false);
+    document->setVisible(other, false);
+    document->setVisible(workArea, true);
+    EXPECT_FALSE(document->isVisible());
+    EXPECT_FALSE(document->getTab()->isVisible());
+    document->setVisible(other, true);
+
+    EXPECT_TRUE(document->isVisible());
+    EXPECT_TRUE(document->getTab()->isVisible());
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_FALSE(changes.at(0).at(0).toBool());
+    EXPECT_TRUE(changes.at(1).at(0).toBool());
+}
+
+TEST_F(SubPageSignals, NoSubPageEverGetsTheAddressOfAClosedOne)
+{
+    KVelkaMainWindow* window = newWindow();
+    const QString path = writeFile("a.txt", "text");
+    QSet<quintptr> addresses;
+    for (int round = 0; round < 50; ++round) {
+        QPointer<KVelkaQorSubPage> document = open(window, path);
+        ASSERT_TRUE(document);
+        EXPECT_FALSE(addresses.contains(quintptr(document.data())));
+        addresses.insert(quintptr(document.data()));
+        document->tryClose();
+        ASSERT_TRUE(waitUntil([&] { return document.isNull(); }));
+    }
+}
+
+TEST_F(SubPageSignals, LockedTabsStayInFrontAndRefuseTheUsersClose)
+{
+    KVelkaMainWindow* window = newWindow();
+    open(window, writeFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeFile("b.txt", "b"));
+    KVelkaTabBar* bar = window->tabBar();
+    QSignalSpy locks(bar, &KVelkaTabBar::tabLockChanged);
+
+    b->getTab()->setLock(true);
+
+    EXPECT_EQ(bar->indexOf(b->getTab()), bar->orderBasePosition());
+    EXPECT_EQ(locks.count(), 1);
+    bar->moveTab(bar->indexOf(b->getTab()), -1);
+    EXPECT_EQ(bar->indexOf(b->getTab()), bar->lockedTabPosition() - 1);
+    EXPECT_FALSE(b->getTab()->tryClose());
+    b->setCloseMode(KVelkaSubPage::CloseModePanel);
+    EXPECT_TRUE(b->getTab()->tryClose()) << "the panel closes a locked tab on purpose";
+}
+
+} // namespace
