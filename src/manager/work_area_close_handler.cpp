@@ -7,7 +7,12 @@
 
 #include "frame/application.h"
 #include "frame/sub_page.h"
+#include "frame/tab.h"
+#include "frame/tab_bar.h"
 #include "uikit/logger.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -21,6 +26,19 @@ KVelkaCloseHandler* tabHandler(KVelkaSubPage* subPage, bool forceClose)
     return handler;
 }
 
+// The user is asked about the tabs in the order in which they stand; tabs without a place come last.
+QList<KVelkaSubPage*> inTabOrder(QList<KVelkaSubPage*> subPages)
+{
+    const auto place = [](KVelkaSubPage* subPage) {
+        KVelkaTab* tab = subPage ? subPage->getTab() : nullptr;
+        const int index = tab && tab->tabBar() ? tab->tabBar()->indexOf(tab) : -1;
+        return index < 0 ? std::numeric_limits<int>::max() : index;
+    };
+    std::stable_sort(subPages.begin(), subPages.end(),
+                     [&](KVelkaSubPage* a, KVelkaSubPage* b) { return place(a) < place(b); });
+    return subPages;
+}
+
 } // namespace
 
 KVelkaWorkAreaCloseHandler::KVelkaWorkAreaCloseHandler(KVelkaWorkArea* area, bool forceClose)
@@ -28,7 +46,7 @@ KVelkaWorkAreaCloseHandler::KVelkaWorkAreaCloseHandler(KVelkaWorkArea* area, boo
     , m_forceClose(forceClose)
 {
     // The active tab is asked last, so that the user sees it while the others are being asked about.
-    const QList<KVelkaSubPage*> subPages = KVelkaWorkAreaFace::getWorkAreaSubPages(area);
+    const QList<KVelkaSubPage*> subPages = inTabOrder(KVelkaWorkAreaFace::getWorkAreaSubPages(area));
     const QString activeItemId = area->getActiveItemId();
     int active = -1;
     for (int i = 0; i < subPages.size(); ++i) {

@@ -32,6 +32,7 @@
 
 namespace {
 
+constexpr auto kWorkAreasProperty = "WorkAreasPointer";
 constexpr auto kNewAreaDateFormat = "yyMMdd@hhmmss";
 constexpr auto kCloseHandlerAbortProperty = "closeHandlerAbort";
 // A stored area counts as one that the crashed run showed only when it wrote itself this recently.
@@ -193,6 +194,22 @@ bool isShownInOpenWindow(KVelkaWorkArea* area)
 }
 
 } // namespace
+
+KVelkaWorkAreas* KVelkaWorkAreaManager::getWorkAreas(KVelkaMainWindow* window) const
+{
+    if (!window)
+        return nullptr;
+    const QVariant value = window->property(kWorkAreasProperty);
+    if (value.userType() == qMetaTypeId<QPointer<KVelkaWorkAreas>>())
+        return value.value<QPointer<KVelkaWorkAreas>>();
+    return qobject_cast<KVelkaWorkAreas*>(value.value<QObject*>());
+}
+
+void KVelkaWorkAreaManager::setWorkAreas(KVelkaMainWindow* window, KVelkaWorkAreas* workAreas)
+{
+    if (window)
+        window->setProperty(kWorkAreasProperty, QVariant::fromValue(QPointer<KVelkaWorkAreas>(workAreas)));
+}
 
 KVelkaWorkArea* KVelkaWorkAreaManager::createWorkArea(bool isDefault)
 {

@@ -33,9 +33,9 @@ private:
 /// first change of a burst. A residual area holds recently closed documents instead: the user's shared list, or the
 /// tabs of one closed window, written into residual records.
 ///
-/// The members are spread over files by topic: work_area.cpp (items, dirty marking, saving, close events),
-/// work_area_window.cpp (binding to a window and its tabs), work_area_loading.cpp (reading and refreshing) and
-/// work_area_residual.cpp (recently closed documents).
+/// The members are spread over files by topic: work_area.cpp (items, record and flags), work_area_saving.cpp (dirty
+/// marking, saving, close events), work_area_window.cpp (binding to a window and its tabs), work_area_loading.cpp
+/// (reading and refreshing) and work_area_residual.cpp (recently closed documents).
 class KVelkaWorkArea : public QObject
 {
     Q_OBJECT
@@ -79,7 +79,7 @@ public:
     /// Word-processor, spreadsheet, presentation and PDF documents.
     static bool isRecoverFileType(const KVelkaWorkAreaRecoverItem& record);
 
-    // Dirty marking and saving (work_area.cpp)
+    // Dirty marking and saving (work_area_saving.cpp)
 
     void setDirty(bool dirty);
     bool isDirty() const;

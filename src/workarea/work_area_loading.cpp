@@ -46,6 +46,18 @@ StoredItems readItemGroups(ISyncSettingsData* data)
     return stored;
 }
 
+/// The ids of the live items that the record does not hold.
+QStringList itemIdsMissingFrom(const QHash<QString, QPointer<KVelkaWorkAreaItem>>& items, const QStringList& groups)
+{
+    const auto stored = QSet<QString>(groups.cbegin(), groups.cend());
+    QStringList missing;
+    for (const auto& item : items) {
+        if (item && !stored.contains(item->getItemId()))
+            missing.append(item->getItemId());
+    }
+    return missing;
+}
+
 /// Gives the area the item of a stored record: the live item of that document wherever it is, else a new one.
 void adoptStoredItem(KVelkaWorkArea& area, const KVelkaWorkAreaRecoverItem& record)
 {
@@ -96,12 +108,7 @@ void KVelkaWorkArea::loadFromSettings()
     if (m_visible)
         m_data.activeItemId = keptActiveItemId;
 
-    const auto storedGroups = QSet<QString>(stored.groups.cbegin(), stored.groups.cend());
-    QStringList unstored;
-    for (const auto& item : std::as_const(m_items)) {
-        if (item && !storedGroups.contains(item->getItemId()))
-            unstored.append(item->getItemId());
-    }
+    const QStringList unstored = itemIdsMissingFrom(m_items, stored.groups);
     for (const auto& record : std::as_const(stored.records)) {
         if (!m_items.contains(record.id))
             adoptStoredItem(*this, record);

@@ -35,6 +35,56 @@ bool isUntouchedDefaultArea(const KVelkaWorkArea& area)
            && area.getData().deviceType == manager->getDeviceType();
 }
 
+/// Writes the area's items below the current group, the area's own, and answers the keys written. An item that may
+/// not be stored is noted for deletion instead.
+QSet<QString> writeItems(ISyncSettingsData* data, const QHash<QString, QPointer<KVelkaWorkAreaItem>>& items,
+                         QStringList& removedItemIds, const QString& areaGroup, bool residual)
+{
+    const bool residualSaving = KCrossTerminalPanelConfig::isResidualSettingSaveEnabled();
+    QSet<QString> written;
+    for (const auto& item : items) {
+        if (!item)
+            continue;
+        const QString itemId = item->getItemId();
+        if (!item->getAbility()->isSerializable()) {
+            removedItemIds.append(itemId);
+            continue;
+        }
+        if (residualSaving && !item->getSaveStatus())
+            continue;
+        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+        // An empty key would write the item's keys over the area's own.
+        if (!isUsableRecoverItem(record) || itemId.isEmpty())
+            continue;
+
+        KSyncSettingsGroupGuard itemGroup(data, itemId);
+        serializeRecoverItem(data, &record);
+        written.insert(itemId);
+        if (residual)
+            logInfo("%1, serialize workarea-uid: %2 uid: %3 titleName: %4, suffix: %5, pageType: %6",
+                    "KVelkaWorkArea::serialize", areaGroup, record.id, record.title, record.suffix, record.pageType);
+    }
+    return written;
+}
+
+/// The item groups that a write deletes: the invalid ones, and those of removed items unless another writer's record
+/// held the item or it was added to survive this write.
+QStringList obsoleteGroups(const QStringList& invalid, const QStringList& removed, const QStringList& unstored,
+                           const QStringList& pending)
+{
+    const auto kept =
+        QSet<QString>(unstored.cbegin(), unstored.cend()) + QSet<QString>(pending.cbegin(), pending.cend());
+    QStringList obsolete = invalid;
+    for (const QString& id : removed) {
+        if (!kept.contains(id))
+            obsolete.append(id);
+    }
+    // An empty name would drop nothing at best and the area's own keys at worst.
+    obsolete.removeAll(QString());
+    obsolete.removeDuplicates();
+    return obsolete;
+}
+
 } // namespace
 
 void KVelkaWorkArea::setDirty(bool dirty)
@@ -159,49 +209,15 @@ void KVelkaWorkArea::serialize(ISyncSettingsController* controller)
     Serialize(data, &m_data);
     data->setValue(RecordKey::kLastVisible, KVelkaWorkAreaHelper::boolToString(m_visible));
 
-    const bool residualSaving = KCrossTerminalPanelConfig::isResidualSettingSaveEnabled();
-    QSet<QString> written;
-    const auto items = m_items;
-    for (const auto& item : items) {
-        if (!item)
-            continue;
-        const QString itemId = item->getItemId();
-        if (!item->getAbility()->isSerializable()) {
-            m_removedItemIds.append(itemId);
-            continue;
-        }
-        if (residualSaving && !item->getSaveStatus())
-            continue;
-        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
-        // An empty key would write the item's keys over the area's own.
-        if (!isUsableRecoverItem(record) || itemId.isEmpty())
-            continue;
-
-        KSyncSettingsGroupGuard itemGroup(data, itemId);
-        serializeRecoverItem(data, &record);
-        written.insert(itemId);
-        if (m_residual)
-            logInfo("%1, serialize workarea-uid: %2 uid: %3 titleName: %4, suffix: %5, pageType: %6",
-                    "KVelkaWorkArea::serialize", group, record.id, record.title, record.suffix, record.pageType);
-    }
-
+    const QSet<QString> written = writeItems(data, m_items, m_removedItemIds, group, m_residual);
     // An item that was missing from the record at the last load is stored now, so its group goes when it goes.
-    if (ownRecord && !written.isEmpty()) {
+    if (ownRecord)
         m_unstoredItemIds.erase(std::remove_if(m_unstoredItemIds.begin(), m_unstoredItemIds.end(),
                                                [&](const QString& id) { return written.contains(id); }),
                                 m_unstoredItemIds.end());
-    }
 
-    const auto unstored = QSet<QString>(m_unstoredItemIds.cbegin(), m_unstoredItemIds.cend());
-    const auto pending = QSet<QString>(m_pendingItemIds.cbegin(), m_pendingItemIds.cend());
-    QStringList obsolete = m_invalidGroupIds;
-    for (const QString& id : std::as_const(m_removedItemIds)) {
-        if (!unstored.contains(id) && !pending.contains(id))
-            obsolete.append(id);
-    }
-    // An empty name would drop nothing at best and the area's own keys at worst.
-    obsolete.removeAll(QString());
-    obsolete.removeDuplicates();
+    const QStringList obsolete =
+        obsoleteGroups(m_invalidGroupIds, m_removedItemIds, m_unstoredItemIds, m_pendingItemIds);
     if (!obsolete.isEmpty())
         data->removeGroups(obsolete);
 

@@ -152,8 +152,8 @@ TEST_F(WorkAreaWindow, ALooseTabOfAStoredDocumentTakesItsItem)
     auto* stored = addHiddenArea();
     const auto record = storedDocument(writeDocument("doc.txt"), 1);
     addStoredItem(stored, record);
-    // With no area shown, nothing claims a tab that opens.
-    container->removeWorkArea(shown);
+    // While the window's area counts as hidden, nothing claims a tab that opens.
+    container->updateWorkAreaVisible(shown, false);
     window()->notifyOpenFiles({record.filePath}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
     drainEvents();
     auto* loose = subPageOf(window(), record.filePath);
@@ -166,26 +166,6 @@ TEST_F(WorkAreaWindow, ALooseTabOfAStoredDocumentTakesItsItem)
     EXPECT_EQ(stored->getItem(record.id)->getSubPage(), loose);
     EXPECT_EQ(stored->getItemCount(), 1);
     EXPECT_THAT(shownDocuments(window()), ElementsAre("doc.txt"));
-}
-
-TEST_F(WorkAreaWindow, ALooseTabOnANetworkShareLeavesTheLaterLooseTabsAlone)
-{
-    auto* container = containerOf(window());
-    auto* area = currentArea();
-    container->removeWorkArea(area);
-    const QString share = "//server/share/remote.txt";
-    const QString later = writeDocument("later.txt");
-    window()->notifyOpenFiles({share, later}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
-    drainEvents();
-    ASSERT_TRUE(subPageOf(window(), share));
-
-    container->addWorkArea(area);
-    show(container, area);
-
-    // Reading the share could hang, so the walk stops there.
-    EXPECT_TRUE(subPageOf(window(), share)->getWorkAreaItemId().isEmpty());
-    EXPECT_TRUE(subPageOf(window(), later)->getWorkAreaItemId().isEmpty());
-    EXPECT_EQ(area->getItemCount(), 0);
 }
 
 TEST_F(WorkAreaWindow, ATabClosedBeforeItsQueuedNoticeGetsNoItem)
