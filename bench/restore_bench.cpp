@@ -59,6 +59,8 @@ void prepareStart(KVelkaApplication& application, const QString& areaId, const Q
     }
     application.workAreaManagerProxy()->unload();
 
+    // The area of the last run is in "workarea" alone: "active" would hold the area that the previous round showed.
+    application.syncSettings()->getUserSettings({}, RecordAppId::kActive)->data()->clear();
     ISyncSettingsData* record = application.syncSettings()->getUserSettings({}, RecordAppId::kWorkArea)->data();
     record->clear();
     record->setValue(RecordKey::kLastActiveWorkAreaId, areaId);

@@ -342,8 +342,11 @@ void KVelkaApplication::setCurrentMainWindow(KVelkaMainWindow* window)
 
 void KVelkaApplication::mainWindowClosed(QObject* window)
 {
+    const int before = d->windows.size();
     d->windows.removeAll(nullptr);
     d->windows.removeAll(static_cast<KVelkaMainWindow*>(window));
+    if (d->windows.size() == before && d->current != window)
+        return;
     if (!d->current || d->current == window) {
         d->current = nullptr;
         if (!d->windows.isEmpty())
@@ -367,12 +370,11 @@ void KVelkaApplication::endOpeningFiles()
 
 KVelkaSubPage* KVelkaApplication::findOpenDocument(const QString& path) const
 {
-    for (KVelkaMainWindow* window : mainWindows())
-        for (const auto& subPage : window->centralArea()->subPages()->subPageList(KVelkaSubPages::OpenOrder))
-            if (auto* document = qobject_cast<KVelkaQorSubPage*>(subPage.data());
-                document && document->getDocPath() == path)
-                return document;
-    return nullptr;
+    KVelkaQorSubPage* document = KVelkaQorSubPage::findByPath(path);
+    // A document on its way out, closed but not yet deleted, is open no more.
+    const bool open =
+        document && document->page() && document->page()->subPages()->contains(document) && document->mainWindow();
+    return open ? document : nullptr;
 }
 
 void KVelkaApplication::keepLockedTabs(KVelkaMainWindow* window)

@@ -1,5 +1,7 @@
 #include "frame/document_view.h"
 
+#include "frame/plain_label.h"
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
@@ -7,25 +9,13 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* plainLabel(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-} // namespace
-
 KVelkaDocumentView::KVelkaDocumentView()
-    : m_banner(plainLabel(this, "saveMessage"))
+    : m_banner(makePlainLabel(this, "saveMessage"))
     , m_stack(new QStackedLayout)
-    , m_message(plainLabel(this, "documentMessage"))
+    , m_message(makePlainLabel(this, "documentMessage"))
 {
+    m_banner->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_banner->setStyleSheet("QLabel { background: #fdecea; color: #611a15; padding: 6px 12px; }");
     m_banner->hide();
     m_message->setAlignment(Qt::AlignCenter);
@@ -62,11 +52,11 @@ void KVelkaDocumentView::showCard(const QString& fileName, const QString& path, 
     if (!m_card) {
         m_card = new QWidget(this);
         m_card->setObjectName("documentCard");
-        m_cardTitle = plainLabel(m_card, "cardTitle");
+        m_cardTitle = makePlainLabel(m_card, "cardTitle");
         QFont bigger = m_cardTitle->font();
         bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
         m_cardTitle->setFont(bigger);
-        m_cardDetails = plainLabel(m_card, "cardDetails");
+        m_cardDetails = makePlainLabel(m_card, "cardDetails");
         auto* layout = new QVBoxLayout(m_card);
         layout->setContentsMargins(32, 32, 32, 32);
         layout->addWidget(m_cardTitle);

@@ -30,6 +30,9 @@ void KVelkaMainWindow::closeEvent(QCloseEvent* event)
     }
     saveWindowRect();
     event->accept();
+    // Closed now: a window that closes after this one is the last one when no other remains.
+    if (auto* app = KVelkaApplication::instance())
+        app->mainWindowClosed(this);
 }
 
 bool KVelkaMainWindow::runClose()

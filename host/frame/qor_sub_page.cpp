@@ -29,6 +29,20 @@ constexpr auto kFileIdKey = "fileId";
 constexpr auto kUrlKey = "url";
 constexpr auto kDirtyKey = "isDirty";
 
+/// The documents by path. A path held twice (a document saved under the name of another) keeps the later one.
+QHash<QString, KVelkaQorSubPage*>& documentsByPath()
+{
+    static QHash<QString, KVelkaQorSubPage*> documents;
+    return documents;
+}
+
+void forgetPath(const QString& path, KVelkaQorSubPage* document)
+{
+    auto found = documentsByPath().find(path);
+    if (found != documentsByPath().end() && *found == document)
+        documentsByPath().erase(found);
+}
+
 QString untitledName()
 {
     static int counter = 0;
@@ -56,6 +70,8 @@ KVelkaQorSubPage::KVelkaQorSubPage(int widgetType, const QString& path, const QS
     setWindowTitle(path.isEmpty() ? (title.isEmpty() ? untitledName() : title) : QFileInfo(path).fileName());
     if (path.isEmpty())
         m_state = State::Editing;
+    else
+        documentsByPath().insert(path, this);
     // The tab is in its window by the time these arrive.
     QMetaObject::invokeMethod(
         this,
@@ -66,6 +82,16 @@ KVelkaQorSubPage::KVelkaQorSubPage(int widgetType, const QString& path, const QS
                 emit openFilesFinished();
         },
         Qt::QueuedConnection);
+}
+
+KVelkaQorSubPage::~KVelkaQorSubPage()
+{
+    forgetPath(m_path, this);
+}
+
+KVelkaQorSubPage* KVelkaQorSubPage::findByPath(const QString& path)
+{
+    return documentsByPath().value(path);
 }
 
 QString KVelkaQorSubPage::getDocPath() const
@@ -298,7 +324,9 @@ void KVelkaQorSubPage::setPath(const QString& path)
 {
     if (m_path == path)
         return;
+    forgetPath(m_path, this);
     m_path = path;
+    documentsByPath().insert(path, this);
     setWindowTitle(QFileInfo(path).fileName());
     emit sigDocPathChanged();
 }

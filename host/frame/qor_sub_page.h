@@ -28,6 +28,10 @@ public:
     /// A document for `path`, read later; an empty path makes a new, untitled document named `title` (or
     /// "Untitled <n>").
     KVelkaQorSubPage(int widgetType, const QString& path, const QString& title, KVelkaPage* page);
+    ~KVelkaQorSubPage() override;
+
+    /// The open document of that absolute path, or null.
+    static KVelkaQorSubPage* findByPath(const QString& path);
 
     QString getDocPath() const;
     /// The cloud identity of the document: "fileId" when it came from the cloud; empty for a local file.

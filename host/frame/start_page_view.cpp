@@ -1,29 +1,18 @@
 #include "frame/start_page_view.h"
 
+#include "frame/plain_label.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* plainLabel(QWidget* parent, const char* objectName)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 KVelkaStartPageView::KVelkaStartPageView()
-    : m_addOnMessage(plainLabel(this, "addOnMessage"))
-    , m_recoverMessage(plainLabel(this, "recoverMessage"))
+    : m_addOnMessage(makePlainLabel(this, "addOnMessage"))
+    , m_recoverMessage(makePlainLabel(this, "recoverMessage"))
     , m_reopen(new QPushButton(tr("Reopen"), this))
 {
-    auto* title = plainLabel(this, "startTitle");
+    auto* title = makePlainLabel(this, "startTitle");
     title->setText(tr("Start"));
     QFont bigger = title->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 2);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <cstddef>
 
@@ -187,6 +188,7 @@ private:
     void setTabOrder(std::function<QList<QPointer<KVelkaSubPage>>()> order);
 
     QList<QPointer<KVelkaSubPage>> m_subPages;
+    QSet<const KVelkaSubPage*> m_members;
     QPointer<KVelkaSubPage> m_current;
     std::function<QList<QPointer<KVelkaSubPage>>()> m_tabOrder;
 };

@@ -1,7 +1,5 @@
 #include "frame/sub_page.h"
 
-#include <algorithm>
-
 KVelkaSubPages::KVelkaSubPages(QObject* parent)
     : QObject(parent)
 {
@@ -40,7 +38,7 @@ void KVelkaSubPages::add(KVelkaSubPage* subPage)
 {
     if (!subPage || contains(subPage))
         return;
-    m_subPages.removeAll(nullptr);
+    m_members.insert(subPage);
     m_subPages.append(subPage);
     emit subPageAdded(subPage);
 }
@@ -49,6 +47,7 @@ void KVelkaSubPages::remove(KVelkaSubPage* subPage)
 {
     if (!contains(subPage))
         return;
+    m_members.remove(subPage);
     m_subPages.removeAll(subPage);
     if (m_current == subPage)
         m_current = nullptr;

@@ -51,6 +51,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         m_pressed = event->button() == Qt::LeftButton ? m_owner->tabAt(tabAt(event->pos())) : nullptr;
+        // The strip marks this tab while a hidden one is current: a press on it changes no index, so say it here.
+        if (m_pressed && tabAt(event->pos()) == currentIndex() && m_pressed != m_owner->currentTab())
+            m_pressed->activate();
         m_pressPos = event->pos();
         QTabBar::mousePressEvent(event);
     }
@@ -172,14 +175,7 @@ void KVelkaTabBar::moveTab(int from, int to)
     if (!tab)
         return;
     const auto [first, last] = groupRange(group(tab));
-    to = to < 0 ? last : qBound(first, to, last);
-    if (to != from) {
-        beginChange();
-        m_syncing = true;
-        m_bar->moveTab(from, to);
-        m_tabs.move(from, to);
-        m_syncing = false;
-    }
+    shiftTab(from, to < 0 ? last : qBound(first, to, last));
     emit tabMoveFinished(tab);
 }
 
@@ -237,6 +233,7 @@ void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
     beginChange();
     m_syncing = true;
     m_tabs.insert(index, tab);
+    ++m_groupSizes[group(tab)];
     m_bar->insertTab(index, QString());
     m_syncing = false;
     refresh(tab);
@@ -257,6 +254,7 @@ void KVelkaTabBar::removeTab(KVelkaTab* tab)
     }
     m_syncing = true;
     m_tabs.removeAt(index);
+    --m_groupSizes[group(tab)];
     m_bar->removeTab(index);
     m_syncing = false;
     tab->m_tabBar = nullptr;
@@ -313,16 +311,12 @@ void KVelkaTabBar::lockChanged(KVelkaTab* tab)
     const int index = indexOf(tab);
     if (index < 0)
         return;
+    // The tab left one group for the other.
+    m_groupSizes[LockedGroup] += tab->isLock() ? 1 : -1;
+    m_groupSizes[OtherGroup] += tab->isLock() ? -1 : 1;
     const auto [first, last] = groupRange(group(tab));
     // The tab joins the end of the locked tabs, or the front of the others.
-    const int to = tab->isLock() ? last : first;
-    if (to != index) {
-        beginChange();
-        m_syncing = true;
-        m_bar->moveTab(index, to);
-        m_tabs.move(index, to);
-        m_syncing = false;
-    }
+    shiftTab(index, tab->isLock() ? last : first);
     refresh(tab);
     emit tabLockChanged(tab, tab->isLock());
 }
@@ -335,10 +329,7 @@ void KVelkaTabBar::onBarMoved(int from, int to)
     KVelkaTab* tab = m_tabs.at(to);
     const auto [first, last] = groupRange(group(tab));
     if (to < first || to > last) {
-        m_syncing = true;
-        m_bar->moveTab(to, from);
-        m_tabs.move(to, from);
-        m_syncing = false;
+        shiftTab(to, from);
         return;
     }
     emit tabMoveFinished(tab);
@@ -351,6 +342,17 @@ void KVelkaTabBar::onBarCurrentChanged(int index)
     KVelkaTab* tab = tabAt(index);
     if (tab && tab != m_current)
         tab->activate();
+}
+
+void KVelkaTabBar::shiftTab(int from, int to)
+{
+    if (from == to)
+        return;
+    beginChange();
+    m_syncing = true;
+    m_bar->moveTab(from, to);
+    m_tabs.move(from, to);
+    m_syncing = false;
 }
 
 void KVelkaTabBar::beginChange()
@@ -392,13 +394,7 @@ int KVelkaTabBar::group(const KVelkaTab* tab) const
 std::pair<int, int> KVelkaTabBar::groupRange(int wanted) const
 {
     int first = 0;
-    int members = 0;
-    for (KVelkaTab* tab : m_tabs) {
-        const int own = group(tab);
-        if (own < wanted)
-            ++first;
-        else if (own == wanted)
-            ++members;
-    }
-    return {first, first + members - 1};
+    for (int group = 0; group < wanted; ++group)
+        first += m_groupSizes[group];
+    return {first, first + m_groupSizes[wanted] - 1};
 }

@@ -72,6 +72,8 @@ private:
     void refresh(KVelkaTab* tab);
     void lockChanged(KVelkaTab* tab);
     void onBarMoved(int from, int to);
+    /// Moves a tab in the strip and in the list alike.
+    void shiftTab(int from, int to);
     void onBarCurrentChanged(int index);
     /// Before the strip changes: a strip on screen lays out all its tabs at each change, so it is hidden until the
     /// event loop turns and lays them out once. The show is posted before anything the hiding posts.
@@ -89,6 +91,8 @@ private:
     QToolButton* m_closeButton;
     QPointer<KVelkaTab> m_closeButtonTab;
     QList<KVelkaTab*> m_tabs;
+    /// How many tabs each group holds; the tabs stand sorted by group.
+    int m_groupSizes[3] = {0, 0, 0};
     QPointer<KVelkaTab> m_current;
     int m_options = StartPageWhenEmpty;
     bool m_syncing = false;

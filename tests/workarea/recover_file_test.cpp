@@ -6,8 +6,8 @@
 #include "frame/sub_page.h"
 #include "frame/work_area_records.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/record_keys.h"
+#include "workarea/with_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using RecoverFile = WithFrame;
+using RecoverFile = WithWindows;
 
 KVelkaWorkAreaRecoverItem recordOf(const QString& path)
 {

@@ -1,0 +1,84 @@
+#include "frame/proxy_sub_page.h"
+#include "frame/startup.h"
+#include "frame/tab.h"
+#include "frame/tab_bar.h"
+#include "frame/work_area_manager_proxy.h"
+
+#include "host/frame/frame_test.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Application = FrameTest;
+
+QString labelText(QWidget* widget, const char* name)
+{
+    auto* label = widget ? widget->findChild<QLabel*>(name) : nullptr;
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+TEST_F(Application, WithoutTheAddOnItSaysSoAndRunsOn)
+{
+    KVelkaWorkAreaManagerProxy* proxy = application.workAreaManagerProxy();
+    const QString library = temporaryPath("nowhere/libkvelkaworkarea.so");
+
+    EXPECT_FALSE(proxy->load(library));
+
+    EXPECT_EQ(proxy->loadError(), QStringLiteral("%1 is not there").arg(library));
+    KVelkaMainWindow* window = newWindow();
+    const QString line = "Work areas are not available: " + proxy->loadError();
+    EXPECT_EQ(labelText(window, "statusLine"), line);
+    EXPECT_EQ(labelText(window->centralArea()->startPageProxySubPage()->widget(), "addOnMessage"), line);
+    EXPECT_TRUE(open(window, writeFile("a.txt", "a")));
+}
+
+TEST_F(Application, WindowTitleStartsWithTheCurrentTabsTitle)
+{
+    KVelkaMainWindow* window = newWindow();
+    KVelkaQorSubPage* document = open(window, writeFile("a [*] b.txt", "a"));
+
+    EXPECT_EQ(window->windowTitle(), "a [*][*] b.txt[*] — Qor");
+    document->setText("changed");
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(window->tabBar()->crossTerminalButton()->objectName(), "CrossTerminalBtn");
+}
+
+TEST_F(Application, CancelledQuitKeepsTheWindowsThatWereNotClosedYet)
+{
+    KVelkaMainWindow* clean = newWindow();
+    open(clean, writeFile("clean.txt", "clean"));
+    QPointer<KVelkaMainWindow> closed(clean);
+    KVelkaMainWindow* changed = newWindow();
+    open(changed, writeFile("changed.txt", "saved"))->setText("unsaved");
+
+    {
+        QuestionAnswerer cancel(QMessageBox::Cancel);
+        application.quitInOrder();
+        EXPECT_EQ(cancel.asked(), 1);
+    }
+
+    EXPECT_FALSE(application.isQuitting());
+    EXPECT_THAT(application.mainWindows(), testing::ElementsAre(changed));
+    EXPECT_EQ(application.currentMainWindow(), changed);
+    EXPECT_TRUE(waitUntil([&] { return closed.isNull(); }));
+}
+
+TEST_F(Application, OpeningAnOpenFileShowsItsTabAgain)
+{
+    KVelkaMainWindow* first = newWindow();
+    const QString path = writeFile("a.txt", "a");
+    KVelkaQorSubPage* document = open(first, path);
+    KVelkaMainWindow* second = newWindow();
+    open(second, writeFile("b.txt", "b"));
+
+    application.openFiles({path});
+
+    EXPECT_TRUE(document->isCurrent());
+    EXPECT_EQ(second->centralArea()->subPages()->count(), 1 + 1) << "the start page and b.txt";
+}
+
+} // namespace
