@@ -1,3 +1,4 @@
+#include "frame/header_bar.h"
 #include "frame/proxy_sub_page.h"
 #include "frame/startup.h"
 #include "frame/tab.h"
@@ -79,6 +80,21 @@ TEST_F(Application, OpeningAnOpenFileShowsItsTabAgain)
 
     EXPECT_TRUE(document->isCurrent());
     EXPECT_EQ(second->centralArea()->subPages()->count(), 1 + 1) << "the start page and b.txt";
+}
+
+TEST_F(Application, HeaderBarModeOfTheStartUpMakesSingleDocumentWindows)
+{
+    application.startupInfo()->setHeaderBarMode(KVelkaHeaderBarBase::SingleDocumentMode);
+
+    KVelkaMainWindow* window = newWindow();
+    open(window, writeFile("report.txt", "r"));
+
+    EXPECT_EQ(window->headerBar()->mode(), KVelkaHeaderBarBase::SingleDocumentMode);
+    EXPECT_FALSE(window->tabBar()->isVisibleTo(window));
+    EXPECT_TRUE(window->headerBar()->isVisibleTo(window));
+    EXPECT_EQ(labelText(window->headerBar(), "headerTitle"), "report.txt");
+    application.startupInfo()->setHeaderBarMode(KVelkaHeaderBarBase::TabsMode);
+    EXPECT_EQ(newWindow()->headerBar()->mode(), KVelkaHeaderBarBase::TabsMode);
 }
 
 } // namespace
