@@ -2,14 +2,19 @@
 
 #include "frame/close_handler.h"
 #include "frame/main_window.h"
+#include "frame/qor_sub_page.h"
 #include "frame/sub_page.h"
 #include "manager/work_area_close_handler.h"
 #include "manager/work_area_manager.h"
+#include "runtime/config.h"
 #include "support/wait.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
 #include <gmock/gmock.h>
+
+#include <QPointer>
 
 #include <memory>
 
@@ -87,3 +92,66 @@ TEST_P(ForceClose, DecidesWhetherTheTabsAreAskedToSave)
 
 INSTANTIATE_TEST_SUITE_P(Windows, ForceClose, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Marked" : "NotMarked"; });
+
+// Closing a window keeps it among the recently closed documents, unless the user keeps it open.
+class ClosedWindowEntry : public FrameRun, public testing::WithParamInterface<bool>
+{
+protected:
+    ClosedWindowEntry()
+    {
+        plx::config::setValue("crossTerminalPanel/openTabManagerPanelEnabled", true);
+        plx::config::setValue("crossTerminalPanel/residualSettingSaveEnabled", true);
+    }
+
+    /// The window entries of the users' shared lists of recently closed documents.
+    QList<KVelkaWorkAreaRecoverItem> windowEntries() const
+    {
+        QList<KVelkaWorkAreaRecoverItem> entries;
+        for (const auto& area : manager().getResidualWorkAreaList()) {
+            if (!area || area->isWindowResidual())
+                continue;
+            for (const auto& item : area->getItems()) {
+                if (item && item->getRecoverItem().itemType == 1)
+                    entries.append(item->getRecoverItem());
+            }
+        }
+        return entries;
+    }
+};
+
+TEST_P(ClosedWindowEntry, IsWrittenForTheShownAreaOnlyWhenTheCloseGoesThrough)
+{
+    const bool cancelled = GetParam();
+    start();
+    QPointer<KVelkaMainWindow> closing = newWindow();
+    KVelkaWorkAreas* container = containerOf(closing);
+    KVelkaWorkArea* shown = currentArea(closing);
+    KVelkaWorkArea* hidden = manager().createWorkArea(/*isDefault=*/false);
+    container->addWorkArea(hidden);
+    container->setCurrentWorkArea(hidden, false, true);
+    openDocuments({writeDocument("h1.txt"), writeDocument("h2.txt")}, closing);
+    container->setCurrentWorkArea(shown, false, true);
+    const QList<KVelkaSubPage*> tabs = openDocuments({writeDocument("s1.txt"), writeDocument("s2.txt")}, closing);
+    auto* draft = qobject_cast<KVelkaQorSubPage*>(tabs.value(0));
+    ASSERT_TRUE(draft);
+    draft->setText("unsaved words");
+
+    SavePromptAnswer answer(cancelled ? QMessageBox::Cancel : QMessageBox::Discard);
+    closing->close();
+    drainEvents();
+    EXPECT_EQ(answer.answered(), 1);
+
+    if (cancelled) {
+        EXPECT_TRUE(closing);
+        EXPECT_TRUE(windowEntries().isEmpty());
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !closing; }));
+    const QList<KVelkaWorkAreaRecoverItem> entries = windowEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().itemCount, 2);
+    EXPECT_EQ(entries.first().title, "s1.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ClosedWindowEntry, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cancelled" : "Done"; });

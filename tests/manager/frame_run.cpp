@@ -21,6 +21,8 @@
 #include "workarea/work_area.h"
 #include "workarea/work_areas.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -216,4 +218,16 @@ void FrameRun::setAutoRecover(bool on)
 void FrameRun::setPluginSetting(const QString& key, const QVariant& value)
 {
     KVelkaWorkAreaSettings().setValue(key, value);
+}
+
+SavePromptAnswer::SavePromptAnswer(QMessageBox::StandardButton button)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->windowTitle() != "Save Changes" || !box->button(button))
+            return;
+        ++m_answered;
+        box->button(button)->click();
+    });
+    m_timer.start(10);
 }

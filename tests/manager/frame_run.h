@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,4 +70,17 @@ private:
     char m_name[16] = "manager_tests";
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<KVelkaApplication> m_application;
+};
+
+/// Answers each "Save Changes" prompt that shows while it lives, with the same button.
+class SavePromptAnswer
+{
+public:
+    explicit SavePromptAnswer(QMessageBox::StandardButton button);
+
+    int answered() const { return m_answered; }
+
+private:
+    QTimer m_timer;
+    int m_answered = 0;
 };

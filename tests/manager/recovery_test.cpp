@@ -16,14 +16,9 @@
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -267,13 +262,7 @@ TEST_F(MainWindows, CancelledRemovalOfAShownAreaKeepsItWithItsWindow)
     QSignalSpy closeFinished(area, &KVelkaWorkArea::docloseFinished);
 
     // The window asks whether to save the draft; the user cancels.
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->button(QMessageBox::Cancel))
-            box->button(QMessageBox::Cancel)->click();
-    });
-    cancel.start(10);
+    SavePromptAnswer cancel(QMessageBox::Cancel);
     EXPECT_TRUE(KVelkaWorkAreaFace::removeWorkArea(area->getUid()));
     ASSERT_TRUE(waitUntil([&] { return closeFinished.count() == 1; }));
     drainEvents();
@@ -283,4 +272,5 @@ TEST_F(MainWindows, CancelledRemovalOfAShownAreaKeepsItWithItsWindow)
     EXPECT_EQ(windows(), QList<KVelkaMainWindow*>{window});
     EXPECT_EQ(currentArea(window), area);
     EXPECT_EQ(document->text(), "unsaved words");
+    EXPECT_EQ(cancel.answered(), 1);
 }

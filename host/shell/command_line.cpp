@@ -1,0 +1,104 @@
+#include "shell/command_line.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array kPanelNames = {
+    std::pair{"integrated", KQorPanel::Integrated},
+    std::pair{"classic", KQorPanel::FirstGeneration},
+    std::pair{"popup", KQorPanel::Popup},
+};
+
+QString panelNames()
+{
+    QStringList names;
+    for (const auto& [name, panel] : kPanelNames)
+        names << QString::fromLatin1(name);
+    return names.join(QLatin1Char('|'));
+}
+
+std::optional<KQorPanel> panelNamed(const QString& name)
+{
+    for (const auto& [known, panel] : kPanelNames) {
+        if (name == QLatin1String(known))
+            return panel;
+    }
+    return std::nullopt;
+}
+
+KQorCommandLine failure(const QString& reason)
+{
+    return {std::nullopt, QStringLiteral("qor: %1\nTry 'qor --help'.\n").arg(reason), kExitUsage};
+}
+
+QString absolutePath(const QString& path, const QString& workingDirectory)
+{
+    return QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(path));
+}
+
+} // namespace
+
+KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QString& workingDirectory,
+                                       const QString& defaultHome)
+{
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Keeps all state in <dir>."),
+                                  QStringLiteral("dir"), defaultHome);
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Signs in as <id>."), QStringLiteral("id"));
+    const QCommandLineOption signedOut(QStringLiteral("signed-out"), QStringLiteral("Signs out."));
+    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Names this device <name>."),
+                                    QStringLiteral("name"));
+    const QCommandLineOption panel(
+        QStringLiteral("panel"),
+        QStringLiteral("Sets up the cross-terminal entrance: %1; integrated by default.").arg(panelNames()),
+        QStringLiteral("kind"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A tabbed document shell that runs the work-area add-on."));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addOptions({home, user, signedOut, device, panel});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Opens <file> in a tab."),
+                                 QStringLiteral("[file...]"));
+
+    if (!parser.parse(arguments))
+        return failure(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt, parser.helpText(), 0};
+
+    if (parser.value(home).isEmpty())
+        return failure(QStringLiteral("The home folder is empty."));
+    KQorOptions options;
+    options.home = absolutePath(parser.value(home), workingDirectory);
+
+    if (parser.isSet(user) && parser.isSet(signedOut))
+        return failure(QStringLiteral("Give either --user or --signed-out."));
+    if (parser.isSet(user)) {
+        if (parser.value(user).isEmpty())
+            return failure(QStringLiteral("The user id is empty."));
+        options.userId = parser.value(user);
+    }
+    options.signedOut = parser.isSet(signedOut);
+
+    if (parser.isSet(device) && parser.value(device).trimmed().isEmpty())
+        return failure(QStringLiteral("The device name is empty."));
+    options.deviceName = parser.value(device);
+
+    if (parser.isSet(panel)) {
+        const auto named = panelNamed(parser.value(panel));
+        if (!named)
+            return failure(QStringLiteral("Unknown panel '%1'; use %2.").arg(parser.value(panel), panelNames()));
+        options.panel = *named;
+    }
+
+    for (const QString& file : parser.positionalArguments()) {
+        if (file.isEmpty())
+            return failure(QStringLiteral("A file name is empty."));
+        options.files << absolutePath(file, workingDirectory);
+    }
+    return {std::move(options), {}, 0};
+}

@@ -1,0 +1,98 @@
+#include "frame/application.h"
+#include "frame/startup.h"
+#include "runtime/dirs.h"
+#include "shell/command_line.h"
+#include "shell/configuration.h"
+#include "shell/home.h"
+#include "shell/qt_messages.h"
+#include "shell/single_instance.h"
+#include "shell/termination.h"
+#include "uikit/account_sdk.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+int report(const QString& text, int exitCode)
+{
+    std::fputs(qPrintable(text), exitCode == EXIT_SUCCESS ? stdout : stderr);
+    return exitCode;
+}
+
+int fail(const QString& reason)
+{
+    return report(QStringLiteral("qor: %1\n").arg(reason), kExitFailure);
+}
+
+/// Without a display the platform plug-in aborts the process; say why instead.
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    return qEnvironmentVariableIsSet("DISPLAY") || (platform.isEmpty() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+}
+
+/// The part of a start that needs no display: the options, the home and whether another shell holds it. A value
+/// when this start ends here, with its exit code.
+std::optional<int> prepare(int& argc, char** argv, KQorOptions& options, std::unique_ptr<KQorSingleInstance>& instance)
+{
+    const QCoreApplication preparing(argc, argv);
+    const auto commandLine =
+        KQorCommandLine::parse(QCoreApplication::arguments(), QDir::currentPath(), plx::dirs::dedivoHome());
+    if (!commandLine.options)
+        return report(commandLine.text, commandLine.exitCode);
+    options = *commandLine.options;
+
+    QString error;
+    if (!prepareHome(options.home, &error))
+        return fail(error);
+    plx::dirs::setDedivoHome(options.home);
+
+    instance = std::make_unique<KQorSingleInstance>(options.home);
+    if (!instance->claim())
+        return instance->handOver(options.files, &error) ? EXIT_SUCCESS : fail(error);
+    if (!hasDisplay())
+        return fail(QStringLiteral("No display to show windows on: set DISPLAY."));
+
+    writePanelSwitches(options.panel);
+    writeDeviceName(options.deviceName);
+    return std::nullopt;
+}
+
+void signIn(const QString& userId)
+{
+    rememberAccount(userId);
+    if (!userId.isEmpty())
+        KCoreApplication::instance()->getAccountSDK()->signIn(userId);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KQorOptions options;
+    std::unique_ptr<KQorSingleInstance> instance;
+    if (const auto exitCode = prepare(argc, argv, options, instance))
+        return *exitCode;
+
+    logQtMessages();
+    KVelkaApplication application(argc, argv);
+    signIn(chooseAccount(options));
+
+    const KQorTermination termination;
+    QObject::connect(&termination, &KQorTermination::requested, &application, &KVelkaApplication::quitInOrder);
+
+    application.startupInfo()->setFiles(options.files);
+    application.start(options.files);
+
+    // Only now: a file handed over earlier would open before the add-on has seen the first window.
+    QString error;
+    if (!instance->listen(&error))
+        qWarning("Later starts with this home cannot hand over their files: %s", qPrintable(error));
+    QObject::connect(instance.get(), &KQorSingleInstance::commandLineReceived, &application,
+                     &KVelkaApplication::openFiles);
+    return application.exec();
+}

@@ -1,0 +1,22 @@
+# Checks the tool set-up that the scripts do not exercise: a CMake preset that builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the clang-tidy configuration. Run as: cmake -DSOURCE_DIR=<checkout> -P <this file>
+file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
+string(JSON count LENGTH "${presets}" configurePresets)
+math(EXPR last "${count} - 1")
+set(sanitizing_preset "")
+foreach(index RANGE ${last})
+    string(JSON name GET "${presets}" configurePresets ${index} name)
+    string(JSON sanitizers ERROR_VARIABLE none GET "${presets}" configurePresets ${index} cacheVariables KVELKA_SANITIZE)
+    if(sanitizers MATCHES "(^|,)address(,|$)" AND sanitizers MATCHES "(^|,)undefined(,|$)")
+        set(sanitizing_preset ${name})
+    endif()
+endforeach()
+if(NOT sanitizing_preset)
+    message(FATAL_ERROR "No configure preset builds with -fsanitize=address,undefined")
+endif()
+
+file(STRINGS "${SOURCE_DIR}/.clang-tidy" checks REGEX "^Checks:")
+if(NOT checks)
+    message(FATAL_ERROR ".clang-tidy is missing or names no checks")
+endif()
+message(STATUS "Preset '${sanitizing_preset}' sanitises addresses and undefined behaviour; .clang-tidy names its checks")

@@ -1,0 +1,90 @@
+#include "e2e/desktop.h"
+
+#include "support/display.h"
+#include "support/wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+
+namespace desktop {
+namespace {
+
+constexpr int kCommandWaitMs = 30000;
+// Slow enough for the shell to see each key on a busy machine.
+constexpr auto kTypingDelayMs = "20";
+
+QString xdotool(const QStringList& arguments, bool* ok = nullptr)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments, QIODevice::ReadOnly);
+    const bool finished = process.waitForFinished(kCommandWaitMs);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+void start()
+{
+    useRealDisplay();
+}
+
+QStringList windows(const QString& titlePattern, qint64 pid)
+{
+    const QString found =
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", titlePattern});
+    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString waitForWindow(const QString& titlePattern, qint64 pid)
+{
+    QStringList found;
+    const bool shown = waitUntil([&] {
+        found = windows(titlePattern, pid);
+        return !found.isEmpty();
+    });
+    return shown ? found.front() : QString();
+}
+
+bool waitForNoWindow(const QString& titlePattern, qint64 pid)
+{
+    return waitUntil([&] { return windows(titlePattern, pid).isEmpty(); });
+}
+
+QString title(const QString& window)
+{
+    return xdotool({"getwindowname", window});
+}
+
+bool activate(const QString& window)
+{
+    bool ok = false;
+    xdotool({"windowactivate", "--sync", window}, &ok);
+    return ok && waitUntil([&] { return xdotool({"getactivewindow"}) == window; });
+}
+
+void type(const QString& text)
+{
+    xdotool({"type", "--delay", kTypingDelayMs, "--", text});
+}
+
+void press(const QString& keys)
+{
+    xdotool({"key", "--clearmodifiers", keys});
+}
+
+QString saveScreenshot(const QString& name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../e2e"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(path) ? path : QString();
+}
+
+} // namespace desktop

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// The X display of this test, used as a person would use it, through xdotool. Start it before the application.
+namespace desktop {
+
+/// Gives this test an X server with a window manager of its own.
+void start();
+
+/// Visible windows of process `pid` whose title matches the regular expression `titlePattern`.
+QStringList windows(const QString& titlePattern, qint64 pid);
+/// Waits until such a window shows; empty when none does within the wait limit.
+QString waitForWindow(const QString& titlePattern, qint64 pid);
+/// Waits until process `pid` shows no window matching the pattern.
+[[nodiscard]] bool waitForNoWindow(const QString& titlePattern, qint64 pid);
+QString title(const QString& window);
+
+/// Brings the window to the front and gives it the keyboard.
+[[nodiscard]] bool activate(const QString& window);
+/// Types text into the focused window.
+void type(const QString& text);
+/// Presses keys such as "ctrl+s" in the focused window.
+void press(const QString& keys);
+
+/// Saves a picture of the whole screen as `<name>.png` in the build's folder of end-to-end pictures, and gives its
+/// path; empty when it could not be taken.
+QString saveScreenshot(const QString& name);
+
+} // namespace desktop
