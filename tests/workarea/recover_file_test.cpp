@@ -7,8 +7,8 @@
 #include "frame/work_area_records.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
+#include "workarea/frame_fixture.h"
 #include "workarea/record_keys.h"
-#include "workarea/with_windows.h"
 
 #include <gtest/gtest.h>
 
