@@ -150,6 +150,16 @@ void KVelkaWorkAreaManager::notifyOnMainWindowAboutToClose(KVelkaMainWindow* win
     auto* app = KVelkaApplication::instance();
     const bool isLast = app && app->mainWindows().size() < 2;
 
+    // The window's tabs go after this notice. Their items must outlive the areas deleted here, or a tab that no
+    // window record covers never reaches the recently closed documents.
+    for (const auto& area : std::as_const(m_workAreas)) {
+        if (!area || !area->isDoClosing() || area->isForceSave())
+            continue;
+        for (const auto& item : area->getItems()) {
+            if (item && item->getSubPage() && area->removeItem(item->getItemId()))
+                m_freeItems.insert(item->getItemId(), item);
+        }
+    }
     deleteUnusedWorkAreas();
     if (KVelkaWorkAreas* workAreas = getWorkAreas(window); workAreas && workAreas->getMainWindow()) {
         workAreas->getMainWindow()->setProperty(kWorkAreasPointer, QVariant());

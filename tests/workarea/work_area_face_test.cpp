@@ -11,8 +11,8 @@
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
+#include "workarea/frame_fixture.h"
 #include "workarea/records.h"
-#include "workarea/with_windows.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
@@ -49,21 +49,6 @@ protected:
     {
         containerOf(window ? window : this->window())->setCurrentWorkArea(area, false, true);
         drainEvents();
-    }
-
-    static KVelkaWorkAreaItem* addUnopenedItem(KVelkaWorkArea* area, const QString& path, int tabIndex = -1)
-    {
-        KVelkaWorkAreaRecoverItem record;
-        record.id = QFileInfo(path).baseName() + "-item";
-        record.title = QFileInfo(path).fileName();
-        record.suffix = QFileInfo(path).suffix();
-        record.pageType = KVelkaPage::pageTypeForSuffix(record.suffix);
-        record.filePath = path;
-        record.tabIndex = tabIndex;
-        auto* item = KVelkaWorkArea::createItem();
-        item->setRecoverItem(record);
-        area->addItem(item, false);
-        return item;
     }
 
     static QString itemIdOf(KVelkaSubPage* subPage) { return subPage->getWorkAreaItemId(); }
@@ -127,8 +112,8 @@ TEST_F(WorkAreaFace, SwitchingIntoAWindowWithoutContainerMovesNothing)
 TEST_F(WorkAreaFace, AnItemWithoutTabIsActivatedWhenItsTabArrivesInANewWindow)
 {
     auto* area = addHiddenArea();
-    addUnopenedItem(area, writeDocument("first.txt"), 1);
-    const QString wantedId = addUnopenedItem(area, writeDocument("wanted.txt"), 2)->getItemId();
+    addStoredItem(area, writeDocument("first.txt"), 1);
+    const QString wantedId = addStoredItem(area, writeDocument("wanted.txt"), 2)->getItemId();
 
     // Showing the area reopens both documents; the first one is the area's own choice to activate.
     EXPECT_TRUE(KVelkaWorkAreaFace::activeWorkareaItem(area->getUid(), wantedId, window(), /*isNewMainWindow=*/true));
@@ -142,7 +127,7 @@ TEST_F(WorkAreaFace, AnItemWithoutTabIsActivatedWhenItsTabArrivesInANewWindow)
 TEST_F(WorkAreaFace, AnItemWithoutTabInAnOpenWindowIsNotActivated)
 {
     auto* area = currentArea();
-    const QString unopenedId = addUnopenedItem(area, writeDocument("unopened.txt"))->getItemId();
+    const QString unopenedId = addStoredItem(area, writeDocument("unopened.txt"))->getItemId();
 
     EXPECT_FALSE(KVelkaWorkAreaFace::activeWorkareaItem(area->getUid(), unopenedId, window(), false));
     EXPECT_FALSE(KVelkaWorkAreaFace::activeWorkareaItem(area->getUid(), "no such item", window(), true));
@@ -236,7 +221,7 @@ TEST_F(WorkAreaFace, MovingAnUnopenedItemIntoTheShownAreaReopensIt)
 {
     auto* source = addHiddenArea();
     const QString path = writeDocument("closed.txt");
-    const QString itemId = addUnopenedItem(source, path)->getItemId();
+    const QString itemId = addStoredItem(source, path)->getItemId();
     auto* target = currentArea();
 
     ASSERT_TRUE(KVelkaWorkAreaFace::moveWorkAreaItem(source->getUid(), itemId, target->getUid(), {}));
@@ -251,7 +236,7 @@ TEST_F(WorkAreaFace, ReorderingAHiddenAreaRenumbersItsItemsAndSavesThem)
     auto* area = addHiddenArea();
     QStringList ids;
     for (const char* name : {"x.txt", "y.txt", "z.txt"})
-        ids.append(addUnopenedItem(area, writeDocument(name))->getItemId());
+        ids.append(addStoredItem(area, writeDocument(name))->getItemId());
     area->serializeToSettings();
     ASSERT_FALSE(area->isDirty());
 
@@ -296,7 +281,7 @@ TEST_F(WorkAreaFace, ClosingAnItemAnswersWhetherItWentOrItsTabWasAskedToClose)
 {
     const auto opened = openDocuments({writeDocument("open.txt")});
     auto* area = currentArea();
-    const QPointer<KVelkaWorkAreaItem> unopened = addUnopenedItem(area, writeDocument("unopened.txt"));
+    const QPointer<KVelkaWorkAreaItem> unopened = addStoredItem(area, writeDocument("unopened.txt"));
     const QString unopenedId = unopened->getItemId();
     const QPointer<KVelkaSubPage> tab = opened[0];
 
@@ -326,7 +311,7 @@ TEST_F(WorkAreaFace, EmptyingAnAreaKeepsTheItemsOfOpenTabs)
 {
     const auto opened = openDocuments({writeDocument("open.txt")});
     auto* area = currentArea();
-    const QPointer<KVelkaWorkAreaItem> unopened = addUnopenedItem(area, writeDocument("unopened.txt"));
+    const QPointer<KVelkaWorkAreaItem> unopened = addStoredItem(area, writeDocument("unopened.txt"));
 
     KVelkaWorkAreaFace::clearWorkAreaItems(area);
 
@@ -406,7 +391,7 @@ TEST_F(WorkAreaFace, TheLocalAreaIsTheDefaultAreaOfThisDeviceThatIsNotClosing)
 TEST_F(WorkAreaFace, ItemsAreFoundInTheirAreasAndAmongTheFreeItems)
 {
     auto* area = addHiddenArea();
-    auto* item = addUnopenedItem(area, writeDocument("found.txt"));
+    auto* item = addStoredItem(area, writeDocument("found.txt"));
     auto* free = KVelkaWorkArea::createItem();
     manager().getRefFreeItems().insert("free-item", free);
 
@@ -415,4 +400,11 @@ TEST_F(WorkAreaFace, ItemsAreFoundInTheirAreasAndAmongTheFreeItems)
     EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas("free-item"), free);
     EXPECT_FALSE(KVelkaWorkAreaFace::findWorkAreaByItemId("free-item"));
     EXPECT_TRUE(KVelkaWorkAreaFace::getAllWorkAreaItemsId().contains(item->getItemId()));
+
+    // A closed copy of the same document: the recently closed one is what callers are after.
+    auto* residual = manager().createResidualWorkArea("1700000000001");
+    addStoredItem(residual, item->getRecoverItem().filePath);
+    EXPECT_EQ(KVelkaWorkAreaFace::findWorkAreaByItemId(item->getItemId()), residual);
+    EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas(item->getItemId()), item);
+    EXPECT_FALSE(KVelkaWorkAreaFace::openWorkAreaInNewWindow(residual->getUid()));
 }

@@ -1,4 +1,4 @@
-#include "workarea/with_windows.h"
+#include "workarea/frame_fixture.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -10,6 +10,7 @@
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "runtime/settings.h"
+#include "support/recorded_lines.h"
 #include "support/wait.h"
 #include "workarea/record_keys.h"
 #include "workarea/work_area.h"
@@ -19,7 +20,9 @@
 #include <gmock/gmock.h>
 
 #include <QFileInfo>
-#include <QSet>
+#include <QJsonObject>
+
+#include <algorithm>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -27,26 +30,6 @@ using testing::IsEmpty;
 namespace {
 
 using WorkAreaWindow = WithWindows;
-
-KVelkaWorkAreaRecoverItem storedDocument(const QString& path, int tabIndex)
-{
-    KVelkaWorkAreaRecoverItem record;
-    record.id = QFileInfo(path).baseName() + "-item";
-    record.title = QFileInfo(path).fileName();
-    record.suffix = QFileInfo(path).suffix();
-    record.pageType = KVelkaPage::pageTypeForSuffix(record.suffix);
-    record.filePath = path;
-    record.tabIndex = tabIndex;
-    return record;
-}
-
-KVelkaWorkAreaItem* addStoredItem(KVelkaWorkArea* area, const KVelkaWorkAreaRecoverItem& record)
-{
-    auto* item = KVelkaWorkArea::createItem();
-    item->setRecoverItem(record);
-    area->addItem(item, false);
-    return item;
-}
 
 void show(KVelkaWorkAreas* container, KVelkaWorkArea* area)
 {
@@ -93,11 +76,10 @@ TEST_F(WorkAreaWindow, SwitchingAreasHidesTheOtherAreasTabsAndBringsThemBack)
 TEST_F(WorkAreaWindow, ShowingAnAreaReopensItsDocumentsInStoredOrderAndActivatesTheStoredTab)
 {
     auto* area = addHiddenArea();
-    const auto unplaced = storedDocument(writeDocument("unplaced.txt"), -1);
-    const auto second = storedDocument(writeDocument("second.txt"), 2);
-    const auto first = storedDocument(writeDocument("first.txt"), 1);
-    for (const auto& record : {unplaced, second, first})
-        addStoredItem(area, record);
+    QList<KVelkaWorkAreaRecoverItem> records;
+    for (const auto& [name, tabIndex] : {std::pair{"unplaced.txt", -1}, {"second.txt", 2}, {"first.txt", 1}})
+        records.append(addStoredItem(area, writeDocument(name), tabIndex)->getRecoverItem());
+    const auto& second = records[1];
     area->setActiveItemId(second.id);
 
     show(containerOf(window()), area);
@@ -108,7 +90,7 @@ TEST_F(WorkAreaWindow, ShowingAnAreaReopensItsDocumentsInStoredOrderAndActivates
     EXPECT_EQ(window()->centralArea()->subPages()->currentSubPage(), subPageOf(window(), second.filePath));
     // The reopened tabs belong to the stored items, not to new ones.
     EXPECT_EQ(area->getItemCount(), 3);
-    for (const auto& record : {unplaced, second, first}) {
+    for (const auto& record : records) {
         auto* item = area->getItem(record.id);
         ASSERT_TRUE(item);
         EXPECT_EQ(item->getSubPage(), subPageOf(window(), record.filePath));
@@ -126,6 +108,12 @@ TEST_F(WorkAreaWindow, ShowingAnEmptyAreaShowsTheStartPage)
     ASSERT_TRUE(current);
     EXPECT_EQ(current->type(), KVelkaPluginWidget::pageStart);
     EXPECT_EQ(current->property("sourceInfo").toString(), "workarea");
+    const auto shown = telemetryEvents("cloud_clientfunctions_homepage_display");
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const QJsonObject& event) {
+                                return event.value("values").toObject().value("source").toString() == "workarea";
+                            }),
+              1);
 }
 
 TEST_F(WorkAreaWindow, AOneStartRecoveryOfPagesEndsOnceTheTabsAreBack)
@@ -150,8 +138,7 @@ TEST_F(WorkAreaWindow, ALooseTabOfAStoredDocumentTakesItsItem)
     auto* container = containerOf(window());
     auto* shown = currentArea();
     auto* stored = addHiddenArea();
-    const auto record = storedDocument(writeDocument("doc.txt"), 1);
-    addStoredItem(stored, record);
+    const auto record = addStoredItem(stored, writeDocument("doc.txt"), 1)->getRecoverItem();
     // While the window's area counts as hidden, nothing claims a tab that opens.
     container->updateWorkAreaVisible(shown, false);
     window()->notifyOpenFiles({record.filePath}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
