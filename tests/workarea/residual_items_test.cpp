@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "workarea/with_windows.h"
 
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
@@ -96,14 +96,14 @@ KVelkaWorkAreaRecoverItem storedItem(ISyncSettingsController* controller, const 
     return item;
 }
 
-class ResidualItems : public WithFrame
+class ResidualItems : public WithWindows
 {
 protected:
     void SetUp() override
     {
         setPanel("openTabManagerPanelEnabled", true);
         setPanel("residualSettingSaveEnabled", true);
-        WithFrame::SetUp();
+        WithWindows::SetUp();
     }
 
     KVelkaWorkArea* sharedArea() const
