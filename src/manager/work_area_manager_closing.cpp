@@ -361,6 +361,8 @@ void KVelkaWorkAreaManager::resetResidualWorkAreas()
 {
     releaseAreas(m_residualWorkAreas, m_removedResidualIds);
     deleteItems(m_residualItems);
+    m_residualIdsByDocument.clear();
+    m_residualDocumentKeys.clear();
     // The next user's closed documents must not be filed under the ids of the last one's areas.
     m_residualAreaIds.clear();
 }

@@ -112,11 +112,10 @@ public:
     }
 
 private:
-    // Paths that isSamePath calls the same always fold to one key; the bucket is then checked exactly.
     static QString documentKey(const KVelkaWorkAreaRecoverItem& record)
     {
         return QString::number(record.pageType) + '\n' + record.title + '\n'
-               + QString(record.filePath).replace('\\', '/').toCaseFolded();
+               + ResidualRecord::pathBucket(record.filePath);
     }
 
     QSet<QString> m_fileIds;
@@ -145,6 +144,12 @@ void ResidualRecord::markClosed(KVelkaWorkAreaRecoverItem& record, qint64 closed
 qint64 ResidualRecord::lastClosedDateTime(const KVelkaWorkAreaRecoverItem& record)
 {
     return record.extendMap.value(RecordKey::kLastClosedDateTime).toLongLong();
+}
+
+QString ResidualRecord::pathBucket(const QString& path)
+{
+    // isSamePath folds nothing more than the case and the kind of slash.
+    return QString(path).replace('\\', '/').toCaseFolded();
 }
 
 void KVelkaWorkAreaFace::_addResidualItemTo(const QString& itemId)
@@ -194,6 +199,8 @@ void KVelkaWorkAreaFace::_addResidualItemTo(const QString& itemId)
     }
 
     // A later close of the same document takes the id of its earlier entry and so replaces it.
+    if (residualItems.contains(itemId))
+        manager->indexResidualItem(itemId);
     if (const QString earlierId = manager->getResidualWorkAreaItemId(record);
         !earlierId.isEmpty() && earlierId != record.id) {
         logInfo("%1, residualWorkArea residualList has included, update uid, uid: %2, freeItemId: %3 titleName: %4, "
