@@ -2,7 +2,6 @@
 
 #include "runtime/dirs.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -36,6 +36,20 @@ pid_t owningProcess()
 {
     static const pid_t owner = getpid();
     return owner;
+}
+
+/// The local time with milliseconds, as "2026-12-29T04:52:57.123". Qt's local-time conversion is not safe to start
+/// from several threads at once, and any thread may log, so this goes through the C library's reentrant calls.
+QByteArray localTimeStamp()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return QByteArray(text, int(length)) + '.'
+           + QByteArray::number(qint64(now.tv_nsec / 1000000)).rightJustified(3, '0');
 }
 
 } // namespace
@@ -190,12 +204,7 @@ void KLineFile::append(const QByteArray& line)
 
 void KLineFile::appendStamped(const QString& text)
 {
-    d->append(QStringLiteral("%1 [%2:%3] ")
-                  .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs))
-                  .arg(getpid())
-                  .arg(gettid())
-                  .toUtf8()
-              + text.toUtf8());
+    d->append(localTimeStamp() + QStringLiteral(" [%1:%2] ").arg(getpid()).arg(gettid()).toUtf8() + text.toUtf8());
 }
 
 void KLineFile::flush()

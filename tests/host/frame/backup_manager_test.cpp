@@ -16,7 +16,6 @@ namespace {
 
 constexpr auto kFolderVariable = "KV_TEST_BACKUP_FOLDER";
 constexpr auto kModeVariable = "KV_TEST_BACKUP_MODE";
-constexpr auto kHelper = "BackupRunOfAnotherProcess.DISABLED_Run";
 
 /// Another process that takes a run marker in `folder` and then ends as `mode` says: "crash" leaves without
 /// stopping, "stop" stops first, "wait" stays until it is killed.
@@ -29,8 +28,7 @@ public:
         environment.insert(kFolderVariable, folder);
         environment.insert(kModeVariable, mode);
         m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_also_run_disabled_tests", QStringLiteral("--gtest_filter=%1").arg(kHelper)});
+        m_process.start(QCoreApplication::applicationFilePath(), QStringList());
     }
 
     ~OtherRun()
@@ -62,7 +60,9 @@ private:
     QByteArray m_output;
 };
 
-TEST(BackupRunOfAnotherProcess, DISABLED_Run)
+/// The other process is this test program started again with the two variables set: it then plays its part before
+/// any test runs, and ends.
+[[noreturn]] void runAsOtherProcess()
 {
     KVelkaBackupManager manager(qEnvironmentVariable(kFolderVariable));
     if (!manager.start())
@@ -76,6 +76,12 @@ TEST(BackupRunOfAnotherProcess, DISABLED_Run)
         pause();
     std::_Exit(0);
 }
+
+[[maybe_unused]] const bool otherProcessPlayed = [] {
+    if (qEnvironmentVariableIsSet(kModeVariable))
+        runAsOtherProcess();
+    return false;
+}();
 
 class RunMarker : public WithApplication<QCoreApplication>
 {
