@@ -1,7 +1,9 @@
 #include "workarea/cross_terminal_util.h"
 
 #include "platform/paths.h"
+#include "workarea/log.h"
 #include "workarea/record_keys.h"
+#include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
 #include "frame/work_area_records.h"
@@ -46,4 +48,27 @@ bool KCrossTerminalUtil::findWorkAreaItem(const KVelkaWorkAreaRecoverItem& item,
         return true;
     }
     return false;
+}
+
+void KCrossTerminalUtil::removeInvalidListWorkAreaItems(const QList<QPointer<KVelkaWorkArea>>& areas,
+                                                        const QList<KVelkaWorkAreaRecoverItem>& invalidItems)
+{
+    if (areas.isEmpty() || invalidItems.isEmpty())
+        return;
+    for (const QPointer<KVelkaWorkArea>& area : areas) {
+        if (!area || !area->isResidual() || area->getItemCount() == 0)
+            continue;
+        const QString areaId = area->getUid();
+        // Taken once: an item already removed is gone from its guard and no longer matches.
+        const QList<QPointer<KVelkaWorkAreaItem>> items = area->getItems();
+        for (const KVelkaWorkAreaRecoverItem& invalid : invalidItems) {
+            KVelkaWorkAreaItem* found = nullptr;
+            if (!findWorkAreaItem(invalid, items, &found))
+                continue;
+            const KVelkaWorkAreaRecoverItem record = found->getRecoverItem();
+            logInfo("%1, workAreaId: %2 deleteItemId: %3, srcItemId: %4 removed",
+                    "KCrossTerminalUtil::removeInvalidListWorkAreaItems", areaId, record.id, invalid.id);
+            area->removeResidualItem(record, {}, /*deleteItem=*/true);
+        }
+    }
 }
