@@ -72,6 +72,22 @@ protected:
         next.sendSignal(SIGTERM);
         ASSERT_TRUE(next.waitForExit()) << next.describe();
     }
+
+    /// Opens a second window of the shell, hands it the documents as a second start would, and answers the window
+    /// once the last one shows; empty when it does not.
+    static QString secondWindowWith(const QorProcess& qor, const QStringList& names)
+    {
+        desktop::press("ctrl+shift+n");
+        if (!waitUntil([&] { return desktop::windows(" — ", qor.pid()).size() == 2; }))
+            return {};
+        QStringList documents;
+        for (const QString& name : names)
+            documents.append(document(name));
+        QorProcess handOver(documents);
+        if (!handOver.waitForExit())
+            return {};
+        return desktop::waitForWindow("^" + QString(names.last()).replace(".", "\\."), qor.pid());
+    }
 };
 
 TEST_F(ClosedDocumentsOfTheShell, AClosedTabAndAClosedWindowAreKeptOverARestart)
@@ -83,11 +99,7 @@ TEST_F(ClosedDocumentsOfTheShell, AClosedTabAndAClosedWindowAreKeptOverARestart)
     desktop::press("ctrl+w");
     ASSERT_FALSE(desktop::waitForWindow("^kept\\.txt", qor.pid()).isEmpty()) << qor.describe();
 
-    desktop::press("ctrl+shift+n");
-    ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", qor.pid()).size() == 2; })) << qor.describe();
-    QorProcess handOver({document("window-one.txt"), document("window-two.txt")});
-    ASSERT_TRUE(handOver.waitForExit());
-    const QString second = desktop::waitForWindow("^window-two\\.txt", qor.pid());
+    const QString second = secondWindowWith(qor, {"window-one.txt", "window-two.txt"});
     ASSERT_FALSE(second.isEmpty()) << qor.describe();
     ASSERT_TRUE(desktop::activate(second));
     desktop::press("ctrl+shift+w");
@@ -107,11 +119,7 @@ TEST_F(ClosedDocumentsOfTheShell, ACancelledWindowCloseChangesNothing)
 {
     QorProcess qor({document("stays.txt"), document("unsaved.txt")});
     ASSERT_FALSE(desktop::waitForWindow("^unsaved\\.txt", qor.pid()).isEmpty()) << qor.describe();
-    desktop::press("ctrl+shift+n");
-    ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", qor.pid()).size() == 2; })) << qor.describe();
-    QorProcess handOver({document("other-one.txt"), document("other-two.txt")});
-    ASSERT_TRUE(handOver.waitForExit());
-    const QString window = desktop::waitForWindow("^other-two\\.txt", qor.pid());
+    const QString window = secondWindowWith(qor, {"other-one.txt", "other-two.txt"});
     ASSERT_FALSE(window.isEmpty()) << qor.describe();
     ASSERT_TRUE(desktop::activate(window));
     desktop::type("changed ");
