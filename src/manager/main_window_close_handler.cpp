@@ -21,16 +21,16 @@ constexpr int kDiagramLocalPageType = 39;
 // Pages of this type always close with their sub-pages.
 constexpr int kSubPagesClosePageType = 68;
 
-KVelkaStartup* startupInfo()
-{
-    auto* app = KVelkaApplication::instance();
-    return app ? app->startupInfo() : nullptr;
-}
-
 bool isIndependentMode()
 {
-    auto* startup = startupInfo();
-    return startup && startup->isIndependentMode();
+    auto* manager = KVelkaWorkAreaManager::instance();
+    return manager && manager->isIndependentMode();
+}
+
+bool queriesEachTab()
+{
+    auto* app = KVelkaApplication::instance();
+    return app && app->startupInfo() && (app->startupInfo()->getAppMode() & KVelkaStartup::QueryEachTabOnClose);
 }
 
 bool isQuitting()
@@ -57,12 +57,11 @@ KVelkaMainWindowCloseHandler::KVelkaMainWindowCloseHandler(KVelkaMainWindow* win
     const bool forceClose = window->property(kForceCloseProperty).toBool();
     auto* manager = KVelkaWorkAreaManager::instance();
     KVelkaWorkAreas* container = manager ? manager->getWorkAreas(window) : nullptr;
-    auto* startup = startupInfo();
 
     if (container) {
         addWorkAreaHandlers(container, forceClose);
         addPagesAndObjects(window, /*pagesWithSubPages=*/false);
-    } else if (startup && (startup->getAppMode() & KVelkaStartup::QueryEachTabOnClose)) {
+    } else if (queriesEachTab()) {
         for (KVelkaPage* page : pagesOf(window)) {
             if (!page->subPages())
                 continue;

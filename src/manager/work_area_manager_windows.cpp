@@ -383,7 +383,16 @@ void KVelkaWorkAreaManager::refreshWorkAreas()
 
 KVelkaCloseHandler* KVelkaWorkAreaManager::createMainWindowCloseHandler(KVelkaMainWindow* window)
 {
-    return window ? new KVelkaMainWindowCloseHandler(window) : nullptr;
+    if (!window)
+        return nullptr;
+    auto* handler = new KVelkaMainWindowCloseHandler(window);
+    // The frame says nothing else of a cancelled close: undo what the window's query-close changed.
+    connect(handler, &KVelkaCloseHandler::finished, this,
+            [this, guarded = QPointer<KVelkaMainWindow>(window)](bool aborted) {
+                if (aborted)
+                    cancelMainWindowClose(guarded);
+            });
+    return handler;
 }
 
 void KVelkaWorkAreaManager::notifyMainWindowAdd(KVelkaMainWindow* window)

@@ -1,8 +1,11 @@
 #include "workarea/work_area_helper.h"
 
+#include "frame/application.h"
 #include "frame/central_area.h"
+#include "frame/collect_info.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
+#include "frame/plugin_widget.h"
 #include "frame/work_area_records.h"
 #include "workarea/cross_terminal_util.h"
 #include "workarea/log.h"
@@ -31,6 +34,10 @@ constexpr auto kTagFileIdKey = "fileid";
 constexpr auto kTagStatusKey = "status";
 constexpr auto kTagStatusOpen = "open";
 
+constexpr auto kOnlineMode = "online";
+constexpr auto kOpenSourceKey = "openSource";
+constexpr auto kRecoverSource = "recoverSource";
+
 // The page learns who the document is before it loads it. A roaming document is found by the page through its
 // cloud id alone, so the record's own "fileId" is cleared.
 void describeCloudDocument(KVelkaPage* page, KVelkaWorkAreaRecoverItem& record, const QString& fileId)
@@ -41,6 +48,17 @@ void describeCloudDocument(KVelkaPage* page, KVelkaWorkAreaRecoverItem& record, 
         page->setProperty(kFileIdProperty, fileId);
     logInfo("%1, fileId: %2, title: %3, url: %4", "KVelkaWorkAreaHelper::recoverFile", fileId, record.title,
             record.extendMap.value(RecordKey::kUrl).toString());
+}
+
+// Cloud pages of the kinds that are not the suite's own documents count where they were opened from.
+void reportCloudReopening(int pageType)
+{
+    auto* application = KVelkaApplication::instance();
+    auto* collector = application ? application->getOpenFileSourceInfoCollectMgr() : nullptr;
+    if (!collector || !KCrossTerminalUtil::isOtherWorkAreaPageType(pageType))
+        return;
+    collector->sendDocOpenSourceInfo(KVelkaPluginWidget::convertWidgetType(pageType), kOnlineMode,
+                                     {{kOpenSourceKey, kRecoverSource}});
 }
 
 } // namespace
@@ -66,6 +84,8 @@ bool recoverFile(KVelkaMainWindow* window, const KVelkaWorkAreaRecoverItem& reco
         page->setProperty(kFileNameProperty, formatText("%1.%2", copy.title, copy.suffix));
         page->setProperty(kSuffixProperty, copy.suffix);
     }
+    if (!fileId.isEmpty())
+        reportCloudReopening(copy.pageType);
     copy.bNoFocus = flag;
     const bool recovered = page->recoverFiles({copy}, mode, 0);
     // A document that could not be opened leaves no empty tab behind.

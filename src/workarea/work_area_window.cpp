@@ -6,6 +6,7 @@
 #include "frame/application.h"
 #include "frame/backup_manager.h"
 #include "frame/central_area.h"
+#include "frame/collect_info.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
@@ -40,6 +41,9 @@ namespace {
 constexpr auto kSourceInfoProperty = "sourceInfo";
 constexpr auto kSourceInfoWorkArea = "workarea";
 constexpr auto kLastAccessTimeProperty = "lastAccessTime";
+constexpr auto kStartPageShownEvent = "cloud_clientfunctions_homepage_display";
+constexpr auto kStartPageSourceKey = "source";
+constexpr auto kLegacyStartPageShown = "home_qor";
 
 // The signals carry raw pointers. Queued, a slot could meet a tab or sub-page that went in between; the guard drops
 // such calls, and the area as context drops them when the area goes first.
@@ -149,11 +153,18 @@ bool mayShowStartPage(KVelkaWorkAreaManager* manager, KVelkaApplication* applica
     return !(application->isOpeningFiles(0, &pending) && !crashLike);
 }
 
-void markStartPageSource(KVelkaMainWindow* window)
+// The start page learns, and telemetry hears, that the work area showed it.
+void markStartPageSource(KVelkaApplication* application, KVelkaMainWindow* window)
 {
     auto* centralArea = window ? window->centralArea() : nullptr;
     if (auto* startPage = centralArea ? centralArea->pageByType(KVelkaPluginWidget::pageStart) : nullptr)
         startPage->setProperty(kSourceInfoProperty, kSourceInfoWorkArea);
+    auto* collector = application ? application->getCloudCollectInfoMgr() : nullptr;
+    if (!collector)
+        return;
+    if (KVelkaCloudCollectInfoMgr::isLegacy2DcInfoCollectEnable())
+        collector->sendStartPageCollectInfo(QStringList{kLegacyStartPageShown, kSourceInfoWorkArea});
+    collector->sendStartPageCollectInfo(kStartPageShownEvent, {{kStartPageSourceKey, kSourceInfoWorkArea}});
 }
 
 // Reopening documents at start may have been switched on for one start only; once the tabs are back it is off.
@@ -426,7 +437,7 @@ void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
     if (showStartPage) {
         KCrossTerminalUtil::showStartPage(window);
         if (!(manager && manager->isMainWindowAdding()))
-            markStartPageSource(window);
+            markStartPageSource(application, window);
     }
     if (m_recoverMode == RecoverPending)
         m_recoverMode = RecoverDone;

@@ -1,4 +1,4 @@
-#include "workarea/with_windows.h"
+#include "workarea/frame_fixture.h"
 
 #include "frame/application.h"
 #include "frame/main_window.h"

@@ -5,9 +5,10 @@
 #include "frame/page.h"
 #include "frame/sub_page.h"
 #include "frame/work_area_records.h"
+#include "support/recorded_lines.h"
 #include "support/wait.h"
+#include "workarea/frame_fixture.h"
 #include "workarea/record_keys.h"
-#include "workarea/with_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,8 @@ TEST_F(RecoverFile, ThePageLearnsTheDocumentsNameAndCloudIdentity)
         EXPECT_EQ(page->property("fileName").toString(), name);
         EXPECT_EQ(page->property("suffix").toString(), "txt");
     }
+    // Only cloud pages of kinds that are not the suite's own documents count where they were opened from.
+    EXPECT_TRUE(telemetryEvents("doc_open_source").isEmpty());
 }
 
 TEST_F(RecoverFile, ARecordThatCannotBeOpenedLeavesNoTabBehind)

@@ -1,4 +1,4 @@
-#include "workarea/with_windows.h"
+#include "workarea/frame_fixture.h"
 
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"

@@ -11,8 +11,8 @@
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
+#include "workarea/frame_fixture.h"
 #include "workarea/records.h"
-#include "workarea/with_windows.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
@@ -400,4 +400,11 @@ TEST_F(WorkAreaFace, ItemsAreFoundInTheirAreasAndAmongTheFreeItems)
     EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas("free-item"), free);
     EXPECT_FALSE(KVelkaWorkAreaFace::findWorkAreaByItemId("free-item"));
     EXPECT_TRUE(KVelkaWorkAreaFace::getAllWorkAreaItemsId().contains(item->getItemId()));
+
+    // A closed copy of the same document: the recently closed one is what callers are after.
+    auto* residual = manager().createResidualWorkArea("1700000000001");
+    addStoredItem(residual, item->getRecoverItem().filePath);
+    EXPECT_EQ(KVelkaWorkAreaFace::findWorkAreaByItemId(item->getItemId()), residual);
+    EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas(item->getItemId()), item);
+    EXPECT_FALSE(KVelkaWorkAreaFace::openWorkAreaInNewWindow(residual->getUid()));
 }

@@ -1,12 +1,13 @@
 #include "workarea/work_area_item.h"
 
+#include "frame/application.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/qor_sub_page.h"
 #include "manager/work_area_manager.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
-#include "workarea/running_host.h"
+#include "workarea/with_areas.h"
 #include "workarea/work_area.h"
 #include "workarea/work_areas.h"
 
@@ -17,9 +18,15 @@
 
 namespace {
 
-class WorkAreaItemTest : public testing::Test
+class WorkAreaItemTest : public WithAreas
 {
 protected:
+    void SetUp() override
+    {
+        switchResidualSaving(true);
+        WithAreas::SetUp();
+    }
+
     /// A new tab of a text file in the window.
     static KVelkaQorSubPage* openTab(KVelkaMainWindow* window, const QString& name)
     {
@@ -41,17 +48,15 @@ protected:
     /// An item of no area, bound to a tab, whose record has an id of its own.
     static KVelkaWorkAreaItem* itemOf(KVelkaSubPage* subPage, const QString& recordId)
     {
-        auto* item = RunningHost::documentItem(recordId);
+        auto* item = documentItem(recordId);
         item->attach(subPage);
         return item;
     }
-
-    RunningHost host{/*residualSaving=*/true};
 };
 
 TEST_F(WorkAreaItemTest, AnItemTakesTheIdOfItsTabWhileItHasOne)
 {
-    KVelkaQorSubPage* tab = openTab(host.window(), "a.txt");
+    KVelkaQorSubPage* tab = openTab(window(), "a.txt");
     ASSERT_TRUE(tab);
     tab->setWorkAreaItemId("from the tab");
     KVelkaWorkAreaItem* item = itemOf(tab, "from the record");
@@ -62,8 +67,8 @@ TEST_F(WorkAreaItemTest, AnItemTakesTheIdOfItsTabWhileItHasOne)
 
 TEST_F(WorkAreaItemTest, ARebindingLeavesNothingConnectedToTheFormerTab)
 {
-    KVelkaQorSubPage* first = openTab(host.window(), "a.txt");
-    KVelkaQorSubPage* second = openTab(host.window(), "b.txt");
+    KVelkaQorSubPage* first = openTab(window(), "a.txt");
+    KVelkaQorSubPage* second = openTab(window(), "b.txt");
     ASSERT_TRUE(first && second);
     KVelkaWorkAreaItem* item = itemOf(first, "1");
     item->attach(first);
@@ -82,7 +87,7 @@ TEST_F(WorkAreaItemTest, ARebindingLeavesNothingConnectedToTheFormerTab)
 
 TEST_F(WorkAreaItemTest, OnlyASuccessfulSaveAsksForAWrite)
 {
-    KVelkaQorSubPage* tab = openTab(host.window(), "notes/report.txt");
+    KVelkaQorSubPage* tab = openTab(window(), "notes/report.txt");
     ASSERT_TRUE(tab);
     KVelkaWorkAreaItem* item = itemOf(tab, "1");
     QSignalSpy changes(item, &KVelkaWorkAreaItem::persistCache);
@@ -98,14 +103,14 @@ TEST_F(WorkAreaItemTest, OnlyASuccessfulSaveAsksForAWrite)
 
 TEST_F(WorkAreaItemTest, ATabInAnotherWindowThanItsAreaHasNoRecordedPosition)
 {
-    KVelkaMainWindow* first = host.window();
-    KVelkaMainWindow* other = host.application().createMainWindow();
+    KVelkaMainWindow* first = window();
+    KVelkaMainWindow* other = application().createMainWindow();
     KVelkaQorSubPage* here = openTab(first, "here.txt");
     KVelkaQorSubPage* there = openTab(other, "there.txt");
     ASSERT_TRUE(here && there);
     // A hidden area of the first window.
-    KVelkaWorkArea* area = host.newArea();
-    host.manager()->getWorkAreas(first)->addWorkArea(area);
+    KVelkaWorkArea* area = newArea();
+    manager().getWorkAreas(first)->addWorkArea(area);
     ASSERT_EQ(area->getMainWindow(), first);
 
     for (const auto& [tab, expectPosition] : {std::pair{here, true}, std::pair{there, false}}) {
@@ -128,7 +133,7 @@ TEST_F(WorkAreaItemTest, AClosedTabIsRecentlyClosedUnlessItsWindowRecordKeepsItO
     };
     for (const Case& c : {Case{"kept.txt", false, true, true}, Case{"in window record.txt", true, true, false},
                           Case{"not saved.txt", false, false, false}}) {
-        KVelkaQorSubPage* tab = openTab(host.window(), c.name);
+        KVelkaQorSubPage* tab = openTab(window(), c.name);
         ASSERT_TRUE(tab);
         const QString recordId = QString("record of ") + c.name;
         QPointer<KVelkaWorkAreaItem> item = itemOf(tab, recordId);
@@ -138,13 +143,13 @@ TEST_F(WorkAreaItemTest, AClosedTabIsRecentlyClosedUnlessItsWindowRecordKeepsItO
         tab->setForceClose(true);
         ASSERT_TRUE(tab->tryClose());
         ASSERT_TRUE(waitUntil([&] { return !item->getSubPage(); }));
-        EXPECT_EQ(host.manager()->getRefResidualItems().contains(recordId), c.recentlyClosed) << c.name;
+        EXPECT_EQ(manager().getRefResidualItems().contains(recordId), c.recentlyClosed) << c.name;
     }
 }
 
 TEST_F(WorkAreaItemTest, TimesOfAnItemWithoutRecordedCloseFallBackToItsLastUse)
 {
-    KVelkaWorkAreaItem* item = RunningHost::documentItem("1");
+    KVelkaWorkAreaItem* item = documentItem("1");
     const qint64 created = item->getLastAccessTime();
     item->setLastAccessTime(0);
     item->setLastAccessTime(-5);
@@ -161,7 +166,7 @@ TEST_F(WorkAreaItemTest, TimesOfAnItemWithoutRecordedCloseFallBackToItsLastUse)
 
 TEST_F(WorkAreaItemTest, ADelayedUpdateArrivesFromTheEventLoop)
 {
-    KVelkaWorkAreaItem* item = RunningHost::documentItem("1");
+    KVelkaWorkAreaItem* item = documentItem("1");
     QSignalSpy updated(item, &KVelkaWorkAreaItem::delayUpdateCacheFinished);
     item->postDelayUpdateEvent();
     EXPECT_EQ(updated.count(), 0);

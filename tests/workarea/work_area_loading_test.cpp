@@ -2,7 +2,7 @@
 
 #include "frame/plugin_widget.h"
 #include "manager/work_area_manager.h"
-#include "workarea/running_host.h"
+#include "workarea/with_areas.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 
@@ -30,7 +30,7 @@ QStringList itemIds(KVelkaWorkArea* area)
     return ids;
 }
 
-class WorkAreaLoadingTest : public testing::Test
+class WorkAreaLoadingTest : public WithAreas
 {
 protected:
     KVelkaWorkAreaRecoverItem recordOf(KVelkaWorkArea* area, const QString& id)
@@ -39,21 +39,20 @@ protected:
         return item ? item->getRecoverItem() : KVelkaWorkAreaRecoverItem();
     }
 
-    RunningHost host;
     const QString id = KVelkaWorkAreaHelper::newResidualId();
 };
 
 TEST_F(WorkAreaLoadingTest, EachStoredItemKeepsItsOwnExtensionValues)
 {
-    host.storeArea(id, {{"1", document("1")},
-                        {"2", document("2", {{"extend_fileId", "cloud-2"}})},
-                        {"3", document("3", {{"extend_url", "https://example.org/3"}})}});
+    storeGroups(id, {{"1", document("1")},
+                     {"2", document("2", {{"extend_fileId", "cloud-2"}})},
+                     {"3", document("3", {{"extend_url", "https://example.org/3"}})}});
     const std::vector<std::pair<const char*, void (*)(KVelkaWorkArea*)>> loaders{
         {"first load", [](KVelkaWorkArea* area) { area->ensureLoaded(false, {}); }},
         {"reload", [](KVelkaWorkArea* area) { area->loadFromSettings(); }},
     };
     for (const auto& [name, load] : loaders) {
-        KVelkaWorkArea* area = host.manager()->createWorkArea(id);
+        KVelkaWorkArea* area = manager().createWorkArea(id);
         load(area);
         ASSERT_THAT(itemIds(area), UnorderedElementsAre("1", "2", "3")) << name;
         EXPECT_THAT(recordOf(area, "1").extendMap.keys(), IsEmpty()) << name;
@@ -66,15 +65,15 @@ TEST_F(WorkAreaLoadingTest, EachStoredItemKeepsItsOwnExtensionValues)
 
 TEST_F(WorkAreaLoadingTest, AReloadFollowsTheRecordThatAnotherWriterLeft)
 {
-    KVelkaWorkArea* area = host.manager()->createWorkArea(id);
+    KVelkaWorkArea* area = manager().createWorkArea(id);
     area->setLoaded(true);
     for (const char* item : {"1", "2", "3"})
-        area->addItem(RunningHost::documentItem(item), /*pending=*/false);
-    QPointer<KVelkaWorkAreaItem> elsewhere = RunningHost::documentItem("5");
-    KVelkaWorkArea* other = host.newArea();
+        area->addItem(documentItem(item), /*pending=*/false);
+    QPointer<KVelkaWorkAreaItem> elsewhere = documentItem("5");
+    KVelkaWorkArea* other = newArea();
     other->addItem(elsewhere, /*pending=*/false);
     // The other writer closed 2 and 3, showed 3 last, opened 4 and took 5 over.
-    host.storeArea(id, {{"1", document("1")}, {"4", document("4")}, {"5", document("5")}}, {{"activeItemId", "3"}});
+    storeGroups(id, {{"1", document("1")}, {"4", document("4")}, {"5", document("5")}}, {{"activeItemId", "3"}});
 
     area->loadFromSettings();
     EXPECT_THAT(itemIds(area), UnorderedElementsAre("1", "3", "4", "5")) << "the tab shown last stays";
@@ -86,8 +85,8 @@ TEST_F(WorkAreaLoadingTest, AReloadFollowsTheRecordThatAnotherWriterLeft)
 
 TEST_F(WorkAreaLoadingTest, AGroupThatNamesNoAreaGivesAClosingAreaWithoutItems)
 {
-    host.storeArea("notes", {{"1", document("1")}});
-    KVelkaWorkArea* area = host.manager()->createWorkArea(QStringLiteral("notes"));
+    storeGroups("notes", {{"1", document("1")}});
+    KVelkaWorkArea* area = manager().createWorkArea(QStringLiteral("notes"));
     area->ensureLoaded(false, {});
     EXPECT_TRUE(area->isLoaded());
     EXPECT_TRUE(area->isDoClosing());
@@ -96,19 +95,19 @@ TEST_F(WorkAreaLoadingTest, AGroupThatNamesNoAreaGivesAClosingAreaWithoutItems)
 
 TEST_F(WorkAreaLoadingTest, RecordsThatNameNoDocumentLeaveTheStore)
 {
-    host.storeArea(id, {{"no id", Keys{{"title", "lost.txt"}, {"pageType", "pageQor"}}},
-                        {"no type", Keys{{"id", "7"}, {"title", "lost.txt"}}},
-                        {"window", Keys{{"title", "a closed window"}, {"itemType", "1"}}},
-                        {"1", document("1")}});
-    KVelkaWorkArea* area = host.manager()->createWorkArea(id);
+    storeGroups(id, {{"no id", Keys{{"title", "lost.txt"}, {"pageType", "pageQor"}}},
+                     {"no type", Keys{{"id", "7"}, {"title", "lost.txt"}}},
+                     {"window", Keys{{"title", "a closed window"}, {"itemType", "1"}}},
+                     {"1", document("1")}});
+    KVelkaWorkArea* area = manager().createWorkArea(id);
     area->ensureLoaded(false, {});
     EXPECT_THAT(itemIds(area), UnorderedElementsAre("1", QString())) << "a window entry needs no id";
-    EXPECT_THAT(host.storedItemIds(area), UnorderedElementsAre("window", "1"));
+    EXPECT_THAT(storedItemIds(area), UnorderedElementsAre("window", "1"));
     EXPECT_FALSE(area->isDoClosing());
 
     const QString emptyId = KVelkaWorkAreaHelper::newResidualId();
-    host.storeArea(emptyId, {{"no id", Keys{{"title", "lost.txt"}, {"pageType", "pageQor"}}}});
-    KVelkaWorkArea* empty = host.manager()->createWorkArea(emptyId);
+    storeGroups(emptyId, {{"no id", Keys{{"title", "lost.txt"}, {"pageType", "pageQor"}}}});
+    KVelkaWorkArea* empty = manager().createWorkArea(emptyId);
     empty->ensureLoaded(false, {});
     EXPECT_TRUE(empty->isLoaded());
     EXPECT_TRUE(empty->isDoClosing()) << "an area left without documents is neither shown nor written";
@@ -116,38 +115,38 @@ TEST_F(WorkAreaLoadingTest, RecordsThatNameNoDocumentLeaveTheStore)
 
 TEST_F(WorkAreaLoadingTest, ADefaultAreaAlwaysGetsTheDefaultName)
 {
-    host.storeArea(id, {{"1", document("1")}}, {{"isDefault", "1"}, {"name", "Renamed elsewhere"}});
-    KVelkaWorkArea* area = host.manager()->createWorkArea(id);
+    storeGroups(id, {{"1", document("1")}}, {{"isDefault", "1"}, {"name", "Renamed elsewhere"}});
+    KVelkaWorkArea* area = manager().createWorkArea(id);
     area->ensureLoaded(false, {});
-    EXPECT_EQ(area->getData().name, host.manager()->createWorkAreaName(true));
+    EXPECT_EQ(area->getData().name, manager().createWorkAreaName(true));
 }
 
 TEST_F(WorkAreaLoadingTest, AChangeMadeBeforeTheFirstLoadIsStillWritten)
 {
-    RunningHost::switchResidualSaving(true);
-    host.storeArea(id, {{"1", document("1")}}, {}, host.manager()->getResidualSettings(/*useSettingsUser=*/false, {}));
-    KVelkaWorkArea* residual = host.residualArea(id);
-    residual->addItem(RunningHost::documentItem("2"), /*pending=*/false); // a tab closed just now
+    switchResidualSaving(true);
+    storeGroups(id, {{"1", document("1")}}, {}, manager().getResidualSettings(/*useSettingsUser=*/false, {}));
+    KVelkaWorkArea* residual = residualArea(id);
+    residual->addItem(documentItem("2"), /*pending=*/false); // a tab closed just now
     ASSERT_TRUE(residual->isDirty());
 
     residual->ensureLoaded(false, {});
     EXPECT_TRUE(residual->isDirty());
-    ASSERT_TRUE(RunningHost::waitForWrite(residual));
-    EXPECT_THAT(host.storedItemIds(residual), UnorderedElementsAre("1", "2"));
+    ASSERT_TRUE(waitForWrite(residual));
+    EXPECT_THAT(storedItemIds(residual), UnorderedElementsAre("1", "2"));
 }
 
 TEST_F(WorkAreaLoadingTest, ABackupCopiesTheDocumentsOnlyInNormalMode)
 {
-    KVelkaWorkArea* area = host.newArea();
-    KVelkaWorkAreaRecoverItem web = RunningHost::documentRecord("2");
+    KVelkaWorkArea* area = newArea();
+    KVelkaWorkAreaRecoverItem web = documentRecord("2");
     web.pageType = KVelkaPluginWidget::pageBrowser;
     auto* webItem = KVelkaWorkArea::createItem();
     webItem->setRecoverItem(web);
-    KVelkaWorkAreaRecoverItem pdf = RunningHost::documentRecord("3");
+    KVelkaWorkAreaRecoverItem pdf = documentRecord("3");
     pdf.pageType = KVelkaPluginWidget::pagePdf;
     auto* pdfItem = KVelkaWorkArea::createItem();
     pdfItem->setRecoverItem(pdf);
-    for (auto* item : {RunningHost::documentItem("1"), webItem, pdfItem})
+    for (auto* item : {documentItem("1"), webItem, pdfItem})
         area->addItem(item, /*pending=*/false);
     area->setActiveItemId("3");
 
@@ -158,8 +157,8 @@ TEST_F(WorkAreaLoadingTest, ABackupCopiesTheDocumentsOnlyInNormalMode)
     EXPECT_THAT(backups, UnorderedElementsAre("1", "3"));
     EXPECT_EQ(area->getBackupData(), area->getData());
 
-    KVelkaWorkArea* recovering = host.newArea();
-    recovering->addItem(RunningHost::documentItem("4"), /*pending=*/false);
+    KVelkaWorkArea* recovering = newArea();
+    recovering->addItem(documentItem("4"), /*pending=*/false);
     recovering->setActiveItemId("4");
     recovering->setRecoverMode(KVelkaWorkArea::RecoverPending);
     EXPECT_TRUE(recovering->backupItems());
@@ -174,12 +173,12 @@ TEST_F(WorkAreaLoadingTest, ABackupCopiesTheDocumentsOnlyInNormalMode)
 
 TEST_F(WorkAreaLoadingTest, RestoredBackupsBelongToTheAreaAndTheirSavesReachIt)
 {
-    KVelkaWorkArea* area = host.manager()->createWorkArea(/*isDefault=*/true);
-    area->addItem(RunningHost::documentItem("1"), /*pending=*/false);
+    KVelkaWorkArea* area = manager().createWorkArea(/*isDefault=*/true);
+    area->addItem(documentItem("1"), /*pending=*/false);
     ASSERT_TRUE(area->backupItems());
     area->removeItem("1");
     area->setUseBackupItems(true);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    ASSERT_TRUE(waitForWrite(area));
     ASSERT_FALSE(area->isDirty());
 
     ASSERT_TRUE(area->restoreBackupItems());

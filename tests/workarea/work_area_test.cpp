@@ -2,11 +2,12 @@
 
 #include "frame/common_event.h"
 #include "frame/main_window.h"
+#include "frame/sync_settings.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
 #include "workarea/group_guard.h"
-#include "workarea/running_host.h"
 #include "workarea/signal_merger.h"
+#include "workarea/with_areas.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
@@ -23,29 +24,25 @@ using testing::UnorderedElementsAre;
 
 namespace {
 
-class WorkAreaTest : public testing::Test
-{
-protected:
-    RunningHost host;
-};
+using WorkAreaTest = WithAreas;
 
 TEST_F(WorkAreaTest, ABurstOfChangesIsWrittenOnceHalfASecondAfterItsFirst)
 {
-    KVelkaWorkArea* area = host.newArea();
+    KVelkaWorkArea* area = newArea();
     QSignalSpy written(area, &KVelkaWorkArea::dataChanged);
     QElapsedTimer sinceFirstChange;
     sinceFirstChange.start();
     for (const char* id : {"11", "12", "13"}) {
-        area->addItem(RunningHost::documentItem(id), /*pending=*/false);
+        area->addItem(documentItem(id), /*pending=*/false);
         area->setActiveItemId(id);
     }
     EXPECT_TRUE(area->isDirty());
 
     ASSERT_TRUE(waitUntil([&] { return written.count() == 1; }));
     EXPECT_GE(sinceFirstChange.elapsed(), 450) << "the merger waits half a second";
-    EXPECT_FALSE(RunningHost::isWritePending(area)) << "the burst left no second write behind";
+    EXPECT_FALSE(isWritePending(area)) << "the burst left no second write behind";
     EXPECT_FALSE(area->isDirty());
-    EXPECT_THAT(host.storedItemIds(area), UnorderedElementsAre("11", "12", "13"));
+    EXPECT_THAT(storedItemIds(area), UnorderedElementsAre("11", "12", "13"));
 
     area->setActiveItemId("11");
     ASSERT_TRUE(waitUntil([&] { return written.count() == 2; }));
@@ -53,15 +50,15 @@ TEST_F(WorkAreaTest, ABurstOfChangesIsWrittenOnceHalfASecondAfterItsFirst)
 
 TEST_F(WorkAreaTest, AreasThatMayNotChangeMarkNothing)
 {
-    KVelkaWorkArea* blocked = host.newArea();
+    KVelkaWorkArea* blocked = newArea();
     blocked->blockDirty(true);
-    KVelkaWorkArea* unloaded = host.manager()->createWorkArea(QStringLiteral("1700000000"));
+    KVelkaWorkArea* unloaded = manager().createWorkArea(QStringLiteral("1700000000"));
 
     for (KVelkaWorkArea* area : {blocked, unloaded}) {
         area->setActiveItemId("11");
-        area->addItem(RunningHost::documentItem("12"), /*pending=*/false);
+        area->addItem(documentItem("12"), /*pending=*/false);
         EXPECT_FALSE(area->isDirty());
-        EXPECT_FALSE(RunningHost::isWritePending(area));
+        EXPECT_FALSE(isWritePending(area));
     }
     blocked->blockDirty(false);
     EXPECT_FALSE(blocked->isDirty()) << "a change made while blocked is not remembered";
@@ -69,88 +66,88 @@ TEST_F(WorkAreaTest, AreasThatMayNotChangeMarkNothing)
 
 TEST_F(WorkAreaTest, AnUntouchedDefaultAreaIsNotWrittenUntilItGetsADocument)
 {
-    KVelkaWorkArea* area = host.manager()->createWorkArea(/*isDefault=*/true);
+    KVelkaWorkArea* area = manager().createWorkArea(/*isDefault=*/true);
     area->setDirty(true);
-    EXPECT_FALSE(RunningHost::isWritePending(area));
+    EXPECT_FALSE(isWritePending(area));
 
-    area->addItem(RunningHost::documentItem("11"), /*pending=*/false);
-    EXPECT_TRUE(RunningHost::isWritePending(area));
+    area->addItem(documentItem("11"), /*pending=*/false);
+    EXPECT_TRUE(isWritePending(area));
 }
 
 TEST_F(WorkAreaTest, AWriteDeletesTheGroupsOfItemsThatLeftButKeepsPendingOnes)
 {
-    KVelkaWorkArea* area = host.newArea();
-    auto* closed = RunningHost::documentItem("11");
-    auto* pending = RunningHost::documentItem("12");
-    auto* embedded = RunningHost::documentItem("13");
-    for (auto* item : {closed, pending, embedded, RunningHost::documentItem("14")})
+    KVelkaWorkArea* area = newArea();
+    auto* closed = documentItem("11");
+    auto* pending = documentItem("12");
+    auto* embedded = documentItem("13");
+    for (auto* item : {closed, pending, embedded, documentItem("14")})
         area->addItem(item, /*pending=*/false);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
-    ASSERT_THAT(host.storedItemIds(area), UnorderedElementsAre("11", "12", "13", "14"));
+    ASSERT_TRUE(waitForWrite(area));
+    ASSERT_THAT(storedItemIds(area), UnorderedElementsAre("11", "12", "13", "14"));
 
     area->removeItem("11");
     area->addItem(pending, /*pending=*/true);
     area->removeItem("12");
     embedded->getAbility()->setSerializable(false);
     area->setDirty(true);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
-    EXPECT_THAT(host.storedItemIds(area), UnorderedElementsAre("12", "14"));
+    ASSERT_TRUE(waitForWrite(area));
+    EXPECT_THAT(storedItemIds(area), UnorderedElementsAre("12", "14"));
 }
 
 TEST_F(WorkAreaTest, AnItemMissingFromTheRecordAtLoadIsDeletedOnceItWasWritten)
 {
-    KVelkaWorkArea* area = host.newArea();
-    area->addItem(RunningHost::documentItem("11"), /*pending=*/false);
-    area->addItem(RunningHost::documentItem("12"), /*pending=*/false);
+    KVelkaWorkArea* area = newArea();
+    area->addItem(documentItem("11"), /*pending=*/false);
+    area->addItem(documentItem("12"), /*pending=*/false);
     area->setActiveItemId("12"); // the active item survives a load that does not find it
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    ASSERT_TRUE(waitForWrite(area));
 
     // Another process rewrote the area without the item.
     {
-        KSyncSettingsGroupGuard group(host.workAreaSettings()->data(), area->getUid());
-        host.workAreaSettings()->data()->removeGroups({"12"});
+        KSyncSettingsGroupGuard group(workAreaSettings()->data(), area->getUid());
+        workAreaSettings()->data()->removeGroups({"12"});
     }
     area->loadFromSettings();
     ASSERT_TRUE(area->getItem("12"));
 
     area->setDirty(true);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
-    ASSERT_THAT(host.storedItemIds(area), Contains("12"));
+    ASSERT_TRUE(waitForWrite(area));
+    ASSERT_THAT(storedItemIds(area), Contains("12"));
 
     area->removeItem("12");
     EXPECT_TRUE(area->isDirty());
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
-    EXPECT_THAT(host.storedItemIds(area), UnorderedElementsAre("11"));
+    ASSERT_TRUE(waitForWrite(area));
+    EXPECT_THAT(storedItemIds(area), UnorderedElementsAre("11"));
 }
 
 TEST_F(WorkAreaTest, ACopyWrittenIntoActiveLeavesTheDeletionsToTheAreasOwnRecord)
 {
-    KVelkaWorkArea* area = host.newArea();
-    area->addItem(RunningHost::documentItem("11"), /*pending=*/false);
-    area->addItem(RunningHost::documentItem("12"), /*pending=*/false);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    KVelkaWorkArea* area = newArea();
+    area->addItem(documentItem("11"), /*pending=*/false);
+    area->addItem(documentItem("12"), /*pending=*/false);
+    ASSERT_TRUE(waitForWrite(area));
 
     area->removeItem("12");
-    area->serialize(host.manager()->getActiveSettings());
+    area->serialize(manager().getActiveSettings());
     area->serializeToSettings();
-    EXPECT_THAT(host.storedItemIds(area), UnorderedElementsAre("11")) << "the closed tab must not come back";
+    EXPECT_THAT(storedItemIds(area), UnorderedElementsAre("11")) << "the closed tab must not come back";
 }
 
 TEST_F(WorkAreaTest, AnItemWithoutKeyNeverWritesOverTheAreasKeys)
 {
-    KVelkaWorkArea* area = host.newArea();
+    KVelkaWorkArea* area = newArea();
     KVelkaWorkAreaRecoverItem entry;
     entry.itemType = 1; // a window entry counts as stored without an id
     entry.title = "over the area";
     auto* item = KVelkaWorkArea::createItem();
     item->setRecoverItem(entry);
     area->addItem(item, /*pending=*/false);
-    area->addItem(RunningHost::documentItem("11"), /*pending=*/false);
+    area->addItem(documentItem("11"), /*pending=*/false);
     area->removeItem(QString());
     area->addItem(item, /*pending=*/false);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    ASSERT_TRUE(waitForWrite(area));
 
-    KSyncSettingsGroupGuard group(host.workAreaSettings()->data(), area->getUid());
+    KSyncSettingsGroupGuard group(workAreaSettings()->data(), area->getUid());
     ISyncSettingsData* data = group.data();
     EXPECT_EQ(data->value("id"), area->getUid());
     EXPECT_EQ(data->value("title", "none"), "none");
@@ -159,31 +156,31 @@ TEST_F(WorkAreaTest, AnItemWithoutKeyNeverWritesOverTheAreasKeys)
 
 TEST_F(WorkAreaTest, AQueryCloseWritesAtOnceExceptANewAreaClosedForTheFirstTime)
 {
-    KVelkaWorkArea* created = host.newArea();
-    KVelkaWorkArea* standing = host.manager()->createWorkArea(/*isDefault=*/true);
+    KVelkaWorkArea* created = newArea();
+    KVelkaWorkArea* standing = manager().createWorkArea(/*isDefault=*/true);
     for (KVelkaWorkArea* area : {created, standing}) {
         // Added without a change to write, so that only the close writes.
         area->blockDirty(true);
-        area->addItem(RunningHost::documentItem(area == created ? "11" : "21"), /*pending=*/false);
+        area->addItem(documentItem(area == created ? "11" : "21"), /*pending=*/false);
         area->blockDirty(false);
     }
 
-    RunningHost::deliver(standing, KCommonEvent::QueryCloseEvent);
-    EXPECT_THAT(host.storedItemIds(standing), UnorderedElementsAre("21"));
+    deliver(standing, KCommonEvent::QueryCloseEvent);
+    EXPECT_THAT(storedItemIds(standing), UnorderedElementsAre("21"));
     EXPECT_FALSE(standing->isDirty());
 
-    RunningHost::deliver(created, KCommonEvent::QueryCloseEvent);
+    deliver(created, KCommonEvent::QueryCloseEvent);
     EXPECT_TRUE(created->isDoClosing());
-    EXPECT_THAT(host.storedItemIds(created), IsEmpty());
-    RunningHost::deliver(created, KCommonEvent::QueryCloseEvent);
-    EXPECT_THAT(host.storedItemIds(created), UnorderedElementsAre("11"));
+    EXPECT_THAT(storedItemIds(created), IsEmpty());
+    deliver(created, KCommonEvent::QueryCloseEvent);
+    EXPECT_THAT(storedItemIds(created), UnorderedElementsAre("11"));
 }
 
 TEST_F(WorkAreaTest, ADoCloseTakesTheAreaOutOfItsWindowUnlessTheCloseWasCancelled)
 {
     for (const bool cancelled : {false, true}) {
-        KVelkaWorkArea* area = host.newArea();
-        KVelkaWorkAreas* container = host.manager()->getWorkAreas(host.window());
+        KVelkaWorkArea* area = newArea();
+        KVelkaWorkAreas* container = manager().getWorkAreas(window());
         container->addWorkArea(area);
         area->setForceSave(true);
         // What closing an area on its own does before its close handler runs.
@@ -192,7 +189,7 @@ TEST_F(WorkAreaTest, ADoCloseTakesTheAreaOutOfItsWindowUnlessTheCloseWasCancelle
         area->setProperty("closeHandlerAbort", cancelled);
 
         QSignalSpy finished(area, &KVelkaWorkArea::docloseFinished);
-        RunningHost::deliver(area, KCommonEvent::DoCloseEvent);
+        deliver(area, KCommonEvent::DoCloseEvent);
         EXPECT_EQ(finished.count(), 1);
         EXPECT_EQ(container->hasWorkArea(area), cancelled);
         EXPECT_EQ(area->isDoClosing(), !cancelled) << "cancelled: " << cancelled;
@@ -202,41 +199,41 @@ TEST_F(WorkAreaTest, ADoCloseTakesTheAreaOutOfItsWindowUnlessTheCloseWasCancelle
 
 TEST_F(WorkAreaTest, AResidualAreaIsWrittenOnlyWhileClosedDocumentsAreKept)
 {
-    KVelkaWorkArea* area = host.residualArea("1700000000");
-    area->addItem(RunningHost::documentItem("11"), /*pending=*/false);
+    KVelkaWorkArea* area = residualArea("1700000000");
+    area->addItem(documentItem("11"), /*pending=*/false);
     EXPECT_TRUE(area->isDirty());
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    ASSERT_TRUE(waitForWrite(area));
     EXPECT_TRUE(area->isDirty()) << "nothing was written, so the change still waits";
 
-    RunningHost::switchResidualSaving(true);
+    switchResidualSaving(true);
     area->setDirty(true);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    ASSERT_TRUE(waitForWrite(area));
     EXPECT_FALSE(area->isDirty());
-    EXPECT_THAT(host.storedItemIds(area), UnorderedElementsAre("11"));
+    EXPECT_THAT(storedItemIds(area), UnorderedElementsAre("11"));
 }
 
 TEST_F(WorkAreaTest, AResidualAreaWritesToTheUserItWasMadeFor)
 {
-    RunningHost::switchResidualSaving(true);
-    KVelkaWorkArea* area = host.residualArea("1700000000");
+    switchResidualSaving(true);
+    KVelkaWorkArea* area = residualArea("1700000000");
     area->setResidualUserId("alice");
-    area->addItem(RunningHost::documentItem("11"), /*pending=*/false);
-    ASSERT_TRUE(RunningHost::waitForWrite(area));
+    area->addItem(documentItem("11"), /*pending=*/false);
+    ASSERT_TRUE(waitForWrite(area));
 
-    auto* alice = host.manager()->getResidualSettingsOfUser("alice", {});
+    auto* alice = manager().getResidualSettingsOfUser("alice", {});
     ASSERT_TRUE(alice);
     KSyncSettingsGroupGuard group(alice->data(), area->getResidualUuid());
     EXPECT_THAT(alice->data()->childGroups(), UnorderedElementsAre("11"));
-    EXPECT_NE(host.manager()->getResidualUserId(), "alice");
-    EXPECT_THAT(host.storedItemIds(area), IsEmpty()) << "the signed-in user's record is not touched";
+    EXPECT_NE(manager().getResidualUserId(), "alice");
+    EXPECT_THAT(storedItemIds(area), IsEmpty()) << "the signed-in user's record is not touched";
 }
 
 TEST_F(WorkAreaTest, AnAreaGoingAwayLeavesTheItemsThatMovedOn)
 {
-    auto* area = host.newArea();
-    auto* residual = host.residualArea("1700000000");
-    QPointer<KVelkaWorkAreaItem> own = RunningHost::documentItem("11");
-    QPointer<KVelkaWorkAreaItem> handedOn = RunningHost::documentItem("12");
+    auto* area = newArea();
+    auto* residual = residualArea("1700000000");
+    QPointer<KVelkaWorkAreaItem> own = documentItem("11");
+    QPointer<KVelkaWorkAreaItem> handedOn = documentItem("12");
     area->addItem(own, /*pending=*/false);
     area->addItem(handedOn, /*pending=*/false);
     residual->addItem(handedOn, /*pending=*/false); // as a closed tab is recorded

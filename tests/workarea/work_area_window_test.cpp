@@ -1,4 +1,4 @@
-#include "workarea/with_windows.h"
+#include "workarea/frame_fixture.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -10,6 +10,7 @@
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "runtime/settings.h"
+#include "support/recorded_lines.h"
 #include "support/wait.h"
 #include "workarea/record_keys.h"
 #include "workarea/work_area.h"
@@ -19,7 +20,9 @@
 #include <gmock/gmock.h>
 
 #include <QFileInfo>
-#include <QSet>
+#include <QJsonObject>
+
+#include <algorithm>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -105,6 +108,12 @@ TEST_F(WorkAreaWindow, ShowingAnEmptyAreaShowsTheStartPage)
     ASSERT_TRUE(current);
     EXPECT_EQ(current->type(), KVelkaPluginWidget::pageStart);
     EXPECT_EQ(current->property("sourceInfo").toString(), "workarea");
+    const auto shown = telemetryEvents("cloud_clientfunctions_homepage_display");
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const QJsonObject& event) {
+                                return event.value("values").toObject().value("source").toString() == "workarea";
+                            }),
+              1);
 }
 
 TEST_F(WorkAreaWindow, AOneStartRecoveryOfPagesEndsOnceTheTabsAreBack)

@@ -1,4 +1,4 @@
-#include "workarea/with_windows.h"
+#include "workarea/frame_fixture.h"
 
 #include "manager/work_area_manager.h"
 #include "support/wait.h"

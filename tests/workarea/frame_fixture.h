@@ -29,3 +29,6 @@ protected:
     /// The file names of the area's items, by recorded tab position.
     static QStringList itemFileNames(KVelkaWorkArea* area);
 };
+
+/// The name under which other folders' tests know this fixture.
+using WithFrame = WithWindows;
