@@ -145,7 +145,7 @@ public:
     // Close and crash notices, saving and trimming (work_area_manager_closing.cpp)
 
     /// Undoes what the query-close of the window changed, for a close that was cancelled: its locked tabs are saved
-    /// again and no closing items wait. The query-close arranges the call itself.
+    /// again and no closing items wait.
     void cancelMainWindowClose(KVelkaMainWindow* window);
     void saveLastActiveWorkArea(KVelkaMainWindow* window);
     void serializeAllWorkAreas();
@@ -203,8 +203,6 @@ private:
     KVelkaWorkArea* recoverStoredWorkArea(KVelkaWorkAreas* container, const QString& id, bool forRecoverNotice);
     /// A stored group that names no area yet, is a number and was not deleted by this process.
     bool isStoredGroupToCreate(const QString& id) const;
-    // Closing (work_area_manager_closing.cpp).
-    void undoOnCancelledClose(KVelkaMainWindow* window);
 
     QHash<QString, QPointer<KVelkaWorkArea>> m_workAreas;
     QHash<QString, QPointer<KVelkaWorkArea>> m_residualWorkAreas;

@@ -23,12 +23,10 @@
 #include <QMap>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 constexpr auto kWorkAreasPointer = "WorkAreasPointer";
-constexpr auto kCloseHandlerAbort = "closeHandlerAbort";
 constexpr auto kCheckOverSize = "checkoversize";
 constexpr auto kCrashInfoEvent = "perf_split_cef_qorcrashinfo";
 constexpr auto kClosedTimeFormat = "yyyy-MM-dd hh:mm:ss";
@@ -99,28 +97,11 @@ void KVelkaWorkAreaManager::notifyOnMainWindowAboutQueryClose(KVelkaMainWindow* 
     if (app->mainWindows().size() == 1)
         saveLastActiveWorkArea(window);
     setMainWindowFixedItemSaveStatus(window, /*save=*/false);
-    undoOnCancelledClose(window);
     m_closingItems.clear();
     KVelkaWorkAreaFace::collectWindowRecoverItems(window, m_closingItems);
     // A window with one document gets no record of its own, so its tab is kept as a single closed document.
     if (m_closingItems.size() == 1)
         m_closingItems.clear();
-}
-
-void KVelkaWorkAreaManager::undoOnCancelledClose(KVelkaMainWindow* window)
-{
-    // The frame says nothing when a close is cancelled, but the close tree tells every area of the window how it
-    // ended before it lets them go.
-    KVelkaWorkAreas* workAreas = getWorkAreas(window);
-    KVelkaWorkArea* area = workAreas ? workAreas->getCurrentWorkArea() : nullptr;
-    if (!area)
-        return;
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(area, &KVelkaWorkArea::docloseFinished, this, [this, once, area, window = QPointer(window)] {
-        disconnect(*once);
-        if (area->property(kCloseHandlerAbort).toBool())
-            cancelMainWindowClose(window);
-    });
 }
 
 void KVelkaWorkAreaManager::cancelMainWindowClose(KVelkaMainWindow* window)
