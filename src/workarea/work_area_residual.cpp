@@ -248,18 +248,20 @@ void KVelkaWorkArea::clearWindowResidualMarks()
 void KVelkaWorkArea::syncUpdateResidualWorkAreaItem(KVelkaSubPage* subPage)
 {
     auto* manager = KVelkaWorkAreaManager::instance();
-    if (!subPage || !KCrossTerminalPanelConfig::isOpenTabManagerPanelEnabled()
-        || !KVelkaWorkAreaHelper::isWorkAreaSubPageType(subPage) || m_residual || !manager)
+    if (!subPage || !KVelkaWorkAreaHelper::isWorkAreaSubPageType(subPage) || m_residual || !manager)
         return;
     KVelkaPage* page = subPage->page();
     if (!page || !page->subPages())
         return;
     const int pageType = subPage->widgetType();
     const TabDocument tab = tabDocument(subPage, page);
-    if (tab.cloudFileId.isEmpty() && tab.path.isEmpty())
+    const QList<QPointer<KVelkaWorkArea>> areas = manager->getResidualWorkAreaList();
+    // The configuration comes from disk, so it is asked last.
+    if ((tab.cloudFileId.isEmpty() && tab.path.isEmpty()) || areas.isEmpty()
+        || !KCrossTerminalPanelConfig::isOpenTabManagerPanelEnabled())
         return;
 
-    for (const auto& area : manager->getResidualWorkAreaList()) {
+    for (const auto& area : areas) {
         if (!area || area->isWindowResidual())
             continue;
         for (const auto& entry : std::as_const(area->m_items)) {
@@ -285,12 +287,13 @@ void KVelkaWorkArea::syncUpdateResidualWorkAreaItem(KVelkaSubPage* subPage)
 void KVelkaWorkArea::updateWindowResidualItemInfo(KVelkaWorkAreaItem* item)
 {
     constexpr auto kName = "KVelkaWorkArea::updateWindowResidualItemInfo";
-    if (!item || !KCrossTerminalPanelConfig::isResidualSettingSaveEnabled())
+    if (!item)
         return;
     KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
     const QString windowId = record.relativeWorkAreaId();
     auto* manager = KVelkaWorkAreaManager::instance();
-    if (windowId.isEmpty() || !manager)
+    // Most tabs come from no closed window; the configuration comes from disk, so it is asked last.
+    if (windowId.isEmpty() || !manager || !KCrossTerminalPanelConfig::isResidualSettingSaveEnabled())
         return;
     KVelkaWorkArea* shared = manager->getResidualWorkArea(manager->getResidualWorkAreaId(manager->getResidualUserId()));
     if (!shared)
