@@ -121,7 +121,7 @@ void moveTabToWindow(KVelkaSubPage* subPage, KVelkaMainWindow* target)
     source->setLockFocusInCurrentPage(false);
 }
 
-// The window is made hidden and shown a little later, once its tabs have settled.
+// The new window is made hidden; it comes up a little later, once the tab it received has settled.
 void raiseSoon(QObject* context, KVelkaMainWindow* window, KVelkaSubPage* subPage)
 {
     QTimer::singleShot(kRaiseDelay, context, [window = QPointer(window), subPage = QPointer(subPage)] {
