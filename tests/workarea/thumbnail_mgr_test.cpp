@@ -162,7 +162,7 @@ TEST_F(Thumbnails, TasksOfAManagerDeletedMeanwhileTouchNothingOfIt)
     drainEvents();
 
     EXPECT_FALSE(called);
-    EXPECT_THAT(picturesUnder(plx::dirs::dedivoHome()), IsEmpty());
+    EXPECT_THAT(picturesUnder(previewFolder()), IsEmpty());
 }
 
 TEST_F(Thumbnails, EachTabLeftIsTakenOnceAndActivatingTheCurrentTabTakesNothing)
