@@ -136,6 +136,9 @@ public:
     KVelkaWorkArea* getUserResidualWorkArea(const QString& userId, bool useSettingsUser, bool* created = nullptr);
     /// The id of the most recently closed residual item of the same document, else empty.
     QString getResidualWorkAreaItemId(const KVelkaWorkAreaRecoverItem& item);
+    /// Files a residual item under its document for that lookup. Call it after entering the item into the residual
+    /// items; the lookup files them all again when their number shows that one was missed.
+    void indexResidualItem(const QString& itemId);
     static QString residualFileId(const KVelkaWorkAreaRecoverItem& item);
     void addFixedItem(const QString& itemId, const QPointer<KVelkaWorkAreaItem>& item);
     void removeFixedItem(const QString& itemId);
@@ -241,6 +244,10 @@ private:
     QString m_lastActiveWorkAreaId;
     bool m_settingsFileOverSize = false;
     QHash<QString, QString> m_residualAreaIds;
+    /// The residual items by document (cloud file id, folded path) and each item's keys, so that the same-document
+    /// lookup reads only the items that may match.
+    QHash<QString, QStringList> m_residualIdsByDocument;
+    QHash<QString, QStringList> m_residualDocumentKeys;
     ItemHash m_fixedItems;
     QList<KVelkaWorkAreaRecoverItem> m_closingItems;
     bool m_residualSettingsInited = false;

@@ -45,6 +45,17 @@ bool keepsFixedTabOutOfResidual(int closeMode)
     }
 }
 
+/// The keys under which the same-document lookup files a record: its cloud file id and its path.
+QStringList documentKeys(const KVelkaWorkAreaRecoverItem& record)
+{
+    QStringList keys;
+    if (const QString fileId = KVelkaWorkAreaManager::residualFileId(record); !fileId.isEmpty())
+        keys.append(QLatin1String("file:") + fileId);
+    if (!record.filePath.isEmpty())
+        keys.append(QLatin1String("path:") + ResidualRecord::pathBucket(record.filePath));
+    return keys;
+}
+
 /// The live items of an area, in tab order.
 QList<KVelkaWorkAreaItem*> itemsInTabOrder(const KVelkaWorkArea& area)
 {
@@ -117,13 +128,15 @@ KVelkaWorkArea* KVelkaWorkAreaManager::getUserResidualWorkArea(const QString& us
 
     // Registered even when an id was noted before whose area is gone, so that later closes find this one.
     QString id = getResidualWorkAreaId(userId);
-    if (id.isEmpty())
+    const bool newId = id.isEmpty();
+    if (newId)
         id = KVelkaWorkAreaHelper::newResidualId();
     KVelkaWorkArea* area = createResidualWorkArea(id);
     if (!area)
         return nullptr;
     // Nothing is stored under a new id, so there is nothing to read before the first write.
-    area->setLoaded(true);
+    if (newId)
+        area->setLoaded(true);
     m_residualAreaIds.insert(userId, id);
     if (created)
         *created = true;
@@ -132,29 +145,52 @@ KVelkaWorkArea* KVelkaWorkAreaManager::getUserResidualWorkArea(const QString& us
 
 QString KVelkaWorkAreaManager::getResidualWorkAreaItemId(const KVelkaWorkAreaRecoverItem& item)
 {
+    if (m_residualItems.isEmpty())
+        return {};
+    if (m_residualDocumentKeys.size() != m_residualItems.size()) {
+        m_residualIdsByDocument.clear();
+        m_residualDocumentKeys.clear();
+        for (auto it = m_residualItems.cbegin(); it != m_residualItems.cend(); ++it)
+            indexResidualItem(it.key());
+    }
+
     const QString fileId = residualFileId(item);
     const QString& path = item.filePath;
-    if (fileId.isEmpty() && path.isEmpty())
-        return {};
-
-    // The most recently closed entry of the same document, found in one pass.
     const KVelkaWorkAreaItem* newest = nullptr;
     qint64 newestClosedAt = 0;
-    for (const auto& candidate : std::as_const(m_residualItems)) {
-        if (!candidate)
-            continue;
-        const KVelkaWorkAreaRecoverItem& record = candidate->getRecoverItem();
-        const bool same = (!fileId.isEmpty() && fileId == residualFileId(record))
-                          || (!path.isEmpty() && KCrossTerminalUtil::isSamePath(path, record.filePath));
-        if (!same)
-            continue;
-        const qint64 closedAt = ResidualRecord::lastClosedDateTime(record);
-        if (!newest || closedAt > newestClosedAt) {
-            newest = candidate;
-            newestClosedAt = closedAt;
+    for (const QString& key : documentKeys(item)) {
+        for (const QString& id : m_residualIdsByDocument.value(key)) {
+            const KVelkaWorkAreaItem* candidate = m_residualItems.value(id);
+            if (!candidate)
+                continue;
+            const KVelkaWorkAreaRecoverItem& record = candidate->getRecoverItem();
+            const bool same = (!fileId.isEmpty() && fileId == residualFileId(record))
+                              || (!path.isEmpty() && KCrossTerminalUtil::isSamePath(path, record.filePath));
+            const qint64 closedAt = ResidualRecord::lastClosedDateTime(record);
+            if (same && (!newest || closedAt > newestClosedAt)) {
+                newest = candidate;
+                newestClosedAt = closedAt;
+            }
         }
     }
     return newest ? newest->getRecoverItem().id : QString();
+}
+
+void KVelkaWorkAreaManager::indexResidualItem(const QString& itemId)
+{
+    for (const QString& key : m_residualDocumentKeys.value(itemId)) {
+        auto bucket = m_residualIdsByDocument.find(key);
+        if (bucket == m_residualIdsByDocument.end())
+            continue;
+        bucket->removeAll(itemId);
+        if (bucket->isEmpty())
+            m_residualIdsByDocument.erase(bucket);
+    }
+    const KVelkaWorkAreaItem* item = m_residualItems.value(itemId);
+    const QStringList keys = item ? documentKeys(item->getRecoverItem()) : QStringList();
+    for (const QString& key : keys)
+        m_residualIdsByDocument[key].append(itemId);
+    m_residualDocumentKeys.insert(itemId, keys);
 }
 
 bool KVelkaWorkAreaManager::isFixedItemIncluded(const KVelkaWorkAreaRecoverItem& item) const

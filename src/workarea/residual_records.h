@@ -12,5 +12,8 @@ inline constexpr int kWindowEntry = 1;
 void markClosed(KVelkaWorkAreaRecoverItem& record, qint64 closedAt);
 /// The stamped close time; 0 when there is none. Stored records hold it as text.
 qint64 lastClosedDateTime(const KVelkaWorkAreaRecoverItem& record);
+/// A key that all paths the same as this one by `isSamePath` share, for indexing; a bucket of it still needs the exact
+/// comparison.
+QString pathBucket(const QString& path);
 
 } // namespace ResidualRecord

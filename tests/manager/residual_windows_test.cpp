@@ -65,20 +65,20 @@ QList<KVelkaWorkAreaRecoverItem> storedItems(ISyncSettingsController* controller
     return items;
 }
 
-class ResidualWindows : public WithFrame
+class ResidualWindows : public WithWindows
 {
 protected:
     void SetUp() override
     {
         setPanel("openTabManagerPanelEnabled", true);
         setPanel("residualSettingSaveEnabled", true);
-        WithFrame::SetUp();
+        WithWindows::SetUp();
     }
 
     void restart()
     {
-        WithFrame::TearDown();
-        WithFrame::SetUp();
+        TearDown();
+        SetUp();
     }
 
     KVelkaWorkArea* sharedArea() const

@@ -96,14 +96,14 @@ KVelkaWorkAreaRecoverItem storedItem(ISyncSettingsController* controller, const 
     return item;
 }
 
-class ResidualItems : public WithFrame
+class ResidualItems : public WithWindows
 {
 protected:
     void SetUp() override
     {
         setPanel("openTabManagerPanelEnabled", true);
         setPanel("residualSettingSaveEnabled", true);
-        WithFrame::SetUp();
+        WithWindows::SetUp();
     }
 
     KVelkaWorkArea* sharedArea() const
