@@ -27,6 +27,15 @@ void record(int code, quintptr message, qintptr data)
     g_messages.push_back(message);
 }
 
+/// Made in the test, so that the test can choose the display first.
+struct Application
+{
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+};
+
 /// A window of another X client, which says which presses it got.
 class OtherProgramWindow
 {
@@ -84,10 +93,7 @@ TEST(MouseHookMessages, ButtonsBecomeTheirButtonDownMessagesAndTheWheelIsNoPress
 TEST(MouseHookOnX11, SeesPressesOnAnotherProgramsWindowWithoutTakingThem)
 {
     desktop::start();
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const Application application;
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     OtherProgramWindow other;
     ASSERT_FALSE(other.id().isEmpty());
@@ -126,10 +132,7 @@ TEST(MouseHookOnX11, SeesPressesOnAnotherProgramsWindowWithoutTakingThem)
 
 TEST(MouseHookWithoutX11, SeesEachPressOnTheApplicationsWindowsOnce)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const Application application;
     ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
     QWidget window;
     auto* child = new QWidget(&window);
