@@ -149,7 +149,8 @@ void KVelkaWorkAreaManagerProxy::registerScriptExtension(const Exports& exports)
     const HRESULT result = registration(&info, nullptr);
     m_scriptExtensionRegistered = true;
     if (!succeeded(result))
-        frame_log::warning(frame_log::format("the add-on's script object was not registered: %1", QString::number(result)));
+        frame_log::warning(
+            frame_log::format("the add-on's script object was not registered: %1", QString::number(result)));
 }
 
 void KVelkaWorkAreaManagerProxy::unload()

@@ -72,7 +72,9 @@ const KJSMethodRecord* KJSCore::findMethod(const KJSMethodTable& table, int inde
     return &table[std::size_t(index)];
 }
 
-void KJSCore::callEnded(IJSExtentionObject* /*object*/) {}
+void KJSCore::callEnded(IJSExtentionObject* /*object*/)
+{
+}
 
 HRESULT KJSCore::call(const QString& object, const QString& method, const KJSContext& context,
                       const KJSVariantList& arguments, KJSVariant& result, KJSVariant& error)
@@ -83,8 +85,8 @@ HRESULT KJSCore::call(const QString& object, const QString& method, const KJSCon
         return E_FAIL;
     }
     const KJSMethodTable& table = found->second.methods;
-    const auto record =
-        std::find_if(table.begin(), table.end(), [&](const KJSMethodRecord& present) { return present.name == method; });
+    const auto record = std::find_if(table.begin(), table.end(),
+                                     [&](const KJSMethodRecord& present) { return present.name == method; });
     if (record == table.end()) {
         error.assignString(QStringLiteral("%1 has no method %2").arg(object, method));
         return E_FAIL;

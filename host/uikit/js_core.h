@@ -151,14 +151,13 @@ public:
     /// Ends an object's registration: pages find it by the name in `hostTypeInfo` with the methods of `table`.
     HRESULT completeRegistration(IJSExtentionObject* object, const KJSMethodTable& table, void* hostTypeInfo);
     /// The record of `index` in `table` for the lookup, or null.
-    const KJSMethodRecord* findMethod(const KJSMethodTable& table, int index,
-                                      IJSExtentionObject::Lookup lookup) const;
+    const KJSMethodRecord* findMethod(const KJSMethodTable& table, int index, IJSExtentionObject::Lookup lookup) const;
     /// Told when a method call ends.
     void callEnded(IJSExtentionObject* object);
 
     /// What a page script does: calls the method `method` of the object named `object`.
-    HRESULT call(const QString& object, const QString& method, const KJSContext& context, const KJSVariantList& arguments,
-                 KJSVariant& result, KJSVariant& error);
+    HRESULT call(const QString& object, const QString& method, const KJSContext& context,
+                 const KJSVariantList& arguments, KJSVariant& result, KJSVariant& error);
     /// The names of the object's methods in table order; empty for an unknown object.
     QStringList methods(const QString& object) const;
     IJSExtentionObject* extension(const QString& object) const;

@@ -26,8 +26,9 @@ bool hasArguments(KJSArguments arguments, std::size_t count, const char* method,
 {
     if (arguments.size() >= count)
         return true;
-    error.assignString(QStringLiteral("%1: %2 argument(s) needed, %3 given")
-                           .arg(QString::fromLatin1(method), QString::number(count), QString::number(arguments.size())));
+    error.assignString(
+        QStringLiteral("%1: %2 argument(s) needed, %3 given")
+            .arg(QString::fromLatin1(method), QString::number(count), QString::number(arguments.size())));
     return false;
 }
 
@@ -100,11 +101,22 @@ KJSMethodTable Obj::methodTable()
         {"updatePanelVisibleState", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
         {"openFiles", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
         {"getResidualWindowTabList", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
-        {"addEventListener", kNoFlags, kNoFlags, VT_EMPTY,
-         {{VT_BSTR, "eventName", P::Required}, {VT_VARIANT, "callback", P::Required}}, &Obj::addEventListener},
-        {"removeEventListener", kNoFlags, kNoFlags, VT_EMPTY,
-         {{VT_BSTR, "eventName", P::Required}, {VT_VARIANT, "callback", P::Optional}}, &Obj::removeEventListener},
-        {"dispatchEvent", kNoFlags, kNoFlags, VT_EMPTY,
+        {"addEventListener",
+         kNoFlags,
+         kNoFlags,
+         VT_EMPTY,
+         {{VT_BSTR, "eventName", P::Required}, {VT_VARIANT, "callback", P::Required}},
+         &Obj::addEventListener},
+        {"removeEventListener",
+         kNoFlags,
+         kNoFlags,
+         VT_EMPTY,
+         {{VT_BSTR, "eventName", P::Required}, {VT_VARIANT, "callback", P::Optional}},
+         &Obj::removeEventListener},
+        {"dispatchEvent",
+         kNoFlags,
+         kNoFlags,
+         VT_EMPTY,
          {{VT_BSTR, "eventName", P::Required}, {VT_BOOL, "isInsidePlugin", P::Optional}, {VT_VARIANT, {}, P::Rest}},
          &Obj::dispatchEvent},
         {"getAllEventInfo", kNoFlags, kNoFlags, KJS_VT_ARRAY, {}, &Obj::getAllEventInfo},

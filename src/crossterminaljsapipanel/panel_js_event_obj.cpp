@@ -71,9 +71,8 @@ HRESULT KVelkaCrossTerminalPanelJsEventObj::callByIndexWithoutEnd(int index, con
     return callRecord(index, Lookup::CallWithoutEnd, context, arguments, result, error);
 }
 
-HRESULT KVelkaCrossTerminalPanelJsEventObj::invokeByIndex(int index, const KJSContext& context,
-                                                          KJSArguments arguments, KJSVariant& result,
-                                                          KJSVariant& error)
+HRESULT KVelkaCrossTerminalPanelJsEventObj::invokeByIndex(int index, const KJSContext& context, KJSArguments arguments,
+                                                          KJSVariant& result, KJSVariant& error)
 {
     return callRecord(index, Lookup::Invoke, context, arguments, result, error);
 }

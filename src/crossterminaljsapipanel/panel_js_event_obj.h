@@ -48,8 +48,8 @@ public:
 
 private:
     KVelkaCrossTerminalPanelJsEventObj() = default;
-    HRESULT callRecord(int index, Lookup lookup, const KJSContext& context, KJSArguments arguments,
-                       KJSVariant& result, KJSVariant& error);
+    HRESULT callRecord(int index, Lookup lookup, const KJSContext& context, KJSArguments arguments, KJSVariant& result,
+                       KJSVariant& error);
 
     std::atomic<qint64> m_hostValue{0};
     std::atomic<quint32> m_state{0};

@@ -160,8 +160,8 @@ TEST_F(PanelScriptObject, CallsThatCannotBeDoneAnswerAFailureWithAReason)
 
 TEST_F(PanelScriptObject, PanelMethodsAnswerThatNothingTookThemAndLeaveTheResult)
 {
-    for (const char* method : {"addChangeListener", "removeChangeListener", "getCurrentTabList", "openTab",
-                               "closeTab", "updatePanelVisibleState", "openFiles", "getResidualWindowTabList"}) {
+    for (const char* method : {"addChangeListener", "removeChangeListener", "getCurrentTabList", "openTab", "closeTab",
+                               "updatePanelVisibleState", "openFiles", "getResidualWindowTabList"}) {
         EXPECT_EQ(call(method, kPage, {text("x")}), S_FALSE) << method;
         EXPECT_TRUE(result.isEmpty()) << method;
     }

@@ -40,10 +40,11 @@ TEST(JsVariant, SpeaksTheTypeCodesAndResultsExtensionObjectsAreWrittenAgainst)
     EXPECT_FALSE(succeeded(E_FAIL));
 
     const std::pair<VARTYPE, int> codes[] = {
-        {VT_EMPTY, 0},    {VT_NULL, 1},     {VT_I4, 3},        {VT_R8, 5},       {VT_BSTR, 8},
-        {VT_DISPATCH, 9}, {VT_ERROR, 10},   {VT_BOOL, 11},     {VT_VARIANT, 12}, {VT_UNKNOWN, 13},
-        {VT_I8, 20},      {KJS_VT_ARRAY, 27}, {VT_LPSTR, 30},  {VT_LPWSTR, 31},  {VT_BYREF, 0x4000},
-        {KJS_VT_JSON, 0x8004}, {KJS_VT_BLOCK, 0x8007}, {KJS_VT_TEXT, 0x800D},
+        {VT_EMPTY, 0},          {VT_NULL, 1},          {VT_I4, 3},         {VT_R8, 5},
+        {VT_BSTR, 8},           {VT_DISPATCH, 9},      {VT_ERROR, 10},     {VT_BOOL, 11},
+        {VT_VARIANT, 12},       {VT_UNKNOWN, 13},      {VT_I8, 20},        {KJS_VT_ARRAY, 27},
+        {VT_LPSTR, 30},         {VT_LPWSTR, 31},       {VT_BYREF, 0x4000}, {KJS_VT_JSON, 0x8004},
+        {KJS_VT_BLOCK, 0x8007}, {KJS_VT_TEXT, 0x800D},
     };
     for (const auto& [type, code] : codes)
         EXPECT_EQ(type, code);
@@ -109,9 +110,9 @@ TEST(JsVariant, HoldsAnInterfaceOnlyAsTypeNineOrThirteen)
         EXPECT_EQ(dispatch.unknown(), object);
 
         // Kinds whose low bits read 9 or 13 hold no interface, and none converts into one.
-        const KJSVariant lookAlikes[] = {
-            KJSVariant(QStringLiteral("text"), KJS_VT_TEXT), KJSVariant(QStringLiteral("0x8009")),
-            KJSVariant(qint32(13)), KJSVariant(qint64(9)), KJSVariant()};
+        const KJSVariant lookAlikes[] = {KJSVariant(QStringLiteral("text"), KJS_VT_TEXT),
+                                         KJSVariant(QStringLiteral("0x8009")), KJSVariant(qint32(13)),
+                                         KJSVariant(qint64(9)), KJSVariant()};
         for (const KJSVariant& value : lookAlikes) {
             EXPECT_EQ(value.unknown(), nullptr) << value.type();
             KJSVariant converted;
