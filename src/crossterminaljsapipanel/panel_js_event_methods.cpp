@@ -11,25 +11,25 @@ constexpr quint32 kTakesObject = 64;
 
 constexpr auto kNoEventObject = "empty KVelkaCrossTerminalPanelJsEventObj::ApiEvent obj";
 
-/// The event object of the called object, or null with the reason in `error`.
-KJSApiEvent* eventObject(IJSExtentionObject* object, KJSVariant& error)
+/// The event object of the called object, once the page passed at least `count` arguments; otherwise null, with
+/// the reason in `error` and the answer in `failure`.
+KJSApiEvent* eventObject(IJSExtentionObject* object, KJSArguments arguments, std::size_t count, const char* method,
+                         KJSVariant& error, HRESULT& failure)
 {
+    if (arguments.size() < count) {
+        error.assignString(
+            QStringLiteral("%1: %2 argument(s) needed, %3 given")
+                .arg(QString::fromLatin1(method), QString::number(count), QString::number(arguments.size())));
+        failure = E_INVALIDARG;
+        return nullptr;
+    }
     auto* panel = static_cast<Obj*>(object);
     KJSApiEvent* event = panel ? panel->apiEvent() : nullptr;
-    if (!event)
+    if (!event) {
         error.assignString(QString::fromLatin1(kNoEventObject));
+        failure = E_FAIL;
+    }
     return event;
-}
-
-/// Whether the page passed at least `count` arguments; otherwise the reason goes into `error`.
-bool hasArguments(KJSArguments arguments, std::size_t count, const char* method, KJSVariant& error)
-{
-    if (arguments.size() >= count)
-        return true;
-    error.assignString(
-        QStringLiteral("%1: %2 argument(s) needed, %3 given")
-            .arg(QString::fromLatin1(method), QString::number(count), QString::number(arguments.size())));
-    return false;
 }
 
 /// A panel method while there is no panel handle to take it: S_FALSE, the result untouched.
@@ -43,22 +43,20 @@ HRESULT withoutPanelHandle(IJSExtentionObject*, const KJSContext&, KJSArguments,
 HRESULT Obj::addEventListener(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments,
                               KJSVariant& /*result*/, KJSVariant& error)
 {
-    if (!hasArguments(arguments, 2, "addEventListener", error))
-        return E_INVALIDARG;
-    KJSApiEvent* event = eventObject(object, error);
+    HRESULT failure = S_OK;
+    KJSApiEvent* event = eventObject(object, arguments, 2, "addEventListener", error, failure);
     if (!event)
-        return E_FAIL;
+        return failure;
     return event->addListener(arguments[0].toText(), context, arguments[1], error);
 }
 
 HRESULT Obj::removeEventListener(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments,
                                  KJSVariant& /*result*/, KJSVariant& error)
 {
-    if (!hasArguments(arguments, 1, "removeEventListener", error))
-        return E_INVALIDARG;
-    KJSApiEvent* event = eventObject(object, error);
+    HRESULT failure = S_OK;
+    KJSApiEvent* event = eventObject(object, arguments, 1, "removeEventListener", error, failure);
     if (!event)
-        return E_FAIL;
+        return failure;
     const KJSVariant listener = arguments.size() > 1 ? arguments[1] : KJSVariant();
     return event->removeListener(arguments[0].toText(), context, listener, error);
 }
@@ -66,11 +64,10 @@ HRESULT Obj::removeEventListener(IJSExtentionObject* object, const KJSContext& c
 HRESULT Obj::dispatchEvent(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments,
                            KJSVariant& /*result*/, KJSVariant& error)
 {
-    if (!hasArguments(arguments, 1, "dispatchEvent", error))
-        return E_INVALIDARG;
-    KJSApiEvent* event = eventObject(object, error);
+    HRESULT failure = S_OK;
+    KJSApiEvent* event = eventObject(object, arguments, 1, "dispatchEvent", error, failure);
     if (!event)
-        return E_FAIL;
+        return failure;
     const bool insidePlugin = arguments.size() < 2 || arguments[1].toBool();
     const KJSContext target = insidePlugin ? context : KJSContext::all();
     const KJSVariantList rest(arguments.begin() + std::min<std::size_t>(arguments.size(), 2), arguments.end());
@@ -78,12 +75,13 @@ HRESULT Obj::dispatchEvent(IJSExtentionObject* object, const KJSContext& context
     return S_OK;
 }
 
-HRESULT Obj::getAllEventInfo(IJSExtentionObject* object, const KJSContext& /*context*/, KJSArguments /*arguments*/,
+HRESULT Obj::getAllEventInfo(IJSExtentionObject* object, const KJSContext& /*context*/, KJSArguments arguments,
                              KJSVariant& result, KJSVariant& error)
 {
-    KJSApiEvent* event = eventObject(object, error);
+    HRESULT failure = S_OK;
+    KJSApiEvent* event = eventObject(object, arguments, 0, "getAllEventInfo", error, failure);
     if (!event)
-        return E_FAIL;
+        return failure;
     return event->allEventInfo(result);
 }
 
