@@ -1,4 +1,5 @@
 #include "crossterminaljsapipanel/json_value.h"
+#include "uikit/js_api_util.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,33 @@ TEST(JsonValue, HandsOutAnObjectOnlyFromAnInterfaceOfTypeNineOrThirteen)
     EXPECT_EQ(base, static_cast<IJSONValue*>(json.get()));
     json->Release();
     EXPECT_EQ(json->QueryInterface(QUuid::createUuid(), &base), E_NOINTERFACE);
+}
+
+TEST(JsonValue, BecomesAQtMapWithItsNestedObjectsAndAnAnswerOfAMethod)
+{
+    auto json = newValue();
+    auto inner = newValue();
+    inner->setString("tagId", "7");
+    json->setValue("inner", KJSVariant(inner.get()));
+    json->setBool("isResidual", true);
+    json->setInt64("big", qint64(1) << 40);
+    json->setValue("list", KJSVariant(KJSVariantList{KJSVariant(qint32(1)), KJSVariant(QStringLiteral("two"))}));
+    json->setValue("text kind", KJSVariant(QStringLiteral("text"), KJS_VT_TEXT));
+
+    const QVariantMap map = KJSApiUtil::convertJSVariantToQVariantMap(KJSVariant(json.get()));
+    EXPECT_EQ(map.value("inner").toMap().value("tagId"), "7");
+    EXPECT_EQ(map.value("isResidual"), true);
+    EXPECT_EQ(map.value("big").toLongLong(), qint64(1) << 40);
+    EXPECT_EQ(map.value("list"), QVariantList({1, "two"}));
+    EXPECT_EQ(map.value("text kind"), "text");
+    EXPECT_TRUE(KJSApiUtil::convertJSVariantToQVariantMap(KJSVariant(QStringLiteral("{}"), KJS_VT_TEXT)).isEmpty());
+
+    KJSVariant result;
+    KJSApiUtil::setRetVal(result, -1, {}, json.get());
+    EXPECT_EQ(result.unknown(), json.get());
+    KJSApiUtil::setRetVal(result, -1, {});
+    EXPECT_EQ(result.type(), VT_BSTR);
+    KJSApiUtil::setRetVal(result, 5, {});
+    EXPECT_EQ(result.errorCode(), 5);
+    EXPECT_EQ(KJSApiUtil::convertQJsonObjectToJsonString(QJsonObject{{"a", 1}}), R"({"a":1})");
 }
