@@ -42,7 +42,8 @@ const QString kTabIndex = QStringLiteral("tabIndex");
 const QString kSuffix = QStringLiteral("suffix");
 const QString kFilePath = QStringLiteral("filePath");
 const QString kFileSize = QStringLiteral("fileSize");
-const QString kFileType = QStringLiteral("fileType"); // Never written; older records may hold it, and it is read into nothing.
+// Never written; older records may hold it, and it is read into nothing.
+const QString kFileType = QStringLiteral("fileType");
 const QString kLock = QStringLiteral("bLock");
 const QString kCrash = QStringLiteral("bCrash");
 const QString kItemType = QStringLiteral("itemType");
