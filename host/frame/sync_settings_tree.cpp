@@ -12,6 +12,21 @@ constexpr auto kKeys = "keys";
 constexpr auto kGroups = "groups";
 constexpr auto kName = "name";
 
+/// Key names repeat across groups (every document of a record has the same dozen keys). Groups hold one shared copy
+/// of each name, so that a lookup compares against a few strings that stay in the cache rather than against a copy
+/// of its own in every group. The pool is per thread, as the reading of a record may happen off the GUI thread, and
+/// stops growing at a size that no record format comes near.
+QString sharedKeyName(const QString& name)
+{
+    constexpr int kMaxNames = 4096;
+    thread_local QSet<QString> names;
+    if (const auto found = names.constFind(name); found != names.constEnd())
+        return *found;
+    if (names.size() < kMaxNames)
+        names.insert(name);
+    return name;
+}
+
 } // namespace
 
 const QString* SyncSettingsGroup::value(const QString& key) const
@@ -62,7 +77,7 @@ bool SyncSettingsGroup::setValue(const QString& key, const QString& value)
     const auto found = findKey(key);
     const int index = int(found - m_keys.constBegin());
     if (found == m_keys.constEnd() || found->name != key) {
-        m_keys.insert(index, {key, value});
+        m_keys.insert(index, {sharedKeyName(key), value});
         return true;
     }
     if (found->value == value)
@@ -145,7 +160,7 @@ std::optional<SyncSettingsGroup> SyncSettingsGroup::fromJson(const QJsonObject& 
     for (auto key = keyObject.constBegin(); key != keyObject.constEnd(); ++key) {
         if (!key.value().isString() || key.key().isEmpty())
             return {};
-        group.m_keys.append({key.key(), key.value().toString()});
+        group.m_keys.append({sharedKeyName(key.key()), key.value().toString()});
     }
 
     const QJsonValue groups = object.value(kGroups);

@@ -33,19 +33,21 @@ constexpr auto kIsNewCreate = "isNewCreate";
 constexpr auto kForceSave = "forceSave";
 } // namespace AreaKey
 
+// Texts without allocation of their own: an area of many documents writes each of them once per document.
 namespace ItemKey {
-constexpr auto kId = "id";
-constexpr auto kTitle = "title";
-constexpr auto kPageType = "pageType";
-constexpr auto kTabIndex = "tabIndex";
-constexpr auto kSuffix = "suffix";
-constexpr auto kFilePath = "filePath";
-constexpr auto kFileSize = "fileSize";
-constexpr auto kFileType = "fileType"; // Never written; older records may hold it, and it is read into nothing.
-constexpr auto kLock = "bLock";
-constexpr auto kCrash = "bCrash";
-constexpr auto kItemType = "itemType";
-constexpr auto kItemCount = "itemCount";
+const QString kId = QStringLiteral("id");
+const QString kTitle = QStringLiteral("title");
+const QString kPageType = QStringLiteral("pageType");
+const QString kTabIndex = QStringLiteral("tabIndex");
+const QString kSuffix = QStringLiteral("suffix");
+const QString kFilePath = QStringLiteral("filePath");
+const QString kFileSize = QStringLiteral("fileSize");
+// Never written; older records may hold it, and it is read into nothing.
+const QString kFileType = QStringLiteral("fileType");
+const QString kLock = QStringLiteral("bLock");
+const QString kCrash = QStringLiteral("bCrash");
+const QString kItemType = QStringLiteral("itemType");
+const QString kItemCount = QStringLiteral("itemCount");
 } // namespace ItemKey
 
 constexpr auto kExtendPrefix = QLatin1String("extend_");

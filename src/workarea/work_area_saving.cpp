@@ -35,13 +35,12 @@ bool isUntouchedDefaultArea(const KVelkaWorkArea& area)
            && area.getData().deviceType == manager->getDeviceType();
 }
 
-/// Writes the area's items below the current group, the area's own, and answers the keys written. An item that may
-/// not be stored is noted for deletion instead.
-QSet<QString> writeItems(ISyncSettingsData* data, const QHash<QString, QPointer<KVelkaWorkAreaItem>>& items,
-                         QStringList& removedItemIds, const QString& areaGroup, bool residual)
+/// Writes the area's items below the current group, the area's own, and adds the keys written to `written` unless it
+/// is null. An item that may not be stored is noted for deletion instead.
+void writeItems(ISyncSettingsData* data, const QHash<QString, QPointer<KVelkaWorkAreaItem>>& items,
+                QStringList& removedItemIds, const QString& areaGroup, bool residual, QSet<QString>* written)
 {
     const bool residualSaving = KCrossTerminalPanelConfig::isResidualSettingSaveEnabled();
-    QSet<QString> written;
     for (const auto& item : items) {
         if (!item)
             continue;
@@ -59,12 +58,12 @@ QSet<QString> writeItems(ISyncSettingsData* data, const QHash<QString, QPointer<
 
         KSyncSettingsGroupGuard itemGroup(data, itemId);
         serializeRecoverItem(data, &record);
-        written.insert(itemId);
+        if (written)
+            written->insert(itemId);
         if (residual)
             logInfo("%1, serialize workarea-uid: %2 uid: %3 titleName: %4, suffix: %5, pageType: %6",
                     "KVelkaWorkArea::serialize", areaGroup, record.id, record.title, record.suffix, record.pageType);
     }
-    return written;
 }
 
 /// The item groups that a write deletes: the invalid ones, and those of removed items unless another writer's record
@@ -209,9 +208,12 @@ void KVelkaWorkArea::serialize(ISyncSettingsController* controller)
     Serialize(data, &m_data);
     data->setValue(RecordKey::kLastVisible, KVelkaWorkAreaHelper::boolToString(m_visible));
 
-    const QSet<QString> written = writeItems(data, m_items, m_removedItemIds, group, m_residual);
-    // An item that was missing from the record at the last load is stored now, so its group goes when it goes.
-    if (ownRecord)
+    // An item that was missing from the record at the last load is stored now, so its group goes when it goes. Only
+    // then are the written keys needed.
+    const bool dropStored = ownRecord && !m_unstoredItemIds.isEmpty();
+    QSet<QString> written;
+    writeItems(data, m_items, m_removedItemIds, group, m_residual, dropStored ? &written : nullptr);
+    if (dropStored)
         m_unstoredItemIds.erase(std::remove_if(m_unstoredItemIds.begin(), m_unstoredItemIds.end(),
                                                [&](const QString& id) { return written.contains(id); }),
                                 m_unstoredItemIds.end());
