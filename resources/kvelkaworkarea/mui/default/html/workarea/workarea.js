@@ -3,7 +3,9 @@
 
 const COLOURS = ['', '#2f6fde', '#18a058', '#e3a008', '#e5533d', '#9b51e0', '#0ea5a5', '#6b7280'];
 
-const state = {areas: [], selectedId: null, tags: [], renamingId: null, paletteId: null, independent: false};
+const state = {
+    areas: [], selectedId: null, tags: [], renamingId: null, paletteId: null, independent: false, rendering: false,
+};
 const $ = id => document.getElementById(id);
 const el = kvelka.element;
 
@@ -29,7 +31,13 @@ function areaMark(area) {
 
 function renderAreas() {
     const list = $('areas');
-    list.replaceChildren();
+    // Taking out a focused name field blurs it; that is no end of the renaming.
+    state.rendering = true;
+    try {
+        list.replaceChildren();
+    } finally {
+        state.rendering = false;
+    }
     if (state.areas.length === 0) {
         list.append(el('li', {className: 'empty-state'},
             el('div', {className: 'title', text: 'No work areas yet'}),
@@ -64,7 +72,10 @@ function renderArea(area) {
             else if (event.key === 'Escape')
                 cancelRename();
         });
-        input.addEventListener('blur', () => finishRename(area, input.value));
+        input.addEventListener('blur', () => {
+            if (!state.rendering)
+                finishRename(area, input.value);
+        });
         text.append(input);
         requestAnimationFrame(() => { input.focus(); input.select(); });
     } else {
@@ -84,7 +95,7 @@ function renderArea(area) {
         actions.append(action('Move up (Alt+↑)', '↑', () => moveArea(area.workAreaId, -1)));
         actions.append(action('Move down (Alt+↓)', '↓', () => moveArea(area.workAreaId, 1)));
     }
-    actions.append(action('Remove (Del)', '🗑', () => removeArea(area), ' danger'));
+    actions.append(action('Remove (Del)', '✕', () => removeArea(area), ' danger'));
     row.append(actions);
     if (state.paletteId !== area.workAreaId)
         return row;
