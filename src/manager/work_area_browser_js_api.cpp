@@ -398,8 +398,7 @@ void KVelkaWorkAreaBrowserJsApi::popupMenu(KxWebViewJSContext& context)
     auto* manager = KVelkaWorkAreaManager::instance();
     KVelkaWorkAreaMenuActionManager* menus = manager ? manager->getWorkAreaMenuActionManager() : nullptr;
     if (menus)
-        menus->popupMenu(param(context, QStringLiteral("workAreaId")), param(context, QStringLiteral("tagId")), {},
-                         {});
+        menus->popupMenu(param(context, QStringLiteral("workAreaId")), param(context, QStringLiteral("tagId")), {}, {});
 }
 
 void KVelkaWorkAreaBrowserJsApi::getGeomtry(KxWebViewJSContext& context)

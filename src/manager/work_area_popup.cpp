@@ -114,9 +114,9 @@ QString KVelkaWorkAreaBrowser::getStartupUrl()
     if (!QFileInfo::exists(address))
         address = resources.filePath(plx::tovc::value(QStringLiteral("VelkaWorkArea"), QStringLiteral("relativeUrl")));
     address += QStringLiteral("?lang=%1").arg(plx::i18n::language(2, true));
-    address += QStringLiteral("&disableGlobalInfoCollect=%1")
-                   .arg(plx::product::isDisableGlobalInfocollect(true) ? QStringLiteral("true")
-                                                                       : QStringLiteral("false"));
+    address +=
+        QStringLiteral("&disableGlobalInfoCollect=%1")
+            .arg(plx::product::isDisableGlobalInfocollect(true) ? QStringLiteral("true") : QStringLiteral("false"));
     url = address;
     return url;
 }
@@ -213,8 +213,9 @@ void KVelkaWorkAreaWidget::closeWidget()
 {
     logInfo(kAddOnLog, "%1", KVELKA_DECORATED_NAME);
     if (isVisible()) {
-        postWorkAreaEvent(WorkAreaEvent::OperationResult,
-                          m_browser->isOperationDuring() ? QStringLiteral("operation") : QStringLiteral("no_operation"));
+        postWorkAreaEvent(WorkAreaEvent::OperationResult, m_browser->isOperationDuring()
+                                                              ? QStringLiteral("operation")
+                                                              : QStringLiteral("no_operation"));
         if (m_openTimer.isValid()) {
             const qint64 elapsed = m_openTimer.elapsed();
             m_openTimer.invalidate();

@@ -78,13 +78,15 @@ protected:
                                               " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
                                    .arg(quoted(selector));
         QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; })) << selector.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
+            << selector.toStdString();
         QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
     }
 
     static QString quoted(const QString& text)
     {
-        return QStringLiteral("'%1'").arg(QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        return QStringLiteral("'%1'").arg(QString(text)
+                                              .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                                               .replace(QLatin1Char('\''), QStringLiteral("\\'")));
     }
 
@@ -109,7 +111,8 @@ TEST_F(Popup, AreaIsCreatedRenamedRecolouredAndSwitchedToByClicks)
     click(page, QStringLiteral("#create"));
     ASSERT_TRUE(waitUntil([&] { return manager().getWorkAreaList().size() == before + 1; }));
     // A new area starts with its name open for editing.
-    ASSERT_TRUE(waitUntil([&] { return evaluate(page, QStringLiteral("document.activeElement.className")) == "rename"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return evaluate(page, QStringLiteral("document.activeElement.className")) == "rename"; }));
     const QString name = QStringLiteral("<img src=x onerror=\"document.title='hacked'\">");
     evaluate(page, QStringLiteral("document.activeElement.select()"));
     QTest::keyClicks(page->focusProxy(), name);
@@ -118,9 +121,9 @@ TEST_F(Popup, AreaIsCreatedRenamedRecolouredAndSwitchedToByClicks)
     ASSERT_TRUE(waitUntil([&] { return (area = areaNamed(name)); }));
     const QString row = QStringLiteral("#areas [data-id=\"%1\"]").arg(area->getUid());
     ASSERT_TRUE(waitUntil([&] {
-        return evaluate(page, QStringLiteral("(document.querySelector(%1 + ' .title') || {}).textContent")
-                                  .arg(quoted(row)))
-            == name;
+        return evaluate(page,
+                        QStringLiteral("(document.querySelector(%1 + ' .title') || {}).textContent").arg(quoted(row)))
+               == name;
     }));
     EXPECT_EQ(evaluate(page, QStringLiteral("document.querySelectorAll('img:not([src^=\"data:\"])').length")), 0);
     EXPECT_NE(evaluate(page, QStringLiteral("document.title")), "hacked");
@@ -140,8 +143,8 @@ TEST_F(Popup, APopupThatGaveWayStaysClosedUntilAskedAgain)
     ASSERT_TRUE(first);
     KVelkaMainWindow* other = newWindow();
     QObject* shown = nullptr;
-    QMetaObject::invokeMethod(&manager(), "notifyPopup", Q_RETURN_ARG(QObject*, shown),
-                              Q_ARG(KVelkaMainWindow*, other), Q_ARG(QRect, QRect(10, 10, 20, 20)));
+    QMetaObject::invokeMethod(&manager(), "notifyPopup", Q_RETURN_ARG(QObject*, shown), Q_ARG(KVelkaMainWindow*, other),
+                              Q_ARG(QRect, QRect(10, 10, 20, 20)));
     ASSERT_TRUE(shown);
     EXPECT_FALSE(first->isVisible());
     // The page's own wish alone no longer shows it.
