@@ -141,6 +141,23 @@ QJsonObject tagObject(KVelkaWorkAreaItem* item, const QString& activeItemId, KVe
     };
 }
 
+/// Sets one text field of the area of "workAreaId" to the parameter `key`; success, or no result for an unknown
+/// area or, with `refusedWhenIndependent`, in independent mode.
+void setAreaField(KxWebViewJSContext& context, QString KVelkaWorkAreaData::*field, const QString& key,
+                  bool refusedWhenIndependent)
+{
+    auto* manager = KVelkaWorkAreaManager::instance();
+    if (!manager || (refusedWhenIndependent && manager->isIndependentMode()))
+        return;
+    KVelkaWorkArea* area = manager->getWorkArea(param(context, QStringLiteral("workAreaId")));
+    if (!area)
+        return;
+    KVelkaWorkAreaData data = area->getData();
+    data.*field = param(context, key);
+    area->setData(data);
+    setResult(context, true);
+}
+
 } // namespace
 
 KVelkaWorkAreaBrowserJsApi::KVelkaWorkAreaBrowserJsApi(KVelkaWorkAreaBrowser* /*browser*/,
@@ -267,14 +284,7 @@ void KVelkaWorkAreaBrowserJsApi::getTagList(KxWebViewJSContext& context)
 
 void KVelkaWorkAreaBrowserJsApi::setWorkAreaCustomColor(KxWebViewJSContext& context)
 {
-    auto* manager = KVelkaWorkAreaManager::instance();
-    KVelkaWorkArea* area = manager ? manager->getWorkArea(param(context, QStringLiteral("workAreaId"))) : nullptr;
-    if (!area)
-        return;
-    KVelkaWorkAreaData data = area->getData();
-    data.color = param(context, QStringLiteral("customColor"));
-    area->setData(data);
-    setSuccessResult(context);
+    setAreaField(context, &KVelkaWorkAreaData::color, QStringLiteral("customColor"), false);
 }
 
 void KVelkaWorkAreaBrowserJsApi::openNewWindow(KxWebViewJSContext& context)
@@ -315,30 +325,12 @@ void KVelkaWorkAreaBrowserJsApi::closeWorkArea(KxWebViewJSContext& /*context*/)
 
 void KVelkaWorkAreaBrowserJsApi::renameWorkArea(KxWebViewJSContext& context)
 {
-    auto* manager = KVelkaWorkAreaManager::instance();
-    if (!manager || manager->isIndependentMode())
-        return;
-    KVelkaWorkArea* area = manager->getWorkArea(param(context, QStringLiteral("workAreaId")));
-    if (!area)
-        return;
-    KVelkaWorkAreaData data = area->getData();
-    data.name = param(context, QStringLiteral("name"));
-    area->setData(data);
-    setSuccessResult(context);
+    setAreaField(context, &KVelkaWorkAreaData::name, QStringLiteral("name"), true);
 }
 
 void KVelkaWorkAreaBrowserJsApi::renameWorkAreaDevice(KxWebViewJSContext& context)
 {
-    auto* manager = KVelkaWorkAreaManager::instance();
-    if (!manager || manager->isIndependentMode())
-        return;
-    KVelkaWorkArea* area = manager->getWorkArea(param(context, QStringLiteral("workAreaId")));
-    if (!area)
-        return;
-    KVelkaWorkAreaData data = area->getData();
-    data.deviceName = param(context, QStringLiteral("deviceName"));
-    area->setData(data);
-    setSuccessResult(context);
+    setAreaField(context, &KVelkaWorkAreaData::deviceName, QStringLiteral("deviceName"), true);
 }
 
 void KVelkaWorkAreaBrowserJsApi::removeWorkArea(KxWebViewJSContext& context)

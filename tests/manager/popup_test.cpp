@@ -1,15 +1,20 @@
+#include "manager/work_area_browser_js_api.h"
 #include "manager/work_area_manager.h"
 #include "manager/work_area_popup.h"
 
+#include "frame/application.h"
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
 #include "support/display.h"
 #include "support/wait.h"
+#include "uikit/web_view_js_context.h"
 #include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_item.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -139,21 +144,71 @@ TEST_F(Popup, AreaIsCreatedRenamedRecolouredAndSwitchedToByClicks)
 
 TEST_F(Popup, APopupThatGaveWayStaysClosedUntilAskedAgain)
 {
+    KVelkaMainWindow* other = newWindow();
+    window()->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return application().currentMainWindow() == window(); }));
     KVelkaWorkAreaWidget* first = open();
     ASSERT_TRUE(first);
-    KVelkaMainWindow* other = newWindow();
+    ASSERT_TRUE(first->isVisible());
     QObject* shown = nullptr;
     QMetaObject::invokeMethod(&manager(), "notifyPopup", Q_RETURN_ARG(QObject*, shown), Q_ARG(KVelkaMainWindow*, other),
                               Q_ARG(QRect, QRect(10, 10, 20, 20)));
     ASSERT_TRUE(shown);
     EXPECT_FALSE(first->isVisible());
-    // The page's own wish alone no longer shows it.
+    // The page's own wish alone, as when its page loads again, no longer shows it.
+    first->onBrowserQuerySetVisible(false);
     first->onBrowserQuerySetVisible(true);
     EXPECT_FALSE(first->isVisible());
 
     QMetaObject::invokeMethod(&manager(), "notifyPopup", Q_RETURN_ARG(QObject*, shown),
                               Q_ARG(KVelkaMainWindow*, nullptr), Q_ARG(QRect, QRect()));
     EXPECT_EQ(shown, nullptr);
+}
+
+/// The page's methods called directly, without a page: what they answer for ids that exist and ids that do not.
+class PageMethods : public WithWindows
+{
+protected:
+    /// The answer's "result" text; empty when the method set none.
+    static QString answer(const QString& method, const QJsonObject& params)
+    {
+        KVelkaWorkAreaBrowserJsApi api(nullptr, nullptr, nullptr);
+        KxWebViewJSContext context(method, params);
+        EXPECT_TRUE(
+            QMetaObject::invokeMethod(&api, method.toLatin1().constData(), Q_ARG(KxWebViewJSContext&, context)));
+        const Json::Value& result = context.result();
+        return result.isObject() && result.isMember("result") ? QString::fromStdString(result["result"].asString())
+                                                              : QString();
+    }
+};
+
+TEST_F(PageMethods, AnswerWhatTheirWorkAreaFunctionDid)
+{
+    KVelkaWorkArea* area = currentArea();
+    // An item whose tab is not there yet, as while a stored document is being reopened.
+    KVelkaWorkAreaItem* reopening = addStoredItem(area, writeDocument(QStringLiteral("later.txt")));
+    const QString id = area->getUid();
+    const QString failure = QStringLiteral("{\"isSuccess\":false}");
+    const QString success = QStringLiteral("{\"isSuccess\":true}");
+    struct Case
+    {
+        const char* method;
+        QJsonObject params;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"openTag", {{"workAreaId", "no-such-area"}, {"tagId", reopening->getRecoverItem().id}}, failure},
+        {"openTag", {{"workAreaId", id}, {"tagId", "no-such-item"}}, failure},
+        {"openTag", {{"workAreaId", id}, {"tagId", reopening->getRecoverItem().id}}, success},
+        {"switchWorkAreaWindow", {{"workAreaId", "no-such-area"}}, failure},
+        {"removeWorkArea", {{"workAreaId", "no-such-area"}}, failure},
+        {"renameWorkArea", {{"workAreaId", "no-such-area"}, {"name", "x"}}, QString()},
+        {"setWorkAreaCustomColor", {{"workAreaId", id}, {"customColor", "#e5533d"}}, success},
+        {"getAnchorPos", {}, QStringLiteral("{\"x\":-1,\"y\":-1}")},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(answer(QString::fromLatin1(test.method), test.params), test.expected) << test.method;
+    EXPECT_EQ(area->getData().color, QLatin1String("#e5533d"));
 }
 
 } // namespace
