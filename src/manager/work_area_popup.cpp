@@ -16,6 +16,7 @@
 #include "uikit/draw_helper.h"
 #include "uikit/lite_style.h"
 #include "uikit/shadow_border.h"
+#include "uikit/web_view_container.h"
 
 #include <QCursor>
 #include <QDir>
@@ -321,6 +322,11 @@ void KVelkaWorkAreaWidget::mousePressEvent(QMouseEvent* event)
 void KVelkaWorkAreaWidget::showEvent(QShowEvent* /*event*/)
 {
     beforeShow();
+    // The keyboard goes to the page at once, so that its keys and Esc work without a click first.
+    activateWindow();
+    KVelkaBrowserWidgetBase* browser = m_browser->webView();
+    if (QWidget* view = browser ? browser->container()->getWebView() : nullptr)
+        view->setFocus(Qt::PopupFocusReason);
 }
 
 void KVelkaWorkAreaWidget::hideEvent(QHideEvent* /*event*/)
