@@ -27,7 +27,6 @@
 #include <QSaveFile>
 #include <QWindow>
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -207,7 +206,6 @@ KVelkaMainWindow* KVelkaApplication::createMainWindow()
 {
     auto* window = new KVelkaMainWindow(d->startup->headerBarMode());
     d->windows.append(window);
-    connect(window, &QObject::destroyed, this, &KVelkaApplication::mainWindowClosed);
     connect(
         window->centralArea()->subPages(), &KVelkaSubPages::subPageAdded, this,
         [this, guard = QPointer<KVelkaMainWindow>(window)] {
@@ -357,15 +355,11 @@ void KVelkaApplication::setCurrentMainWindow(KVelkaMainWindow* window)
     emit currentMainWindowChanged(window);
 }
 
-void KVelkaApplication::mainWindowClosed(QObject* window)
+void KVelkaApplication::mainWindowClosed(KVelkaMainWindow* window)
 {
     const int before = d->windows.size();
-    // From `destroyed` the window is only a QObject by now, and its guard has already cleared.
-    d->windows.erase(std::remove_if(d->windows.begin(), d->windows.end(),
-                                    [window](const QPointer<KVelkaMainWindow>& entry) {
-                                        return !entry || static_cast<QObject*>(entry.data()) == window;
-                                    }),
-                     d->windows.end());
+    d->windows.removeAll(nullptr);
+    d->windows.removeAll(window);
     if (d->windows.size() == before && d->current != window)
         return;
     if (!d->current || d->current == window) {

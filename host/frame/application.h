@@ -89,7 +89,7 @@ signals:
 private:
     friend class KVelkaMainWindow;
     void setCurrentMainWindow(KVelkaMainWindow* window);
-    void mainWindowClosed(QObject* window);
+    void mainWindowClosed(KVelkaMainWindow* window);
     void beginOpeningFiles();
     void endOpeningFiles();
     /// The sub-page of a document open in any window, or null.

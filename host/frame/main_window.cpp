@@ -69,7 +69,12 @@ KVelkaMainWindow::KVelkaMainWindow(int headerBarMode)
     updateTitle();
 }
 
-KVelkaMainWindow::~KVelkaMainWindow() = default;
+KVelkaMainWindow::~KVelkaMainWindow()
+{
+    // Told here, while this is still a main window: by `destroyed` only a QWidget would be left of it.
+    if (auto* app = KVelkaApplication::instance())
+        app->mainWindowClosed(this);
+}
 
 KVelkaCentralArea* KVelkaMainWindow::centralArea() const
 {

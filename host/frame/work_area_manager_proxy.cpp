@@ -8,6 +8,7 @@
 #include "frame/sub_page.h"
 #include "frame/tab.h"
 #include "runtime/settings.h"
+#include "uikit/js_core.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,13 @@ namespace {
 constexpr auto kLibraryName = "libkvelkaworkarea.so";
 constexpr auto kAutoRecoverGroup = "Application Settings";
 constexpr auto kAutoRecoverKey = "autorecoverpage";
+/// The name by which pages reach the add-on's script object.
+constexpr auto kPanelScriptObject = "crossTerminalPanel";
 
 using VoidFunction = void (*)();
 using NameFunction = int (*)(char*, int);
+using AddressFunction = quintptr (*)();
+using ScriptRegistration = HRESULT (*)(void*, void*);
 
 /// The address of an export of the program itself: the add-on's tests link its objects into the program.
 void* programSymbol(const char* name)
@@ -41,8 +46,8 @@ struct KVelkaWorkAreaManagerProxy::Exports
     NameFunction managerName = nullptr;
     VoidFunction registerPanel = nullptr;
     VoidFunction registerSoftbusCenter = nullptr;
-    /// Held for the script core and the app entry, which the frame does not have yet.
-    void* extensionJsApi = nullptr;
+    AddressFunction extensionJsApi = nullptr;
+    /// Held for the app entry, which the frame does not have yet.
     void* appEntryObject = nullptr;
 
     template<typename Resolve>
@@ -53,7 +58,7 @@ struct KVelkaWorkAreaManagerProxy::Exports
         managerName = reinterpret_cast<NameFunction>(find("GetManagerName"));
         registerPanel = reinterpret_cast<VoidFunction>(find("RegisterCrossTerminalPanelImpl"));
         registerSoftbusCenter = reinterpret_cast<VoidFunction>(find("RegisterSoftbusCenterManagerImpl"));
-        extensionJsApi = find("GetExtensionJsApiObj");
+        extensionJsApi = reinterpret_cast<AddressFunction>(find("GetExtensionJsApiObj"));
         appEntryObject = find("GetAppEntryObject");
     }
 
@@ -125,10 +130,27 @@ bool KVelkaWorkAreaManagerProxy::load(const QString& libraryPath)
         exports->registerPanel();
     if (exports->registerSoftbusCenter)
         exports->registerSoftbusCenter();
+    registerScriptExtension(*exports);
     m_exports = std::move(exports);
     m_loadError.clear();
     frame_log::info(frame_log::format("work-area add-on loaded: %1", QString::fromLatin1(name)));
     return true;
+}
+
+void KVelkaWorkAreaManagerProxy::registerScriptExtension(const Exports& exports)
+{
+    // Once a process: the script object lives as long as the process, across loads of the manager.
+    if (m_scriptExtensionRegistered || !exports.extensionJsApi || !zaduvor::GetVNOJSCore())
+        return;
+    const auto registration = reinterpret_cast<ScriptRegistration>(exports.extensionJsApi());
+    if (!registration)
+        return;
+    KJSHostTypeInfo info{QString::fromLatin1(kPanelScriptObject)};
+    const HRESULT result = registration(&info, nullptr);
+    m_scriptExtensionRegistered = true;
+    if (!succeeded(result))
+        frame_log::warning(
+            frame_log::format("the add-on's script object was not registered: %1", QString::number(result)));
 }
 
 void KVelkaWorkAreaManagerProxy::unload()

@@ -77,10 +77,13 @@ private:
     struct Exports;
     template<typename... Args>
     bool call(const char* method, QGenericReturnArgument result, Args... args) const;
+    /// Hands the add-on's script object to the script core, when both are there.
+    void registerScriptExtension(const Exports& exports);
 
     std::unique_ptr<Exports> m_exports;
     QPointer<QObject> m_manager;
     QString m_loadError;
     mutable QSet<QByteArray> m_missingMethods;
     bool m_manualRecoverDone = false;
+    bool m_scriptExtensionRegistered = false;
 };

@@ -8,6 +8,7 @@
 #include "uikit/cache_files.h"
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/dc_info.h"
+#include "uikit/js_core.h"
 #include "uikit/plugin_manager.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ struct KCoreApplication::Services
         , cacheFiles(new KCacheFileManager(parent))
         , plugins(new KPluginManager(parent))
         , cloud(new KCloudSvrProxy(account, parent))
+        , scriptCore(new KJSCore(parent))
     {
     }
 
@@ -43,6 +45,7 @@ struct KCoreApplication::Services
     KCacheFileManager* cacheFiles;
     KPluginManager* plugins;
     KCloudSvrProxy* cloud;
+    KJSCore* scriptCore;
     QTranslator translator;
 };
 

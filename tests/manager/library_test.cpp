@@ -1,9 +1,11 @@
 // Loads the built library the way the frame does, by its exports alone.
 
 #include "frame/application.h"
+#include "frame/work_area_manager_proxy.h"
 #include "host/uikit/with_application.h"
 #include "runtime/dirs.h"
 #include "support/temporary_home.h"
+#include "uikit/js_core.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -106,9 +108,28 @@ TEST_F(Library, LoadingItAndCreatingTheManagerReadNoFileAndStartNoThread)
 TEST_F(Library, ExportsOnlyTheEntryPoints)
 {
     ASSERT_TRUE(library.load());
-    for (const char* entry : {"CreateManagerImpl", "DeleteManagerImpl", "GetManagerName"})
+    for (const char* entry : {"CreateManagerImpl", "DeleteManagerImpl", "GetManagerName", "GetExtensionJsApiObj"})
         EXPECT_NE(library.resolve(entry), nullptr) << entry;
     for (const char* hidden : {"_ZN21KVelkaWorkAreaManager8instanceEv",
                                "_Z17postWorkAreaEvent13WorkAreaEventRK7QStringRK4QMapIS0_8QVariantE"})
         EXPECT_EQ(library.resolve(hidden), nullptr) << hidden;
+}
+
+TEST_F(Library, LoadedByTheFrameItsPanelScriptObjectReachesTheScriptCoreOnce)
+{
+    KJSCore* core = zaduvor::GetVNOJSCore();
+    ASSERT_TRUE(core);
+    auto* proxy = application.workAreaManagerProxy();
+    ASSERT_TRUE(proxy->load(libraryPath())) << proxy->loadError().toStdString();
+    IJSExtentionObject* object = core->extension("crossTerminalPanel");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(core->methods("crossTerminalPanel").size(), 12);
+    const quint32 references = object->AddRef() - 1;
+    object->Release();
+
+    proxy->unload();
+    ASSERT_TRUE(proxy->load(libraryPath()));
+    EXPECT_EQ(object->AddRef() - 1, references);
+    object->Release();
+    proxy->unload();
 }
