@@ -390,11 +390,6 @@ void KVelkaWorkAreaManager::onPopupWidgetDestory(QObject* /*popup*/)
 {
 }
 
-void KVelkaWorkAreaManager::onHookMouseEvent(int /*code*/, quintptr /*message*/, qintptr /*data*/)
-{
-    // Only a shown popup acts on presses, and this manager has shown none.
-}
-
 void KVelkaWorkAreaManager::onUserSettingChanged()
 {
 }

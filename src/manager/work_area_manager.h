@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -20,6 +21,7 @@ class KVelkaWorkArea;
 class KVelkaWorkAreaItem;
 class KVelkaWorkAreaMenuActionManager;
 class KVelkaWorkAreaThumbnailMgr;
+class KVelkaWorkAreaWidget;
 class KVelkaWorkAreaSettingsChangedHandler;
 class KVelkaWorkAreaSettingsWrapper;
 class KVelkaWorkAreas;
@@ -199,6 +201,13 @@ public:
     /// outside it.
     void onHookMouseEvent(int code, quintptr message, qintptr data);
 
+    /// The work-area popup below a window's corner button (work_area_manager_popup.cpp). Shows the window's popup
+    /// at the button, `anchor` in global coordinates; null before `init` and for a null window.
+    Q_INVOKABLE QObject* notifyPopup(KVelkaMainWindow* window, QRect anchor);
+    Q_INVOKABLE void notifyPopoff(KVelkaMainWindow* window);
+    bool isWorkAreaPopupVisible() const;
+    void refreshDeviceTags(const QString& json);
+
 signals:
     void sigWorkAreaDataChanged(KVelkaWorkArea* area);
     void sigFileLabelMessageNotice(QString message);
@@ -231,6 +240,9 @@ private:
     KVelkaWorkAreaSettingsChangedHandler* m_settingsChangedHandler = nullptr;
     KVelkaWorkAreaMenuActionManager* m_menuActionManager = nullptr;
     KVelkaWorkAreaThumbnailMgr* m_thumbnailMgr = nullptr;
+    /// A window's popup lives as long as the window; its entry stays until a popup for the same address replaces it.
+    QHash<KVelkaMainWindow*, QPointer<KVelkaWorkAreaWidget>> m_popups;
+    QPointer<KVelkaWorkAreaWidget> m_currentPopup;
     bool m_enableCreateWorkArea = true;
     bool m_crashed = false;
     bool m_initialized = false;

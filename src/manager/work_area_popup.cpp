@@ -1,0 +1,337 @@
+#include "manager/work_area_popup.h"
+
+#include "manager/telemetry.h"
+#include "manager/work_area_browser_js_api.h"
+#include "platform/decorated_name.h"
+#include "workarea/log.h"
+#include "workarea/work_area.h"
+#include "workarea/work_area_helper.h"
+
+#include "frame/application.h"
+#include "frame/browser_widget.h"
+#include "frame/main_window.h"
+#include "runtime/config.h"
+#include "runtime/i18n.h"
+#include "runtime/product.h"
+#include "uikit/draw_helper.h"
+#include "uikit/lite_style.h"
+#include "uikit/shadow_border.h"
+#include "uikit/web_view_container.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kManagerControl = KVelkaMultiControlBool::registerControlType(QStringLiteral("workAreaPopupManager"));
+const int kPageControl = KVelkaMultiControlBool::registerControlType(QStringLiteral("workAreaPopupPage"));
+
+bool isHookBlocked()
+{
+    return KVelkaWorkAreaHelper::readPluginRegistryValue(QStringLiteral("isBlockHook")).toBool();
+}
+
+bool isButtonDownMessage(quintptr message)
+{
+    switch (message) {
+    case 513: // left
+    case 516: // right
+    case 519: // middle
+    case 523: // extra
+    case 161: // the same four on a window's frame
+    case 164:
+    case 167:
+    case 171:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// The browser
+
+KVelkaWorkAreaBrowser::KVelkaWorkAreaBrowser(QWidget* parent)
+    : QWidget(parent)
+    , m_creator(new KVelkaBrowserCreator(this))
+{
+    connect(m_creator, &KVelkaBrowserCreator::createSucceeded, this, &KVelkaWorkAreaBrowser::onCreateSucceeded);
+    CreateVelkaBrowserWidget(this, m_creator, QStringLiteral("kvelka_work_area_browser"),
+                             KxWebViewCefJsApiFlag::Bridge);
+}
+
+KVelkaWorkAreaBrowser::~KVelkaWorkAreaBrowser() = default;
+
+void KVelkaWorkAreaBrowser::initBrowser()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_creator->isCreateSucceeded() && m_webView)
+        loadPage();
+    else
+        m_loadPending = true;
+}
+
+void KVelkaWorkAreaBrowser::onCreateSucceeded(KVelkaBrowserWidgetBase* webView)
+{
+    m_webView = webView;
+    m_webView->setContextMenuEnabled(false);
+    if (m_loadPending) {
+        m_loadPending = false;
+        loadPage();
+    }
+    if (m_anchorPending && m_creator->isCreateSucceeded() && m_webView) {
+        m_anchorPending = false;
+        m_webView->setProperty("anchor", QVariant(m_anchor));
+    }
+}
+
+void KVelkaWorkAreaBrowser::loadPage()
+{
+    m_webView->setOption(KVelkaBrowserWidgetBase::FocusOnLoad, true);
+    m_webView->setStartupUrl(getStartupUrl());
+    connect(m_webView, &KVelkaBrowserWidgetBase::creatingApi, this, &KVelkaWorkAreaBrowser::onCreatingApi,
+            Qt::DirectConnection);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webView);
+    m_webView->start(true);
+}
+
+QString KVelkaWorkAreaBrowser::getStartupUrl()
+{
+    static QString url;
+    if (!url.isEmpty())
+        return url;
+    const QDir resources(KVelkaWorkAreaHelper::getResourcesDir());
+    QString address = resources.filePath(QStringLiteral("mui/default/html/workarea/index.html"));
+    if (!QFileInfo::exists(address))
+        address = resources.filePath(plx::tovc::value(QStringLiteral("VelkaWorkArea"), QStringLiteral("relativeUrl")));
+    address += QStringLiteral("?lang=%1").arg(plx::i18n::language(2, true));
+    address +=
+        QStringLiteral("&disableGlobalInfoCollect=%1")
+            .arg(plx::product::isDisableGlobalInfocollect(true) ? QStringLiteral("true") : QStringLiteral("false"));
+    url = address;
+    return url;
+}
+
+void KVelkaWorkAreaBrowser::onCreatingApi(KxWebViewContainer* container, QObject** api)
+{
+    m_pageApi = new KVelkaWorkAreaBrowserJsApi(this, container, m_webView);
+    connect(m_pageApi, &KVelkaWorkAreaBrowserJsApi::queryClose, this, &KVelkaWorkAreaBrowser::queryClose);
+    connect(m_pageApi, &KVelkaWorkAreaBrowserJsApi::querySetVisible, this, &KVelkaWorkAreaBrowser::querySetVisible);
+    *api = m_pageApi.data();
+}
+
+void KVelkaWorkAreaBrowser::setAnchorRect(const QRect& anchor)
+{
+    if (m_creator->isCreateSucceeded() && m_webView) {
+        m_webView->setProperty("anchor", QVariant(anchor));
+        return;
+    }
+    m_anchorPending = true;
+    m_anchor = anchor;
+}
+
+bool KVelkaWorkAreaBrowser::isOperationDuring() const
+{
+    return m_webView && m_webView->property("isOperationDuring").toBool();
+}
+
+void KVelkaWorkAreaBrowser::resetOperation()
+{
+    if (m_webView)
+        m_webView->setProperty("isOperationDuring", false);
+}
+
+void KVelkaWorkAreaBrowser::refreshPage(const QString& /*workAreaId*/)
+{
+    if (m_pageApi)
+        m_pageApi->refreshPage();
+}
+
+void KVelkaWorkAreaBrowser::refreshDeviceTags(const QString& json)
+{
+    if (m_pageApi)
+        m_pageApi->refreshDeviceTags(json);
+}
+
+// The popup
+
+KVelkaWorkAreaWidget::KVelkaWorkAreaWidget(KVelkaMainWindow* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    KDrawHelper::regUISurface(this, QStringLiteral("kvelkaworkarea"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_browser = new KVelkaWorkAreaBrowser(this);
+    layout->addWidget(m_browser);
+    resize(KLiteStyle::dpiScaledSize(QSize(1050, 560)));
+    m_browser->initBrowser();
+    connect(m_browser, &KVelkaWorkAreaBrowser::queryClose, this, &KVelkaWorkAreaWidget::onBrowserQueryClose,
+            Qt::QueuedConnection);
+    connect(m_browser, &KVelkaWorkAreaBrowser::querySetVisible, this, &KVelkaWorkAreaWidget::onBrowserQuerySetVisible,
+            Qt::QueuedConnection);
+    auto* application = KVelkaApplication::instance();
+    if (KVelkaMainWindow* window = application ? application->findRelativeVelkaMainWindow(this) : nullptr)
+        window->installEventFilter(this);
+    m_visibility.setValue(kPageControl, false);
+    new KLiteShadowBorder(this, this, false, 10, nullptr);
+    if (application)
+        connect(application, &KVelkaApplication::currentMainWindowChanged, this,
+                &KVelkaWorkAreaWidget::onCurrentMainWindowChanged);
+}
+
+KVelkaWorkAreaWidget::~KVelkaWorkAreaWidget() = default;
+
+void KVelkaWorkAreaWidget::setVisibilityControl(int control, bool visible, const char* caller)
+{
+    logInfo(kAddOnLog, "%1%2", caller, visible ? 1 : 0);
+    if (m_visibility.setValue(control, visible)) {
+        logInfo(kAddOnLog, "%1inner %2", caller, m_visibility.isTrue() ? 1 : 0);
+        setVisible(m_visibility.isTrue());
+    }
+}
+
+void KVelkaWorkAreaWidget::setWorkAreaPopupVisible(bool visible)
+{
+    setVisibilityControl(kManagerControl, visible, KVELKA_DECORATED_NAME);
+}
+
+void KVelkaWorkAreaWidget::onBrowserQuerySetVisible(bool visible)
+{
+    setVisibilityControl(kPageControl, visible, KVELKA_DECORATED_NAME);
+}
+
+void KVelkaWorkAreaWidget::closeWidget()
+{
+    logInfo(kAddOnLog, "%1", KVELKA_DECORATED_NAME);
+    if (isVisible()) {
+        postWorkAreaEvent(WorkAreaEvent::OperationResult, m_browser->isOperationDuring()
+                                                              ? QStringLiteral("operation")
+                                                              : QStringLiteral("no_operation"));
+        if (m_openTimer.isValid()) {
+            const qint64 elapsed = m_openTimer.elapsed();
+            m_openTimer.invalidate();
+            postWorkAreaEvent(WorkAreaEvent::CloseWorkspace, QString::number(elapsed / 1000));
+        }
+    }
+    if (m_visibility.setValue(kManagerControl, false))
+        setVisible(m_visibility.isTrue());
+    close();
+}
+
+void KVelkaWorkAreaWidget::closeSilently()
+{
+    m_visibility.setValue(kManagerControl, false);
+    close();
+}
+
+void KVelkaWorkAreaWidget::beforeShow()
+{
+    if (isHookBlocked())
+        return;
+    setFocusPolicy(Qt::StrongFocus);
+    m_browser->resetOperation();
+    m_openTimer.start();
+    postWorkAreaEvent(WorkAreaEvent::PanelShow);
+    const QRect rect = geometry();
+    logInfo(kAddOnLog, "%1%2 %3 %4 %5", KVELKA_DECORATED_NAME, rect.x(), rect.y(), rect.width(), rect.height());
+    KVelkaWorkAreaHelper::installMouseHook();
+}
+
+void KVelkaWorkAreaWidget::refreshPage(const QString& workAreaId)
+{
+    m_browser->refreshPage(workAreaId);
+}
+
+void KVelkaWorkAreaWidget::refreshDeviceTags(const QString& json)
+{
+    if (m_browser)
+        m_browser->refreshDeviceTags(json);
+}
+
+void KVelkaWorkAreaWidget::setAnchorRect(const QRect& anchor)
+{
+    m_browser->setAnchorRect(anchor);
+}
+
+void KVelkaWorkAreaWidget::onHookMouseEvent(int /*code*/, quintptr message)
+{
+    if (!isButtonDownMessage(message))
+        return;
+    if (!frameGeometry().contains(QCursor::pos()))
+        QMetaObject::invokeMethod(this, "closeWidget", Qt::QueuedConnection);
+}
+
+void KVelkaWorkAreaWidget::onWorkAreaDataChanged(KVelkaWorkArea* area)
+{
+    if (area && isVisible())
+        refreshPage(area->getUid());
+}
+
+void KVelkaWorkAreaWidget::onBrowserQueryClose()
+{
+    if (isVisible())
+        closeWidget();
+}
+
+void KVelkaWorkAreaWidget::onCurrentMainWindowChanged(KVelkaMainWindow* window)
+{
+    auto* application = KVelkaApplication::instance();
+    if (application && window == application->findRelativeVelkaMainWindow(this))
+        return;
+    if (isVisible())
+        closeWidget();
+}
+
+void KVelkaWorkAreaWidget::onThumbnailChanged()
+{
+    if (isVisible())
+        refreshPage({});
+}
+
+bool KVelkaWorkAreaWidget::event(QEvent* event)
+{
+    return QWidget::event(event);
+}
+
+bool KVelkaWorkAreaWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        closeWidget();
+    return QObject::eventFilter(watched, event);
+}
+
+void KVelkaWorkAreaWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!frameGeometry().contains(event->globalPos())) {
+        closeWidget();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void KVelkaWorkAreaWidget::showEvent(QShowEvent* /*event*/)
+{
+    beforeShow();
+    // The keyboard goes to the page at once, so that its keys and Esc work without a click first.
+    activateWindow();
+    KVelkaBrowserWidgetBase* browser = m_browser->webView();
+    if (QWidget* view = browser ? browser->container()->getWebView() : nullptr)
+        view->setFocus(Qt::PopupFocusReason);
+}
+
+void KVelkaWorkAreaWidget::hideEvent(QHideEvent* /*event*/)
+{
+    if (!isHookBlocked())
+        KVelkaWorkAreaHelper::uninstallMouseHook();
+    emit aboutToHide();
+}

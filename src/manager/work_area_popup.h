@@ -1,0 +1,109 @@
+#pragma once
+
+#include "frame/multi_control_bool.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class KVelkaBrowserWidgetBase;
+class KVelkaMainWindow;
+class KVelkaWorkArea;
+class KVelkaWorkAreaBrowserJsApi;
+class KxWebViewContainer;
+
+/// The child of the popup that holds the web view of the work-area page. The frame makes the web view from the
+/// event loop; the page loads once both it exists and the popup has asked. It passes the page's wishes to close or
+/// show up to the popup, and the corner button's rectangle, refreshes and the "user changed something" marker down
+/// to the page (the last two through the web view's properties "anchor" and "isOperationDuring").
+class KVelkaWorkAreaBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KVelkaWorkAreaBrowser(QWidget* parent);
+    ~KVelkaWorkAreaBrowser() override;
+
+    /// Loads the page as soon as the web view exists. Only the first call counts.
+    void initBrowser();
+    /// The page file in the add-on's resources with the language and the data-collection switch as its query;
+    /// computed once per process.
+    static QString getStartupUrl();
+    void setAnchorRect(const QRect& anchor);
+    bool isOperationDuring() const;
+    void resetOperation();
+    void refreshPage(const QString& workAreaId);
+    void refreshDeviceTags(const QString& json);
+    /// Null until the frame has made it.
+    KVelkaBrowserWidgetBase* webView() const { return m_webView; }
+
+signals:
+    void queryClose();
+    void querySetVisible(bool visible);
+
+public slots:
+    void onCreateSucceeded(KVelkaBrowserWidgetBase* webView);
+    void onCreatingApi(KxWebViewContainer* container, QObject** api);
+
+private:
+    void loadPage();
+
+    bool m_loadPending = false;
+    bool m_started = false;
+    bool m_anchorPending = false;
+    QRect m_anchor;
+    KVelkaBrowserWidgetBase* m_webView = nullptr;
+    class KVelkaBrowserCreator* m_creator;
+    QPointer<KVelkaWorkAreaBrowserJsApi> m_pageApi;
+};
+
+/// The work-area popup of one main window: a frameless tool window below the window's corner button that shows
+/// the work-area page. It is visible only while the manager wants it and the page has said that it is ready, and
+/// closes on a press outside it, when its window changes state or stops being the current one, when the page asks
+/// for it, or when the frame says so. It reports its openings, their length and whether the user did anything.
+class KVelkaWorkAreaWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KVelkaWorkAreaWidget(KVelkaMainWindow* parent);
+    ~KVelkaWorkAreaWidget() override;
+
+    void beforeShow();
+    /// The manager's wish.
+    void setWorkAreaPopupVisible(bool visible);
+    /// Closes without reporting the opening, and drops the manager's wish so that the page alone cannot show it
+    /// again: for a popup that gives way to another one.
+    void closeSilently();
+    void refreshPage(const QString& workAreaId);
+    void refreshDeviceTags(const QString& json);
+    void setAnchorRect(const QRect& anchor);
+    /// A mouse message of the process's hook; a button press outside the popup closes it once the hook has returned.
+    void onHookMouseEvent(int code, quintptr message);
+    KVelkaWorkAreaBrowser* browser() const { return m_browser; }
+
+signals:
+    void aboutToHide();
+
+public slots:
+    void closeWidget();
+    void onWorkAreaDataChanged(KVelkaWorkArea* area);
+    void onBrowserQueryClose();
+    void onBrowserQuerySetVisible(bool visible);
+    void onCurrentMainWindowChanged(KVelkaMainWindow* window);
+    void onThumbnailChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    /// Sets one reason of the visibility and follows the combined value when that reason changed.
+    void setVisibilityControl(int control, bool visible, const char* caller);
+
+    KVelkaWorkAreaBrowser* m_browser = nullptr;
+    KVelkaMultiControlBool m_visibility;
+    QElapsedTimer m_openTimer;
+};
