@@ -1,3 +1,4 @@
+#include "support/display.h"
 #include "support/temporary_home.h"
 
 #include <benchmark/benchmark.h>
@@ -5,6 +6,8 @@
 int main(int argc, char** argv)
 {
     enterTemporaryHome();
+    // The popup's web view needs a real display; the other benchmarks do not mind one.
+    useRealDisplay();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return EXIT_FAILURE;

@@ -5,7 +5,7 @@
 class KVelkaApplication;
 class KVelkaMainWindow;
 
-/// The real frame with the add-on, offscreen in the temporary home, made once for the whole run: Qt allows one
+/// The real frame with the add-on, on the benchmarks' own display in the temporary home, made once for the whole run: Qt allows one
 /// application per process, so every benchmark shares it.
 KVelkaApplication& runningFrame();
 
