@@ -1,16 +1,55 @@
 #include "uikit/shadow_border.h"
 
+#include <QByteArray>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
 // The alpha that the shadow reaches at the host's edge, fading out over its width.
 constexpr int kEdgeAlpha = 40;
 
+/// Asks the X server named by the environment, on a connection of its own.
+bool hasX11CompositingManager()
+{
+    int screen = 0;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &screen),
+                                                                             &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection.get(), xcb_intern_atom(connection.get(), 1, static_cast<uint16_t>(name.size()), name.constData()),
+        nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE)
+        return false; // nobody has ever named the selection, so nobody owns it
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection.get(), xcb_get_selection_owner(connection.get(), selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}
+
 } // namespace
+
+bool KLiteShadowBorder::isCompositingManagerRunning()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return hasX11CompositingManager();
+    return true;
+}
 
 KLiteShadowBorder::KLiteShadowBorder(QWidget* host, QWidget* parent, bool fillHost, int width, const char* name)
     : QObject(parent)
@@ -18,12 +57,16 @@ KLiteShadowBorder::KLiteShadowBorder(QWidget* host, QWidget* parent, bool fillHo
     , m_fillHost(fillHost)
     , m_width(qMax(0, width))
 {
+    if (m_width > 0 && !isCompositingManagerRunning())
+        m_width = 0;
     if (name)
         setObjectName(QString::fromUtf8(name));
     if (!host)
         return;
-    host->setAttribute(Qt::WA_TranslucentBackground);
-    host->setContentsMargins(m_width, m_width, m_width, m_width);
+    if (m_width > 0) {
+        host->setAttribute(Qt::WA_TranslucentBackground);
+        host->setContentsMargins(m_width, m_width, m_width, m_width);
+    }
     host->installEventFilter(this);
 }
 
