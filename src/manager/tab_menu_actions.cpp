@@ -179,8 +179,9 @@ void KVelkaWorkAreaMenuActionManager::addTabMenuWorkAreaAction(KVelkaMenu* menu,
     move->setIcon(KDrawHelper::loadIcon(kWorkAreaIcon));
     auto* submenu = new KVelkaMenu(menu, kPopupShadow);
 
-    QAction* newWindow = createAction(panelMode ? tr("New Window") : tr("createWorkArea"), "createWorkAreaAction",
-                                      QStringLiteral("tabMenu_createWorkArea"), submenu);
+    // The entry takes the tab into a new window in either mode, and says so.
+    QAction* newWindow =
+        createAction(tr("New Window"), "createWorkAreaAction", QStringLiteral("tabMenu_createWorkArea"), submenu);
     ids.applyTo(newWindow);
     connect(newWindow, &QAction::triggered, this, &KVelkaWorkAreaMenuActionManager::onCreateAreaItemTrigger);
     submenu->addAction(newWindow);

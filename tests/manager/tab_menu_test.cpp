@@ -124,6 +124,7 @@ TEST_F(TabMenu, TheNewWindowActionTakesTheTabIntoANewWindowAndItsArea)
     whileMenuShows([&] { subPage->getTab()->popupMenu("test"); },
                    [&](QMenu* menu) {
                        ASSERT_TRUE(newWindowAction(menu));
+                       EXPECT_EQ(newWindowAction(menu)->text(), "New Window");
                        newWindowAction(menu)->trigger();
                    });
 
@@ -146,6 +147,7 @@ TEST_F(TabMenu, AnItemWithoutATabGetsAMenuOfItsOwnWhoseNewWindowOpensIt)
                    [&](QMenu* menu) {
                        EXPECT_THAT(names(menu), ElementsAre("openAction", "moveToWorkAreaMenuAction", "closeAction"));
                        ASSERT_TRUE(newWindowAction(menu));
+                       EXPECT_EQ(newWindowAction(menu)->text(), "New Window");
                        newWindowAction(menu)->trigger();
                    });
 
