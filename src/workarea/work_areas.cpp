@@ -88,4 +88,7 @@ void KVelkaWorkAreas::onCurrentWorkAreaChanged(KVelkaWorkArea* area)
     }
     if (area && areas.value(area->getUid()) == area)
         area->setVisible(true);
+    // The window shows which area it holds.
+    if (m_mainWindow)
+        m_mainWindow->relativeWorkAreaDataChanged();
 }

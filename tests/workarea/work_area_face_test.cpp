@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -83,13 +84,20 @@ TEST_F(WorkAreaFace, SwitchingMovesAHiddenAreaWithItsTabsIntoTheWindow)
 {
     const QString path = writeDocument("moving.txt");
     auto* area = hiddenAreaWithTab(path);
+    KVelkaWorkAreaData data = area->getData();
+    data.name = QStringLiteral("Moving");
+    area->setData(data);
     auto* other = newWindow();
+    auto* status = other->findChild<QLabel*>(QStringLiteral("statusLine"));
+    ASSERT_TRUE(status);
+    ASSERT_NE(status->text(), "Work area: Moving");
 
     EXPECT_TRUE(KVelkaWorkAreaFace::switchWorkArea(other, area->getUid()));
     drainEvents();
 
     EXPECT_EQ(currentArea(other), area);
     EXPECT_THAT(shownDocuments(other), ElementsAre("moving.txt"));
+    EXPECT_EQ(status->text(), "Work area: Moving") << "the window's status line names the area it now holds";
     EXPECT_FALSE(subPageOf(window(), path));
     EXPECT_TRUE(window()->isVisible());
 }
