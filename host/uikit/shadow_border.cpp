@@ -22,7 +22,7 @@ bool hasX11CompositingManager()
 {
     int screen = 0;
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &screen),
-                                                                             &xcb_disconnect);
+                                                                            &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return false;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
@@ -35,8 +35,8 @@ bool hasX11CompositingManager()
     std::free(atom);
     if (selection == XCB_ATOM_NONE)
         return false; // nobody has ever named the selection, so nobody owns it
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection.get(), xcb_get_selection_owner(connection.get(), selection), nullptr);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection.get(), xcb_get_selection_owner(connection.get(), selection), nullptr);
     const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
     return owned;

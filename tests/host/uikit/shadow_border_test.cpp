@@ -57,8 +57,7 @@ protected:
     {
         QWidget host;
         KLiteShadowBorder border(&host, &host, false, width);
-        const QMargins expected(border.shadowWidth(), border.shadowWidth(), border.shadowWidth(),
-                                border.shadowWidth());
+        const QMargins expected(border.shadowWidth(), border.shadowWidth(), border.shadowWidth(), border.shadowWidth());
         EXPECT_EQ(host.contentsMargins(), expected);
         EXPECT_EQ(host.testAttribute(Qt::WA_TranslucentBackground), border.shadowWidth() > 0);
         return border.shadowWidth() == width;
