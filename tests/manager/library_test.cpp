@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,24 @@ int threadCount()
 QString libraryPath()
 {
     return QFileInfo("/proc/self/exe").canonicalFilePath().section('/', 0, -2) + "/libkvelkaworkarea.so";
+}
+
+/// A copy of the built library with resources of its own, so that the files it could read are this process's alone:
+/// other tests that run meanwhile read the shared resources folder.
+QString privateCopyOfTheLibrary(const QString& folder)
+{
+    const QDir built = QFileInfo(libraryPath()).dir();
+    QDirIterator files(built.filePath("resources"), QDir::Files,
+                       QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = folder + "/resources/" + built.relativeFilePath(source).section('/', 1);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+    const QString copy = folder + "/libkvelkaworkarea.so";
+    QFile::copy(libraryPath(), copy);
+    return copy;
 }
 
 // Reports every file opened, read or made below some folders.
@@ -89,11 +108,14 @@ TEST_F(Library, LoadingItAndCreatingTheManagerReadNoFileAndStartNoThread)
     settings.write("[1.0.0]\nplugins\\kvelkaworkarea\\saveActivedWorkArea=true\n");
     settings.close();
 
+    // Beside the home, so that loading the copy itself is not counted.
+    const QTemporaryDir beside(temporaryPath() + "-addon");
+    QLibrary copy(privateCopyOfTheLibrary(beside.path()));
     const int threads = threadCount();
-    const FileWatch files({temporaryPath(), QFileInfo(libraryPath()).path() + "/resources/"});
+    const FileWatch files({temporaryPath(), beside.filePath("resources")});
 
-    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
-    const auto create = reinterpret_cast<void (*)()>(library.resolve("CreateManagerImpl"));
+    ASSERT_TRUE(copy.load()) << copy.errorString().toStdString();
+    const auto create = reinterpret_cast<void (*)()>(copy.resolve("CreateManagerImpl"));
     ASSERT_NE(create, nullptr);
     create();
 
@@ -101,7 +123,7 @@ TEST_F(Library, LoadingItAndCreatingTheManagerReadNoFileAndStartNoThread)
     EXPECT_EQ(files.events(), 0);
     EXPECT_NE(application.property("__KVelkaWorkAreaManager__").value<QObject*>(), nullptr);
 
-    reinterpret_cast<void (*)()>(library.resolve("DeleteManagerImpl"))();
+    reinterpret_cast<void (*)()>(copy.resolve("DeleteManagerImpl"))();
     EXPECT_FALSE(application.property("__KVelkaWorkAreaManager__").isValid());
 }
 
