@@ -60,4 +60,10 @@ void popupReopen(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(popupReopen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+void registerDisplayBenchmarks()
+{
+    benchmark::RegisterBenchmark("popupReopen", popupReopen)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(20);
+}

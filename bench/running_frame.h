@@ -5,8 +5,8 @@
 class KVelkaApplication;
 class KVelkaMainWindow;
 
-/// The real frame with the add-on, on the benchmarks' own display in the temporary home, made once for the whole run:
-/// Qt allows one application per process, so every benchmark shares it.
+/// The real frame with the add-on, offscreen (or on the display of the benchmarks that need one) in the temporary home,
+/// made once for the whole run: Qt allows one application per process, so every benchmark shares it.
 KVelkaApplication& runningFrame();
 
 /// Text files below the temporary home, written on the first request for each name.
