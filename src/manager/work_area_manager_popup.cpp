@@ -6,6 +6,32 @@
 
 #include "frame/main_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+/// Right-aligned below the anchor, kept on the screen that shows the anchor: a window near the screen's left edge
+/// would otherwise push the list of areas out of sight.
+QRect placedBelow(QRect geometry, const QRect& anchor, const QWidget* window)
+{
+    geometry.moveTop(anchor.bottom());
+    geometry.moveRight(anchor.right());
+    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen && window)
+        screen = window->screen();
+    if (!screen)
+        return geometry;
+    const QRect available = screen->availableGeometry();
+    if (geometry.left() < available.left())
+        geometry.moveLeft(available.left());
+    if (geometry.bottom() > available.bottom())
+        geometry.moveBottom(available.bottom());
+    return geometry;
+}
+
+} // namespace
+
 QObject* KVelkaWorkAreaManager::notifyPopup(KVelkaMainWindow* window, QRect anchor)
 {
     postWorkAreaEvent(WorkAreaEvent::Click, QStringLiteral("ui_right_corner_workspace_click"));
@@ -34,10 +60,7 @@ QObject* KVelkaWorkAreaManager::notifyPopup(KVelkaMainWindow* window, QRect anch
     }
     m_currentPopup = popup;
     popup->setAnchorRect(anchor);
-    QRect geometry = popup->geometry();
-    geometry.moveTop(anchor.bottom());
-    geometry.moveRight(anchor.right());
-    popup->setGeometry(geometry);
+    popup->setGeometry(placedBelow(popup->geometry(), anchor, window));
     popup->setWorkAreaPopupVisible(true);
     return popup;
 }
