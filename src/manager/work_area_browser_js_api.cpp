@@ -10,6 +10,7 @@
 #include "workarea/work_area_face.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
+#include "workarea/work_area_json.h"
 
 #include "frame/application.h"
 #include "frame/browser_widget.h"
@@ -48,18 +49,6 @@ QString param(const KxWebViewJSContext& context, const QString& key)
     return context.getMap(QString::fromLatin1(KxWebViewJSContext::kParamsKey)).value(key).toString();
 }
 
-QString statusText(int status)
-{
-    switch (status) {
-    case 0:
-        return QStringLiteral("current");
-    case 1:
-        return QStringLiteral("other");
-    default:
-        return QStringLiteral("none");
-    }
-}
-
 /// The areas in the order in which the page lists them.
 QList<KVelkaWorkArea*> sortedWorkAreas(KVelkaWorkAreaManager* manager)
 {
@@ -85,7 +74,7 @@ QJsonObject workAreaObject(KVelkaWorkArea* area)
         {QStringLiteral("tagNum"), area->getItems().size()},
         {QStringLiteral("activeTagName"), activeName},
         {QStringLiteral("customColor"), data.color},
-        {QStringLiteral("status"), statusText(area->getStatus())},
+        {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
         {QStringLiteral("isDefault"), data.isDefault},
     };
 }
@@ -100,7 +89,7 @@ QJsonObject createdWorkAreaObject(KVelkaWorkArea* area)
         {QStringLiteral("type"), data.deviceType},
         {QStringLiteral("tagNum"), area->getItems().size()},
         {QStringLiteral("customColor"), data.color},
-        {QStringLiteral("status"), statusText(area->getStatus())},
+        {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
         {QStringLiteral("isDefault"), data.isDefault},
     };
 }

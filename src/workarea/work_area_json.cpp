@@ -16,9 +16,7 @@
 
 #include <algorithm>
 
-namespace {
-
-QString statusText(int status)
+QString workAreaStatusText(int status)
 {
     switch (status) {
     case 0:
@@ -29,6 +27,8 @@ QString statusText(int status)
         return QStringLiteral("none");
     }
 }
+
+namespace {
 
 /// The page's "url", else its "virtualPath", else the folder of its file. A record without a file has no folder:
 /// the folder of an empty path would be the process's working directory.
@@ -63,7 +63,7 @@ QJsonObject workAreaToJson(KVelkaWorkArea* area)
     object.insert("tagNum", area->getItemCount());
     object.insert("activeTagName", activeTagName);
     object.insert("customColor", data.color);
-    object.insert("status", statusText(area->getStatus()));
+    object.insert("status", workAreaStatusText(area->getStatus()));
     object.insert("isDefault", data.isDefault);
     object.insert("isVisible", area->isVisible());
     object.insert("forceSave", data.forceSave);
@@ -131,7 +131,7 @@ QJsonObject tagToJson(const KVelkaWorkAreaRecoverItem& record, const KTagJsonCon
         object.insert("lastAccessTime", context.lastAccessTime);
         object.insert("isResidual", record.extendMap.value("isResidual").toBool());
         object.insert("workAreaId", context.workAreaId);
-        object.insert("status", statusText(context.status));
+        object.insert("status", workAreaStatusText(context.status));
         object.insert("itemType", record.itemType);
         object.insert("itemCount", record.itemCount);
     }

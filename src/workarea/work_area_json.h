@@ -21,6 +21,9 @@ struct KTagJsonContext
     bool skipPath = false;
 };
 
+/// "current", "other" or "none": how the pages name an area's status.
+QString workAreaStatusText(int status);
+
 /// The JSON objects through which the pages see a work area and its documents (tags).
 QJsonObject workAreaToJson(KVelkaWorkArea* area);
 QJsonArray getTagListJson(const QString& workAreaId);
