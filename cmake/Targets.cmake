@@ -48,13 +48,14 @@ function(kvelka_add_host_program name)
     _kvelka_fill_target(${name} ${ARGN})
 endfunction()
 
-# One folder of the add-on. Folders call each other in both directions, so each is a set of objects and
-# `addon_objects` gathers them all.
+# One folder of the add-on. Folders call each other in both directions, so `addon_objects` takes every object of
+# every folder. (An archive taken whole, because a list of object files would leave out the generated meta-object
+# code.)
 function(kvelka_add_addon_folder name)
-    add_library(${name} OBJECT)
+    add_library(${name} STATIC)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     _kvelka_fill_target(${name} PCH product_pch ${ARGN} PUBLIC addon_interface)
-    target_link_libraries(addon_objects INTERFACE ${name} $<TARGET_OBJECTS:${name}>)
+    target_link_libraries(addon_objects INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
 # A test program. CTest runs each of its tests in a process of its own. A test of the add-on lists `addon_objects`

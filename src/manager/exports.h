@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The functions through which the frame drives the add-on. Nothing of the add-on registers itself when the library
+// is loaded. The cross-terminal panel, the soft-bus centre, the panel's script extension and the app entry add
+// theirs.
+extern "C" {
+/// Creates the manager once, as a child of the application, and publishes it as the application property whose
+/// name `GetManagerName` gives. It does not initialise the manager.
+Q_DECL_EXPORT void CreateManagerImpl();
+/// Uninitialises and deletes the manager and removes the property.
+Q_DECL_EXPORT void DeleteManagerImpl();
+/// Copies the 25 bytes of the property name, without a terminating zero, and answers 0; answers 25 and writes
+/// nothing when the buffer is missing or shorter.
+Q_DECL_EXPORT int GetManagerName(char* buffer, int size);
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "frame/work_area_records.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class ISyncSettingsController;
+class KVelkaCloseHandler;
+class KVelkaMainWindow;
+class KVelkaSubPage;
+class KVelkaWorkArea;
+class KVelkaWorkAreaItem;
+class KVelkaWorkAreaSettingsChangedHandler;
+class KVelkaWorkAreaSettingsWrapper;
+class KVelkaWorkAreas;
+
+/// The add-on's central object, one per process: it holds every work area, residual area and loose item, follows
+/// the frame's main windows, and answers the frame, which reaches it only by method name through the application
+/// property "__KVelkaWorkAreaManager__". The rest of the add-on reaches it through `instance()`. It initialises
+/// itself on the first frame call that needs it.
+///
+/// The members are spread over files by topic: work_area_manager.cpp (lifecycle, settings, getters),
+/// work_area_manager_windows.cpp (areas, windows and recovery), work_area_manager_residual.cpp (recently closed
+/// documents and closed windows), work_area_manager_queries.cpp (the frame's queries and smaller notices) and
+/// work_area_manager_closing.cpp (close and crash notices, saving and trimming).
+class KVelkaWorkAreaManager : public QObject
+{
+    Q_OBJECT
+public:
+    using ItemHash = QHash<QString, QPointer<KVelkaWorkAreaItem>>;
+
+    /// Becomes the object that `instance()` answers. Reads no setting and connects nothing.
+    explicit KVelkaWorkAreaManager(QObject* parent = nullptr);
+    ~KVelkaWorkAreaManager() override;
+
+    /// Null before the export created the manager and after it was deleted.
+    static KVelkaWorkAreaManager* instance();
+
+    // Lifecycle (work_area_manager.cpp)
+
+    void init();
+    void uninit();
+    bool isInitialized() const;
+    void installResources();
+    void uninstallResources();
+
+    // Settings and getters (work_area_manager.cpp)
+
+    /// The "workarea" and "active" records of the settings user, opened on first use; null before `init`.
+    ISyncSettingsController* getWorkAreaSettings();
+    ISyncSettingsController* getActiveSettings();
+    KVelkaWorkAreaSettingsWrapper* getSettingsWrapper() const;
+    KVelkaWorkArea* getWorkArea(const QString& id) const;
+    QList<QPointer<KVelkaWorkArea>> getWorkAreaList() const;
+    /// The container kept in the window's property "WorkAreasPointer".
+    KVelkaWorkAreas* getWorkAreas(KVelkaMainWindow* window) const;
+    /// Keeps the container in that property; null leaves the window without one.
+    void setWorkAreas(KVelkaMainWindow* window, KVelkaWorkAreas* workAreas);
+    void setEnableCreateWorkArea(bool enable);
+    void setNewWorkAreaNumber(int number);
+    /// The translated "PC" that new areas record as their device type.
+    QString getDeviceType() const;
+    bool isIndependentMode() const;
+    bool isMainWindowAdding() const;
+    bool isRecovering() const;
+    bool isCrashed() const;
+    bool isSaveActivedWorkArea();
+    bool isSettingsChanging() const;
+    int loadTimeout() const;
+    static bool isPerfEnabled();
+    /// Positioned areas first by position, then the others oldest first.
+    static bool workAreaLessThan(KVelkaWorkArea* first, KVelkaWorkArea* second);
+    QString getCurrentUserId() const;
+    void loadSaveActivedWorkAreaSetting();
+    void loadAutoRecoverSetting();
+
+    // Areas, windows and recovery (work_area_manager_windows.cpp)
+
+    KVelkaWorkArea* createWorkArea(bool isDefault);
+    /// An area for a stored group; it loads on first need.
+    KVelkaWorkArea* createWorkArea(const QString& id);
+    QString createWorkAreaName(bool isDefault);
+    KVelkaWorkAreas* createWorkAreas(KVelkaMainWindow* window);
+    void loadWorkAreasFromSettings(bool unloadOthers, bool workAreaSettingsOnly);
+    void reloadWorkAreas();
+    void syncWorkAreasFromSettings();
+    void deleteUnusedWorkAreas();
+    void deleteWorkArea(KVelkaWorkArea* area);
+    void refreshWorkAreas();
+    /// Binds a work area to the window as its current one: the area of `id`, else the local one.
+    KVelkaWorkArea* recoverWorkArea(KVelkaMainWindow* window, const QString& id, bool forRecoverNotice);
+    void recoverCrashedWorkAreas(KVelkaMainWindow* window);
+    void recoverWorkAreaAfterUpdate(KVelkaMainWindow* window);
+    QStringList getRecentWorkAreaIdsOfPid(const QString& pid);
+    QString getLastActiveWorkAreaId();
+    QString readLastActiveWorkAreaIdSetting();
+    void setLastActiveWorkAreaId(const QString& id);
+    bool isNeedRestoreLastWorkArea();
+
+    // Recently closed documents and closed windows (work_area_manager_residual.cpp)
+
+    ItemHash& getRefFreeItems();
+    ItemHash& getRefResidualItems();
+    /// Residual user id (or residual record key) to the id of that user's shared residual area.
+    QHash<QString, QString>& getRefResidualAreaIds();
+    QList<QPointer<KVelkaWorkArea>> getResidualWorkAreaList() const;
+    KVelkaWorkArea* getResidualWorkArea(const QString& id) const;
+    QString getResidualWorkAreaId(const QString& key) const;
+    /// The wrapper's residual user, "default" when nobody is signed in.
+    QString getResidualUserId() const;
+    static QString getDefaultResidualId();
+    /// The file of a residual record; empty for an id that may not name one.
+    QString getResidualCfgFilePath(const QString& appId) const;
+    ISyncSettingsController* getResidualSettings(bool useSettingsUser, const QString& cfg);
+    /// The residual record of a given user, for areas that write to the user they were made for.
+    ISyncSettingsController* getResidualSettingsOfUser(const QString& userId, const QString& cfg);
+    void removeResidualSettings(bool useSettingsUser, const QString& cfg);
+    bool isResidualSettingsInited() const;
+    KVelkaWorkArea* createResidualWorkArea(const QString& id);
+    /// The id of the most recently closed residual item of the same document, else empty.
+    QString getResidualWorkAreaItemId(const KVelkaWorkAreaRecoverItem& item);
+    static QString residualFileId(const KVelkaWorkAreaRecoverItem& item);
+    void addFixedItem(const QString& itemId, const QPointer<KVelkaWorkAreaItem>& item);
+    void removeFixedItem(const QString& itemId);
+    bool isFixedItemIncluded(const KVelkaWorkAreaRecoverItem& item) const;
+    void removeMainWindowFixedItems(KVelkaMainWindow* window);
+    void setMainWindowFixedItemSaveStatus(KVelkaMainWindow* window, bool save);
+    bool removeClosingItem(const QString& itemId);
+    void addWorkAreaFixedResidualItem(KVelkaSubPage* subPage);
+    /// Writes the record of a closing window: its current area becomes a residual set of its own.
+    void saveWindowResidualCfgFile(KVelkaMainWindow* window, bool isLast);
+    void setFreeItemExtension(const QString& itemId, const QString& key, const QVariant& value);
+
+    // Close and crash notices, saving and trimming (work_area_manager_closing.cpp)
+
+    void saveLastActiveWorkArea(KVelkaMainWindow* window);
+    void serializeAllWorkAreas();
+    void serializeResidualWorkAreas();
+    void cleanResidualWorkAreaByOverSize();
+    void cleanWorkAreaByOverSize();
+    void syncFlushWindowResidualSettings();
+    void reloadResidualWorkAreas(bool useSettingsUser, const QString& cfg);
+    void loadResidualWorkAreas(bool useSettingsUser, const QString& cfg);
+    bool queryResidualSaveEnabled() const;
+    void resetAllWorkAreas();
+    void resetResidualWorkAreas();
+    void collectCrashInfo(KVelkaWorkArea* area);
+
+    // Called by the frame by name. The popup, the tab menus, the start-up command line and label sync add theirs.
+
+    Q_INVOKABLE bool isAutoRecoverDefaultWorkArea();
+    Q_INVOKABLE void setAutoRecoverDefaultWorkArea(bool on);
+    Q_INVOKABLE void notifyMainWindowAdd(KVelkaMainWindow* window);
+    Q_INVOKABLE bool notifyMainWindowRecover(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifyOnMainWindowAboutQueryClose(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifyOnMainWindowAboutToClose(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifyOnCrash();
+    /// A new handler tree for the window; the caller owns and runs it.
+    Q_INVOKABLE KVelkaCloseHandler* createMainWindowCloseHandler(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifySubPageAboutActive(KVelkaSubPage* subPage);
+    Q_INVOKABLE int getAllRecoverFileCount(int* activeCount);
+    Q_INVOKABLE QStringList getAllRecoverFileList(int pageType);
+    Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
+    Q_INVOKABLE bool isDefaultWorkAreaWindow(KVelkaMainWindow* window);
+    Q_INVOKABLE void notifyNewDefaultWorkAreaWindow(bool noShowToFront);
+    Q_INVOKABLE void notifyUpdateWorkArea(KVelkaMainWindow* window, QString itemId);
+    Q_INVOKABLE void notifyReCreateWorkArea(KVelkaMainWindow* window);
+    Q_INVOKABLE bool checkSettingDataGroupId(QString group);
+    Q_INVOKABLE void notifySettingsFileOverSize();
+
+signals:
+    void sigWorkAreaDataChanged(KVelkaWorkArea* area);
+    void sigFileLabelMessageNotice(QString message);
+
+public slots:
+    void onWorkAreaDoCloseFinished();
+    void onPopupWidgetDestory(QObject* popup);
+    void onUserSettingChanged();
+    void onSettingsVersionChanged();
+    void onCurrentMainWindowChanged(KVelkaMainWindow* window);
+    void onWorkAreaDataChanged();
+    void onNotifyActionsMapDefault(QMap<QString, QString> actions);
+
+private:
+    QHash<QString, QPointer<KVelkaWorkArea>> m_workAreas;
+    QHash<QString, QPointer<KVelkaWorkArea>> m_residualWorkAreas;
+    ItemHash m_freeItems;
+    ItemHash m_residualItems;
+    QStringList m_removedWorkAreaIds;
+    QStringList m_removedResidualIds;
+    KVelkaWorkAreaSettingsWrapper* m_settingsWrapper = nullptr;
+    KVelkaWorkAreaSettingsChangedHandler* m_settingsChangedHandler = nullptr;
+    bool m_enableCreateWorkArea = true;
+    bool m_crashed = false;
+    bool m_initialized = false;
+    bool m_autoRecover = false;
+    bool m_recovering = false;
+    bool m_saveActivedWorkArea = false;
+    bool m_translationInstalled = false;
+    bool m_resourcesInstalled = false;
+    int m_addingDepth = 0;
+    int m_newWorkAreaNumber = 1;
+    QString m_lastActiveWorkAreaId;
+    bool m_settingsFileOverSize = false;
+    QHash<QString, QString> m_residualAreaIds;
+    ItemHash m_fixedItems;
+    QList<KVelkaWorkAreaRecoverItem> m_closingItems;
+    bool m_residualSettingsInited = false;
+    /// The icon resources registered by `installResources`, by root; they must outlive their registration.
+    QMap<QString, QByteArray> m_iconResources;
+};

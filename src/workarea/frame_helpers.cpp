@@ -1,0 +1,64 @@
+#include "workarea/work_area_helper.h"
+
+#include "manager/toast.h"
+
+#include "frame/application.h"
+#include "frame/backup_manager.h"
+#include "frame/multi_control_bool.h"
+#include "frame/qor_sub_page.h"
+#include "frame/startup.h"
+#include "uikit/draw_helper.h"
+
+namespace {
+
+constexpr auto kSubPageControlName = "workareaSubPage";
+constexpr auto kToastIcon = "reminder_surface_information_l_24";
+constexpr int kToastShowUpMs = 1000;
+constexpr int kToastStayMs = 2000;
+
+} // namespace
+
+bool KVelkaWorkAreaHelper::hasBackupRecoverItems()
+{
+    auto* application = KVelkaApplication::instance();
+    KVelkaBackupManager* backup = application ? application->getBackupMgr() : nullptr;
+    return backup && backup->recoverCount() != 0;
+}
+
+bool KVelkaWorkAreaHelper::isStartupNeedOpenFile()
+{
+    auto* application = KVelkaApplication::instance();
+    KVelkaStartup* startup = application ? application->startupInfo() : nullptr;
+    return startup && startup->isNeedOpenFile();
+}
+
+bool KVelkaWorkAreaHelper::isPrintTempDocument(KVelkaSubPage* subPage)
+{
+    auto* document = qobject_cast<KVelkaQorSubPage*>(subPage);
+    return document && isPrintTempPath(document->getDocPath());
+}
+
+bool KVelkaWorkAreaHelper::isWorkAreaSubPageType(KVelkaSubPage* subPage)
+{
+    return !subPage || isWorkAreaPageType(subPage->widgetType());
+}
+
+int KVelkaWorkAreaHelper::getWorkAreaSubPageControlType()
+{
+    static const int controlType = KVelkaMultiControlBool::registerControlType(kSubPageControlName);
+    return controlType;
+}
+
+void KVelkaWorkAreaHelper::showToast(QWidget* parent, const QString& text)
+{
+    if (!parent || text.isEmpty())
+        return;
+    auto* toast = new KToast(parent, Qt::Tool);
+    toast->setDefaultText(text);
+    toast->setDefaultIcon(KDrawHelper::loadIcon(kToastIcon));
+    toast->setAttribute(Qt::WA_DeleteOnClose);
+    toast->setShowUpDuration(kToastShowUpMs);
+    toast->setStayDuration(kToastStayMs);
+    toast->setShowOffDuration(kToastShowUpMs);
+    toast->showToast(nullptr, Qt::AlignCenter);
+}
