@@ -6,6 +6,7 @@
 #include "runtime/settings.h"
 #include "uikit/account_sdk.h"
 #include "uikit/cache_files.h"
+#include "uikit/cloud_svr_proxy.h"
 #include "uikit/dc_info.h"
 #include "uikit/plugin_manager.h"
 
@@ -33,6 +34,7 @@ struct KCoreApplication::Services
         , dcInfo(new KDcInfoC(parent))
         , cacheFiles(new KCacheFileManager(parent))
         , plugins(new KPluginManager(parent))
+        , cloud(new KCloudSvrProxy(account, parent))
     {
     }
 
@@ -40,6 +42,7 @@ struct KCoreApplication::Services
     KDcInfoC* dcInfo;
     KCacheFileManager* cacheFiles;
     KPluginManager* plugins;
+    KCloudSvrProxy* cloud;
     QTranslator translator;
 };
 
@@ -88,6 +91,11 @@ KCacheFileManager* KCoreApplication::getCacheFileManager() const
 KPluginManager* KCoreApplication::getPluginMgr() const
 {
     return m_services->plugins;
+}
+
+KCloudSvrProxy* KCoreApplication::cloudSvrProxy() const
+{
+    return m_services->cloud;
 }
 
 QString KCoreApplication::productName()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class KCacheFileManager;
+class KCloudSvrProxy;
 class KDcInfoC;
 class KPluginManager;
 class QTranslator;
@@ -33,6 +34,8 @@ public:
     QTranslator* translator() const;
     KCacheFileManager* getCacheFileManager() const;
     KPluginManager* getPluginMgr() const;
+    /// The way to the cloud service; it connects once the shell names the service's folder.
+    virtual KCloudSvrProxy* cloudSvrProxy() const;
 
     /// The product name, also the application name.
     static QString productName();

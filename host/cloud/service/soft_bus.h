@@ -1,0 +1,78 @@
+#pragma once
+
+#include "cloud/qor_cloud_types.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <json/json.h>
+#include <map>
+#include <string>
+#include <utility>
+
+class KClientSession;
+class KCloudService;
+
+/// The device bus of the cloud, reached through "requestSoftBusCommunicator": a request ("send") is answered with
+/// its task id at once and with its reply envelope afterwards as a "SoftBusEvent" broadcast; a subscription
+/// ("listenMessage") makes the notices of its operation reach the client, once each however often it subscribed.
+class KSoftBus
+{
+public:
+    using Operation = std::pair<int, int>;
+
+    explicit KSoftBus(KCloudService& service);
+
+    qor::lumo::LumoIpcResult request(KClientSession& caller, const std::map<std::string, std::string>& arguments);
+
+    /// The device is now signed in as `newUser` (empty: nobody) instead of `oldUser`: both users' devices hear of
+    /// it, and so does the device itself.
+    void deviceUserChanged(const QString& deviceId, const QString& oldUser, const QString& newUser);
+
+private:
+    /// What an operation answers: the bus's code (0 success) and the reply record.
+    struct Outcome
+    {
+        int code = 0;
+        Json::Value body;
+    };
+    using Handler = Outcome (KSoftBus::*)(KClientSession& caller, const Json::Value& body);
+
+    qor::lumo::LumoIpcResult send(KClientSession& caller, const std::string& content);
+    qor::lumo::LumoIpcResult listen(KClientSession& caller, const std::string& operation);
+    Outcome perform(KClientSession& caller, const Operation& operation, const std::string& body);
+
+    Outcome deviceList(KClientSession& caller, const Json::Value& body);
+    Outcome deviceInfo(KClientSession& caller, const Json::Value& body);
+    Outcome deleteDevice(KClientSession& caller, const Json::Value& body);
+    Outcome appendAbility(KClientSession& caller, const Json::Value& body);
+    Outcome renameDevice(KClientSession& caller, const Json::Value& body);
+    Outcome currentDevice(KClientSession& caller, const Json::Value& body);
+    Outcome isOnline(KClientSession& caller, const Json::Value& body);
+    Outcome sendMessage(KClientSession& caller, const Json::Value& body);
+    Outcome discoveryOn(KClientSession& caller, const Json::Value& body);
+    Outcome discoveryOff(KClientSession& caller, const Json::Value& body);
+    Outcome switchDiscovery(KClientSession& caller, bool on);
+
+    /// The user's device in the bus's form; `userId` empty gives the device as nobody's.
+    Json::Value deviceRecord(const QString& userId, const QString& deviceId) const;
+    int statusOf(const QString& userId, const QString& deviceId) const;
+    /// The device of the caller's user that `identify` names, or an empty text.
+    QString findDevice(const QString& userId, const Json::Value& identify) const;
+
+    /// Tells the user's devices (and `alsoDevice`) that the device changed in `keys`.
+    void noticeDeviceChange(const QString& userId, const QString& deviceId, const QStringList& keys,
+                            const QString& alsoDevice = {});
+    void notice(const QList<KClientSession*>& sessions, const Operation& operation, const Json::Value& body);
+    /// Sends the reply envelope of a task to the caller once its call has been answered.
+    void replyLater(KClientSession& caller, qint64 taskId, const Operation& operation, const Outcome& outcome);
+    /// Hands the notices that an operation raised to the service, to follow the operation's own reply.
+    void flushNotices();
+
+    KCloudService& m_service;
+    std::map<Operation, Handler> m_handlers;
+    QList<std::function<void()>> m_deferred;
+};

@@ -1,0 +1,168 @@
+#include "uikit/cloud_svr_proxy.h"
+
+#include "cloud/lumo_types.h"
+#include "cloud/wire/cloud_client.h"
+#include "cloud/wire/device_identity.h"
+#include "runtime/settings.h"
+#include "uikit/account_sdk.h"
+#include "uikit/cache_files.h"
+
+#include <QAtomicInteger>
+#include <QMetaMethod>
+#include <QPointer>
+
+namespace {
+
+constexpr auto kNameSpace = "qor::lumo::";
+
+/// Where a reply goes.
+struct ReplyTarget
+{
+    QPointer<QObject> receiver;
+    QByteArray slot;
+    QString requestId;
+};
+
+bool isNamed(const char* given, const char* type)
+{
+    return given && (qstrcmp(given, type) == 0 || QByteArray(given) == QByteArray(kNameSpace) + type);
+}
+
+/// The receiver's invokable method of that name with the parameters (bool, QString, the result type under either
+/// of its names); the most derived one when there are several.
+QMetaMethod replyMethod(const QObject& receiver, const QByteArray& slot, const char* resultType)
+{
+    const QMetaObject* meta = receiver.metaObject();
+    for (int index = meta->methodCount() - 1; index >= 0; --index) {
+        const QMetaMethod method = meta->method(index);
+        if (method.methodType() == QMetaMethod::Signal || method.name() != slot || method.parameterCount() != 3)
+            continue;
+        const QList<QByteArray> types = method.parameterTypes();
+        if (types.at(0) == "bool" && types.at(1) == "QString" && isNamed(types.at(2).constData(), resultType))
+            return method;
+    }
+    return {};
+}
+
+template <class Result>
+void deliver(const ReplyTarget& target, const char* resultType, bool ok, const Result& result)
+{
+    if (!target.receiver)
+        return;
+    const QMetaMethod method = replyMethod(*target.receiver, target.slot, resultType);
+    if (!method.isValid()) {
+        qWarning("%s has no reply slot %s(bool, QString, %s)", target.receiver->metaObject()->className(),
+                 target.slot.constData(), resultType);
+        return;
+    }
+    // Queued: the reply of one call must not run inside the handling of another.
+    method.invoke(target.receiver, Qt::QueuedConnection, Q_ARG(bool, ok), Q_ARG(QString, target.requestId),
+                  QGenericArgument(resultType, &result));
+}
+
+QString nextRequestId()
+{
+    static QAtomicInteger<quint64> last;
+    return QString::number(++last);
+}
+
+} // namespace
+
+struct KCloudSvrProxy::Private
+{
+    accountsdk::KAccountSdkProxy* account;
+    KCloudClient* client;
+    KLumoEventObject* events;
+
+    QString userId() const
+    {
+        accountsdk::IAccount* current = account ? account->currentAccount() : nullptr;
+        return current && current->isLogined() ? current->userId() : QString();
+    }
+
+    template <class Argument, class Result>
+    QString call(void (KCloudClient::*send)(const Argument&, KCloudClient::Reply<Result>), const void* argument,
+                 QObject* receiver, const QString& replySlot, const char* resultType)
+    {
+        ReplyTarget target{receiver, replySlot.toLatin1(), nextRequestId()};
+        (client->*send)(*static_cast<const Argument*>(argument),
+                        [target, resultType](bool ok, const Result& result) { deliver(target, resultType, ok, result); });
+        return target.requestId;
+    }
+};
+
+KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* parent)
+    : QObject(parent)
+    , d(new Private{account, new KCloudClient(this), new KLumoEventObject(this)})
+{
+    qor::lumo::registerMetaTypes();
+    if (account) {
+        connect(account, &accountsdk::KAccountSdkProxy::currentAccountChanged, this,
+                [this] { d->client->setUserId(d->userId()); });
+    }
+    connect(d->client, &KCloudClient::connected, this, [this] {
+        emit socketConnected();
+        emit d->events->SocketConnected();
+    });
+    connect(d->client, &KCloudClient::disconnected, this, [this] {
+        emit socketDisconnected();
+        emit d->events->SocketDisConnected();
+    });
+    connect(d->client, &KCloudClient::broadcastReceived, d->events, &KLumoEventObject::signal_broadcast);
+    connect(d->client, &KCloudClient::cloudSettingChanged, this, [](const QString& key, const QString& value) {
+        plx::KQORCloudSettings settings;
+        settings.setValue(key, value);
+        settings.sync();
+    });
+}
+
+KCloudSvrProxy::~KCloudSvrProxy() = default;
+
+void KCloudSvrProxy::connectToService(const QString& folder)
+{
+    d->client->connectTo(folder, KCloudDevice::hello(qor::lumo::ClientRole::Shell, d->userId()));
+}
+
+bool KCloudSvrProxy::isConnected() const
+{
+    return d->client->isConnected();
+}
+
+QString KCloudSvrProxy::asyncCall(const QString& callName, QGenericArgument argument, QObject* receiver,
+                                  const QString& replySlot)
+{
+    const char* type = argument.name();
+    if (!argument.data()) {
+        qWarning("The cloud-service call %s has no argument", qPrintable(callName));
+        return {};
+    }
+    if (callName == QLatin1String("lumoIpcCall") && isNamed(type, "LumoIpcArg"))
+        return d->call(&KCloudClient::lumoIpcCall, argument.data(), receiver, replySlot, "LumoIpcResult");
+    if (callName == QLatin1String("getStorageInfo") && isNamed(type, "GetStorageInfoArg"))
+        return d->call(&KCloudClient::getStorageInfo, argument.data(), receiver, replySlot, "GetStorageInfoResult");
+    if (callName == QLatin1String("getCloudFileInfo") && isNamed(type, "GetCloudFileInfoArg"))
+        return d->call(&KCloudClient::getCloudFileInfo, argument.data(), receiver, replySlot,
+                       "GetCloudFileInfoResult");
+    if (callName == QLatin1String("notifyAllClientActionsMap") && isNamed(type, "NotifyActionsMapArg"))
+        return d->call(&KCloudClient::notifyAllClientActionsMap, argument.data(), receiver, replySlot,
+                       "LumoIpcResult");
+    qWarning("The cloud service has no call %s with %s", qPrintable(callName), type ? type : "nothing");
+    return {};
+}
+
+KLumoEventObject* KCloudSvrProxy::lumoEventObject() const
+{
+    return d->events;
+}
+
+bool KCloudSvrProxy::isLogined() const
+{
+    return !d->userId().isEmpty();
+}
+
+bool KCloudSvrProxy::getUserInfo(KCloudUserInfo& info) const
+{
+    info.userId = d->userId();
+    info.cachePath = KCachePathMaker::getUserCacheFileRootPath(info.userId);
+    return !info.userId.isEmpty();
+}
