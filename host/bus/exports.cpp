@@ -23,7 +23,8 @@ public:
         if (!m_core)
             return false;
         KSoftBusCore* core = m_core;
-        QMetaObject::invokeMethod(core, [core, work = std::move(work)] { work(*core); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            core, [core, work = std::move(work)] { work(*core); }, Qt::QueuedConnection);
         return true;
     }
 

@@ -65,7 +65,8 @@ std::optional<Json::Value> softBusEvent(const QString& text)
         return std::nullopt;
     for (const QString& item : items) {
         if (item.startsWith(QLatin1String(kEventPrefix)))
-            return readObject(QByteArray::fromBase64(item.mid(int(std::strlen(kEventPrefix))).toLatin1()).toStdString());
+            return readObject(
+                QByteArray::fromBase64(item.mid(int(std::strlen(kEventPrefix))).toLatin1()).toStdString());
     }
     return std::nullopt;
 }

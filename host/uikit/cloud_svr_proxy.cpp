@@ -44,7 +44,7 @@ QMetaMethod replyMethod(const QObject& receiver, const QByteArray& slot, const c
     return {};
 }
 
-template <class Result>
+template<class Result>
 void deliver(const ReplyTarget& target, const char* resultType, bool ok, const Result& result)
 {
     if (!target.receiver)
@@ -80,13 +80,14 @@ struct KCloudSvrProxy::Private
         return current && current->isLogined() ? current->userId() : QString();
     }
 
-    template <class Argument, class Result>
+    template<class Argument, class Result>
     QString call(void (KCloudClient::*send)(const Argument&, KCloudClient::Reply<Result>), const void* argument,
                  QObject* receiver, const QString& replySlot, const char* resultType)
     {
         ReplyTarget target{receiver, replySlot.toLatin1(), nextRequestId()};
-        (client->*send)(*static_cast<const Argument*>(argument),
-                        [target, resultType](bool ok, const Result& result) { deliver(target, resultType, ok, result); });
+        (client->*send)(*static_cast<const Argument*>(argument), [target, resultType](bool ok, const Result& result) {
+            deliver(target, resultType, ok, result);
+        });
         return target.requestId;
     }
 };
@@ -141,11 +142,9 @@ QString KCloudSvrProxy::asyncCall(const QString& callName, QGenericArgument argu
     if (callName == QLatin1String("getStorageInfo") && isNamed(type, "GetStorageInfoArg"))
         return d->call(&KCloudClient::getStorageInfo, argument.data(), receiver, replySlot, "GetStorageInfoResult");
     if (callName == QLatin1String("getCloudFileInfo") && isNamed(type, "GetCloudFileInfoArg"))
-        return d->call(&KCloudClient::getCloudFileInfo, argument.data(), receiver, replySlot,
-                       "GetCloudFileInfoResult");
+        return d->call(&KCloudClient::getCloudFileInfo, argument.data(), receiver, replySlot, "GetCloudFileInfoResult");
     if (callName == QLatin1String("notifyAllClientActionsMap") && isNamed(type, "NotifyActionsMapArg"))
-        return d->call(&KCloudClient::notifyAllClientActionsMap, argument.data(), receiver, replySlot,
-                       "LumoIpcResult");
+        return d->call(&KCloudClient::notifyAllClientActionsMap, argument.data(), receiver, replySlot, "LumoIpcResult");
     qWarning("The cloud service has no call %s with %s", qPrintable(callName), type ? type : "nothing");
     return {};
 }

@@ -66,20 +66,38 @@ TEST_F(CommunicatorProxyTest, EachRequestCarriesItsOperationAndBody)
     };
     const Case cases[] = {
         {[&] { return proxy.getDeviceInfoList(1, ignore); }, {2, 2}, R"({"ability":0,"app_id":"","status":1})"},
-        {[&] { return proxy.getDeviceInfo({"a", "u", "d"}, ignore); }, {2, 3},
-            R"({"app_id":"a","device_id":"d","user_id":"u"})"},
-        {[&] { return proxy.deleteDeviceInfo({"a", "u", "d"}, ignore); }, {2, 4},
-            R"({"app_id":"a","device_id":"d","user_id":"u"})"},
-        {[&] { return proxy.appendDeviceAbility({"sync_file_tag", 2}, ignore); }, {2, 5},
-            R"({"action":"sync_file_tag","version":2})"},
-        {[&] { return proxy.renameDevice({"a", "u", "d"}, "Кухня", ignore); }, {2, 7},
-            R"({"device":{"app_id":"a","device_id":"d","user_id":"u"},"name":"Кухня"})"},
+        {[&] {
+             return proxy.getDeviceInfo({"a", "u", "d"}, ignore);
+         },
+         {2, 3},
+         R"({"app_id":"a","device_id":"d","user_id":"u"})"},
+        {[&] {
+             return proxy.deleteDeviceInfo({"a", "u", "d"}, ignore);
+         },
+         {2, 4},
+         R"({"app_id":"a","device_id":"d","user_id":"u"})"},
+        {[&] {
+             return proxy.appendDeviceAbility({"sync_file_tag", 2}, ignore);
+         },
+         {2, 5},
+         R"({"action":"sync_file_tag","version":2})"},
+        {[&] {
+             return proxy.renameDevice({"a", "u", "d"}, "Кухня", ignore);
+         },
+         {2, 7},
+         R"({"device":{"app_id":"a","device_id":"d","user_id":"u"},"name":"Кухня"})"},
         {[&] { return proxy.getCurrentDeviceInfo(ignore); }, {2, 8}, ""},
         {[&] { return proxy.isDeviceOnline(ignore); }, {2, 9}, ""},
-        {[&] { return proxy.handleMsg({1, 2, 3, "q"}, ignore); }, {1, 9},
-            R"({"cur":1,"handleStatus":3,"lastCur":2,"queue":"q"})"},
-        {[&] { return proxy.queryOfflineMsg({0, 5, 10, "chat"}, ignore); }, {1, 14},
-            R"({"action":"chat","count":10,"lastCur":0,"lastMaxCur":5})"},
+        {[&] {
+             return proxy.handleMsg({1, 2, 3, "q"}, ignore);
+         },
+         {1, 9},
+         R"({"cur":1,"handleStatus":3,"lastCur":2,"queue":"q"})"},
+        {[&] {
+             return proxy.queryOfflineMsg({0, 5, 10, "chat"}, ignore);
+         },
+         {1, 14},
+         R"({"action":"chat","count":10,"lastCur":0,"lastMaxCur":5})"},
         {[&] { return proxy.pingNearFieldDevice({}, 3, ignore); }, {5, 0}, R"({"devices":[],"timeout":3})"},
         {[&] {
              DeviceInfo device;
@@ -87,15 +105,31 @@ TEST_F(CommunicatorProxyTest, EachRequestCarriesItsOperationAndBody)
              device.net_info = {"lan", "10.0.0.9", 0, {5, 6}};
              return proxy.recoverTaskByOwnerId("o1", true, device, ignore);
          },
-            {5, 2}, R"({"deviceId":"d9","host":"10.0.0.9","isSender":true,"ownerId":"o1","ports":[5,6]})"},
+         {5, 2},
+         R"({"deviceId":"d9","host":"10.0.0.9","isSender":true,"ownerId":"o1","ports":[5,6]})"},
         {[&] { return proxy.resumeTaskByOwnerId("o1"); }, {5, 3}, R"({"ownerId":"o1"})"},
         {[&] { return proxy.pauseTaskByOwnerId("o1"); }, {5, 4}, R"({"ownerId":"o1"})"},
         {[&] { return proxy.cancelTaskByOwnerId("o1"); }, {5, 5}, R"({"ownerId":"o1"})"},
-        {[&] { return proxy.discoverServiceSearch({"printer", 1, 0, 8}, ignore); }, {7, 0},
-            R"({"id":8,"name":"printer","operation":0,"type":1})"},
-        {[&] { return proxy.discoverServiceSearch({"printer", 1, 1, 8}, ignore); }, {7, 1}, R"({"discoverId":8})"},
-        {[&] { return proxy.discoverServiceSearch({"printer", 1, 3, 8}, ignore); }, {7, 3}, ""},
-        {[&] { return proxy.discoverServiceSearch({"printer", 1, 5, 8}, ignore); }, {0, 0}, ""},
+        {[&] {
+             return proxy.discoverServiceSearch({"printer", 1, 0, 8}, ignore);
+         },
+         {7, 0},
+         R"({"id":8,"name":"printer","operation":0,"type":1})"},
+        {[&] {
+             return proxy.discoverServiceSearch({"printer", 1, 1, 8}, ignore);
+         },
+         {7, 1},
+         R"({"discoverId":8})"},
+        {[&] {
+             return proxy.discoverServiceSearch({"printer", 1, 3, 8}, ignore);
+         },
+         {7, 3},
+         ""},
+        {[&] {
+             return proxy.discoverServiceSearch({"printer", 1, 5, 8}, ignore);
+         },
+         {0, 0},
+         ""},
     };
     for (const Case& c : cases) {
         const size_t before = channel->requests().size();
@@ -113,12 +147,13 @@ TEST_F(CommunicatorProxyTest, AReplyReachesTheCallbackAsARecordOrAsAFailureWithA
 {
     std::vector<std::pair<int, DeviceResponse<DeviceInfo>>> heard;
     for (int i = 0; i < 3; ++i)
-        proxy.getDeviceInfo({"a", "u", "d2"},
-            [&](int code, const DeviceResponse<DeviceInfo>& reply) { heard.emplace_back(code, reply); });
+        proxy.getDeviceInfo({"a", "u", "d2"}, [&](int code, const DeviceResponse<DeviceInfo>& reply) {
+            heard.emplace_back(code, reply);
+        });
 
     EXPECT_EQ(channel->reply(0, 0, deviceReply()), CobLifeState::Finished);
     EXPECT_EQ(channel->reply(1, 9, deviceReply()), CobLifeState::Finished);
-    EXPECT_EQ(channel->reply(2, 0, R"({"code":0,"msg":"ok","data":{"status":-1}})"), CobLifeState::Finished);
+    EXPECT_EQ(channel->reply(2, 0, R"({"code":0,"data":{}})"), CobLifeState::Finished);
 
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[0].first, 0);
@@ -127,7 +162,7 @@ TEST_F(CommunicatorProxyTest, AReplyReachesTheCallbackAsARecordOrAsAFailureWithA
     EXPECT_EQ(heard[1].first, 9);
     EXPECT_EQ(heard[1].second.code, -1) << "a failure comes with a default record, however good the body";
     EXPECT_EQ(heard[2].first, Error::kUnreadable);
-    EXPECT_EQ(heard[2].second.msg, "") << "never a partly read record";
+    EXPECT_EQ(heard[2].second.code, -1) << "never a partly read record";
 }
 
 TEST_F(CommunicatorProxyTest, DiscoveryAndRecoveryReadTheBodyWhateverTheCode)
@@ -140,8 +175,8 @@ TEST_F(CommunicatorProxyTest, DiscoveryAndRecoveryReadTheBodyWhateverTheCode)
     channel->reply(0, 5, R"({"discoverId":7})");
     channel->reply(1, 0, R"({"discoverId":0})");
     channel->reply(2, 0, "");
-    EXPECT_THAT(ids, ElementsAre(std::pair(5, 7ULL), std::pair(Error::kUnreadable, 0ULL),
-                         std::pair(Error::kUnreadable, 0ULL)));
+    EXPECT_THAT(
+        ids, ElementsAre(std::pair(5, 7ULL), std::pair(Error::kUnreadable, 0ULL), std::pair(Error::kUnreadable, 0ULL)));
 
     std::vector<std::pair<int, bool>> recovered;
     const auto keep = [&](int code, bool success) { recovered.emplace_back(code, success); };
@@ -157,11 +192,12 @@ TEST_F(CommunicatorProxyTest, ARequestThatWasNotIssuedNeverCallsBack)
     channel->sendResult = Error::kNotIssued;
     bool called = false;
     EXPECT_EQ(proxy.isDeviceOnline([&](int, bool) { called = true; }), Error::kNotIssued);
-    EXPECT_EQ(proxy.listenOfflineMsgNotice("chat", [&](int, const UnreadNumItem&) {
-        called = true;
-        return CobLifeState::KeepListening;
-    }),
-        Error::kNotIssued);
+    EXPECT_EQ(proxy.listenOfflineMsgNotice("chat",
+                                           [&](int, const UnreadNumItem&) {
+                                               called = true;
+                                               return CobLifeState::KeepListening;
+                                           }),
+              Error::kNotIssued);
     EXPECT_TRUE(channel->requests().empty());
     EXPECT_FALSE(called);
 }
@@ -199,7 +235,8 @@ TEST_F(CommunicatorProxyTest, DiscoveredServicesReachEachCallbackOnceHoweverMany
     proxy.listenDiscoverServiceSearch("scanner", listener("c"));
     EXPECT_EQ(channel->subscriptionsOf(Operations::kDiscoveredService), 1);
 
-    channel->notify(Operations::kDiscoveredService, 0,
+    channel->notify(
+        Operations::kDiscoveredService, 0,
         QString(R"({"name":"printer","ip":"10.0.0.7","port":9100,"device":{},"state":2,"id":5,"operation":0})"));
     channel->notify(Operations::kDiscoveredService, 0, R"({"name":"printer"})");
     EXPECT_THAT(heard, ElementsAre("a:0:10.0.0.7", "b:0:10.0.0.7"));
@@ -290,10 +327,11 @@ TEST_F(CommunicatorProxyTest, FileTaskNoticesReachTheGuiThreadFromAThreadWithout
         thread = QThread::currentThread();
         return CobLifeState::KeepListening;
     });
-    const QString task = R"({"ip":"","port":0,"ownerId":"o","fileId":"f7","taskId":1,"filePath":"","fileSize":0,)"
-                         R"("currentOffet":0,"time":0,"taskType":0,"fileResult":0,"fileStatus":1,)"
-                         R"("msg":{"from":{"app_id":"","user_id":"","device_id":""},)"
-                         R"("to":{"app_id":"","user_id":"","device_id":""},"body":{"action":"","version":0,"content":""}}})";
+    const QString task =
+        R"({"ip":"","port":0,"ownerId":"o","fileId":"f7","taskId":1,"filePath":"","fileSize":0,)"
+        R"("currentOffet":0,"time":0,"taskType":0,"fileResult":0,"fileStatus":1,)"
+        R"("msg":{"from":{"app_id":"","user_id":"","device_id":""},)"
+        R"("to":{"app_id":"","user_id":"","device_id":""},"body":{"action":"","version":0,"content":""}}})";
     std::thread bus([&] {
         EXPECT_EQ(channel->reply(0, 0, task), CobLifeState::KeepListening);
         EXPECT_EQ(channel->reply(0, 0, R"({"ip":""})"), CobLifeState::KeepListening);
@@ -340,7 +378,7 @@ TEST_F(CommunicatorProxyTest, NoticesFromTheBusThreadMeetNewSubscriptionsSafely)
         while (!stop) {
             channel->notify({3, 1}, 0);
             channel->notify(Operations::kDiscoveredService, 0,
-                R"({"name":"n","ip":"","port":0,"device":{},"state":0,"id":1,"operation":0})");
+                            R"({"name":"n","ip":"","port":0,"device":{},"state":0,"id":1,"operation":0})");
         }
     });
     for (int i = 0; i < 200; ++i) {

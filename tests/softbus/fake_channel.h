@@ -62,8 +62,9 @@ public:
     int subscriptionsOf(const Operation& operation) const
     {
         const std::lock_guard lock(m_mutex);
-        return int(std::count_if(m_subscriptions.begin(), m_subscriptions.end(),
-            [&](const Subscription& subscription) { return subscription.operation == operation; }));
+        return int(std::count_if(m_subscriptions.begin(), m_subscriptions.end(), [&](const Subscription& subscription) {
+            return subscription.operation == operation;
+        }));
     }
 
     /// Replies to the request made `index`-th, as the bus would: it keeps the callback unless it answered Finished.

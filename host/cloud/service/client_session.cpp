@@ -23,7 +23,7 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-template <class Result>
+template<class Result>
 Result failed(int state)
 {
     Result result;
@@ -48,7 +48,8 @@ public:
 
     void join(qor::lumo::Welcome& welcome, const qor::lumo::DeviceHello& hello) override
     {
-        const bool knownRole = hello.role == qor::lumo::ClientRole::Shell || hello.role == qor::lumo::ClientRole::Companion;
+        const bool knownRole =
+            hello.role == qor::lumo::ClientRole::Shell || hello.role == qor::lumo::ClientRole::Companion;
         if (m_session.m_joined || !knownRole || hello.deviceId.empty() || hello.deviceId.size() > kLongestDeviceId) {
             m_broke = true;
             return;
@@ -206,7 +207,7 @@ bool KClientSession::process(const QByteArray& message)
         if (m_protocol->input.peekType() != apache::thrift::protocol::T_CALL)
             return false;
         return m_protocol->processor.process(m_protocol->input.protocol(), m_protocol->output.protocol(), nullptr)
-            && !m_protocol->handler->brokeProtocol();
+               && !m_protocol->handler->brokeProtocol();
     } catch (const TException&) {
         m_protocol->output.takeFrames();
         return false;

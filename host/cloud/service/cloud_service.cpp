@@ -22,7 +22,7 @@ bool isOwnUser(const QLocalSocket& socket)
     struct ucred credentials = {};
     socklen_t size = sizeof credentials;
     return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
-        && credentials.uid == ::getuid();
+           && credentials.uid == ::getuid();
 }
 
 } // namespace

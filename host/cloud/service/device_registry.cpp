@@ -57,9 +57,8 @@ KCloudDeviceRecord deviceFromJson(const QJsonObject& object)
 
 QJsonObject toJson(const KCloudMembership& membership)
 {
-    return {{kRegistered, membership.registered},
-            {kLastModified, membership.lastModified},
-            {kRemoved, membership.removed}};
+    return {
+        {kRegistered, membership.registered}, {kLastModified, membership.lastModified}, {kRemoved, membership.removed}};
 }
 
 KCloudMembership membershipFromJson(const QJsonObject& object)
@@ -192,7 +191,6 @@ void KDeviceRegistry::save() const
     }
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{kDevices, devices}, {kUsers, users}}).toJson()) < 0
-        || !file.commit())
+        || file.write(QJsonDocument(QJsonObject{{kDevices, devices}, {kUsers, users}}).toJson()) < 0 || !file.commit())
         qWarning("Cannot keep the device records in %s", qPrintable(m_filePath));
 }

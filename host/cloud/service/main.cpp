@@ -43,7 +43,8 @@ int main(int argc, char** argv)
     QLockFile lock(QDir(path).filePath(QLatin1String(kLockFile)));
     lock.setStaleLockTime(0);
     if (!lock.tryLock())
-        return lock.error() == QLockFile::LockFailedError ? EXIT_SUCCESS : fail(QStringLiteral("Cannot lock %1.").arg(path));
+        return lock.error() == QLockFile::LockFailedError ? EXIT_SUCCESS
+                                                          : fail(QStringLiteral("Cannot lock %1.").arg(path));
 
     KCloudService service(path);
     if (!service.listen(&error))

@@ -133,9 +133,9 @@ qint64 now()
 KSoftBus::KSoftBus(KCloudService& service)
     : m_service(service)
     , m_handlers{
-          {{2, 2}, &KSoftBus::deviceList},    {{2, 3}, &KSoftBus::deviceInfo},    {{2, 4}, &KSoftBus::deleteDevice},
-          {{2, 5}, &KSoftBus::appendAbility}, {{2, 7}, &KSoftBus::renameDevice},  {{2, 8}, &KSoftBus::currentDevice},
-          {{2, 9}, &KSoftBus::isOnline},      {{1, 4}, &KSoftBus::sendMessage},   {{7, 2}, &KSoftBus::discoveryOn},
+          {{2, 2}, &KSoftBus::deviceList},    {{2, 3}, &KSoftBus::deviceInfo},   {{2, 4}, &KSoftBus::deleteDevice},
+          {{2, 5}, &KSoftBus::appendAbility}, {{2, 7}, &KSoftBus::renameDevice}, {{2, 8}, &KSoftBus::currentDevice},
+          {{2, 9}, &KSoftBus::isOnline},      {{1, 4}, &KSoftBus::sendMessage},  {{7, 2}, &KSoftBus::discoveryOn},
           {{7, 3}, &KSoftBus::discoveryOff},
       }
 {

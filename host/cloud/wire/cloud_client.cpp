@@ -154,11 +154,10 @@ void KCloudClient::notifyAllClientActionsMap(const qor::lumo::NotifyActionsMapAr
 {
     call<qor::lumo::LumoIpcResult>(
         [&](QorCloudClient& client) { client.send_notifyAllClientActionsMap(argument); },
-        [](QorCloudClient& client, auto& result) { client.recv_notifyAllClientActionsMap(result); },
-        std::move(reply));
+        [](QorCloudClient& client, auto& result) { client.recv_notifyAllClientActionsMap(result); }, std::move(reply));
 }
 
-template <class Result, class Send, class Receive>
+template<class Result, class Send, class Receive>
 void KCloudClient::call(Send send, Receive receive, Reply<Result> reply)
 {
     if (!isConnected())
@@ -192,7 +191,7 @@ void KCloudClient::call(Send send, Receive receive, Reply<Result> reply)
     });
 }
 
-template <class Result>
+template<class Result>
 void KCloudClient::failLater(Reply<Result> reply)
 {
     if (reply)

@@ -16,7 +16,7 @@ class KCloudClient : public QObject
     Q_OBJECT
 
 public:
-    template <class Result>
+    template<class Result>
     using Reply = std::function<void(bool ok, const Result& result)>;
 
     explicit KCloudClient(QObject* parent = nullptr);
@@ -51,9 +51,9 @@ private:
     class Connection;
     class Events;
 
-    template <class Result, class Send, class Receive>
+    template<class Result, class Send, class Receive>
     void call(Send send, Receive receive, Reply<Result> reply);
-    template <class Result>
+    template<class Result>
     void failLater(Reply<Result> reply);
 
     void tryToConnect();

@@ -8,7 +8,7 @@ namespace SoftBus::Business {
 /// One broadcast text of the cloud service, "act=<action>&<key>=<value>&...", taken apart.
 struct BroadcastParams
 {
-    QString actionName; ///< the value of "act"; empty when the text has none
+    QString actionName;            ///< the value of "act"; empty when the text has none
     QMap<QString, QString> params; ///< every other item
 };
 

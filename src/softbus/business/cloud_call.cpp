@@ -13,8 +13,8 @@ constexpr auto kArgumentType = "LumoIpcArg";
 
 } // namespace
 
-QString callCloudService(
-    const std::string& method, CloudArguments arguments, QObject* receiver, const QString& replySlot)
+QString callCloudService(const std::string& method, CloudArguments arguments, QObject* receiver,
+                         const QString& replySlot)
 {
     const KCoreApplication* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;

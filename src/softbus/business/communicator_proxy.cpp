@@ -80,38 +80,38 @@ int KCommunicatorProxy::request(const Operation& operation, const QString& body,
 int KCommunicatorProxy::getDeviceInfoList(int status, ReplyCallback<DeviceResponse<DeviceInfoList>> callback)
 {
     return request(Operations::kDeviceList, deviceListFilterToJson({status, 0, {}}),
-        replyAdapter(std::move(callback), &deviceListResponseFromJson));
+                   replyAdapter(std::move(callback), &deviceListResponseFromJson));
 }
 
 int KCommunicatorProxy::getDeviceInfo(const Identify& device, ReplyCallback<DeviceResponse<DeviceInfo>> callback)
 {
-    return request(
-        Operations::kDeviceInfo, text(identifyToJson(device)), replyAdapter(std::move(callback), &deviceResponseFromJson));
+    return request(Operations::kDeviceInfo, text(identifyToJson(device)),
+                   replyAdapter(std::move(callback), &deviceResponseFromJson));
 }
 
-int KCommunicatorProxy::deleteDeviceInfo(
-    const Identify& device, ReplyCallback<DeviceResponse<LastModifiedTime>> callback)
+int KCommunicatorProxy::deleteDeviceInfo(const Identify& device,
+                                         ReplyCallback<DeviceResponse<LastModifiedTime>> callback)
 {
     return request(Operations::kDeleteDevice, text(identifyToJson(device)),
-        replyAdapter(std::move(callback), &lastModifiedResponseFromJson));
+                   replyAdapter(std::move(callback), &lastModifiedResponseFromJson));
 }
 
-int KCommunicatorProxy::appendDeviceAbility(
-    const AbilityInfo& ability, ReplyCallback<DeviceResponse<LastModifiedTime>> callback)
+int KCommunicatorProxy::appendDeviceAbility(const AbilityInfo& ability,
+                                            ReplyCallback<DeviceResponse<LastModifiedTime>> callback)
 {
     {
         const std::lock_guard lock(tablesMutex);
         deviceAbilities.push_back(ability);
     }
     return request(Operations::kAppendAbility, text(abilityInfoToJson(ability)),
-        replyAdapter(std::move(callback), &lastModifiedResponseFromJson));
+                   replyAdapter(std::move(callback), &lastModifiedResponseFromJson));
 }
 
-int KCommunicatorProxy::renameDevice(
-    const Identify& device, const std::string& name, ReplyCallback<DeviceResponse<LastModifiedTime>> callback)
+int KCommunicatorProxy::renameDevice(const Identify& device, const std::string& name,
+                                     ReplyCallback<DeviceResponse<LastModifiedTime>> callback)
 {
     return request(Operations::kRenameDevice, text(renameDeviceReqToJson({device, text(name)})),
-        replyAdapter(std::move(callback), &lastModifiedResponseFromJson));
+                   replyAdapter(std::move(callback), &lastModifiedResponseFromJson));
 }
 
 int KCommunicatorProxy::getCurrentDeviceInfo(ReplyCallback<DeviceResponse<DeviceInfo>> callback)
@@ -126,43 +126,43 @@ int KCommunicatorProxy::isDeviceOnline(ReplyCallback<bool> callback)
 
 int KCommunicatorProxy::sendMsg(const SendMsgReq& request, ReplyCallback<AckMsg> callback)
 {
-    return this->request(
-        Operations::kSendMsg, text(sendMsgReqToJson(request)), replyAdapter(std::move(callback), &ackMsgFromJson));
+    return this->request(Operations::kSendMsg, text(sendMsgReqToJson(request)),
+                         replyAdapter(std::move(callback), &ackMsgFromJson));
 }
 
 int KCommunicatorProxy::handleMsg(const HandleMsgReq& request, ReplyCallback<AckProcess> callback)
 {
     return this->request(Operations::kHandleMsg, text(handleMsgReqToJson(request)),
-        replyAdapter(std::move(callback), &ackProcessFromJson));
+                         replyAdapter(std::move(callback), &ackProcessFromJson));
 }
 
 int KCommunicatorProxy::queryOfflineMsg(const QueryOfflineMsgReq& request, ReplyCallback<RecvUnread> callback)
 {
     return this->request(Operations::kQueryOfflineMsg, text(queryOfflineMsgReqToJson(request)),
-        replyAdapter(std::move(callback), &recvUnreadFromJson));
+                         replyAdapter(std::move(callback), &recvUnreadFromJson));
 }
 
-int KCommunicatorProxy::pingNearFieldDevice(
-    QList<DeviceInfo> devices, int timeout, ReplyCallback<PingNearFieldResult> callback)
+int KCommunicatorProxy::pingNearFieldDevice(QList<DeviceInfo> devices, int timeout,
+                                            ReplyCallback<PingNearFieldResult> callback)
 {
     return request(Operations::kPingNearField, pingNearFieldReqToJson({std::move(devices), timeout}),
-        replyAdapter(std::move(callback), &pingNearFieldResultFromJson));
+                   replyAdapter(std::move(callback), &pingNearFieldResultFromJson));
 }
 
-int KCommunicatorProxy::recoverTaskByOwnerId(
-    const std::string& ownerId, bool isSender, const DeviceInfo& device, ReplyCallback<bool> callback)
+int KCommunicatorProxy::recoverTaskByOwnerId(const std::string& ownerId, bool isSender, const DeviceInfo& device,
+                                             ReplyCallback<bool> callback)
 {
-    const RecoverTaskReq recover{
-        text(ownerId), isSender, device.identify_info.device_id, device.net_info.ip, device.net_info.ports};
+    const RecoverTaskReq recover{text(ownerId), isSender, device.identify_info.device_id, device.net_info.ip,
+                                 device.net_info.ports};
     return request(Operations::kRecoverTask, text(recoverTaskReqToJson(recover)),
-        [callback = std::move(callback)](int code, const CommunicationContent& content) {
-            bool success = false;
-            if (successFromJson(content.body, success))
-                callback(code, success);
-            else
-                callback(Error::kUnreadable, false);
-            return CobLifeState::Finished;
-        });
+                   [callback = std::move(callback)](int code, const CommunicationContent& content) {
+                       bool success = false;
+                       if (successFromJson(content.body, success))
+                           callback(code, success);
+                       else
+                           callback(Error::kUnreadable, false);
+                       return CobLifeState::Finished;
+                   });
 }
 
 int KCommunicatorProxy::resumeTaskByOwnerId(const std::string& ownerId)
@@ -180,8 +180,8 @@ int KCommunicatorProxy::cancelTaskByOwnerId(const std::string& ownerId)
     return request(Operations::kCancelTask, ownerIdToJson(text(ownerId)), ignoredReply());
 }
 
-int KCommunicatorProxy::discoverServiceSearch(
-    const DiscoverServiceReq& request, ReplyCallback<unsigned long long> callback)
+int KCommunicatorProxy::discoverServiceSearch(const DiscoverServiceReq& request,
+                                              ReplyCallback<unsigned long long> callback)
 {
     Operation operation = Operations::kDiscoverServiceOther;
     QString body;
@@ -192,17 +192,17 @@ int KCommunicatorProxy::discoverServiceSearch(
     else if (request.operation == 1)
         body = discoverIdToJson(request.id);
 
-    return this->request(
-        operation, body, [callback = std::move(callback)](int code, const CommunicationContent& content) {
-            quint64 discoverId = 0;
-            if (!discoverIdFromJson(content.body, discoverId))
-                discoverId = 0;
-            if (discoverId != 0)
-                callback(code, discoverId);
-            else
-                callback(Error::kUnreadable, 0);
-            return CobLifeState::Finished;
-        });
+    return this->request(operation, body,
+                         [callback = std::move(callback)](int code, const CommunicationContent& content) {
+                             quint64 discoverId = 0;
+                             if (!discoverIdFromJson(content.body, discoverId))
+                                 discoverId = 0;
+                             if (discoverId != 0)
+                                 callback(code, discoverId);
+                             else
+                                 callback(Error::kUnreadable, 0);
+                             return CobLifeState::Finished;
+                         });
 }
 
 int KCommunicatorProxy::send(const CommunicationContent& content, ContentCallback callback)

@@ -35,23 +35,27 @@ public:
     // Requests
 
     int getDeviceInfoList(int status, ReplyCallback<Protocol::DeviceResponse<Protocol::DeviceInfoList>> callback);
-    int getDeviceInfo(const Protocol::Identify& device, ReplyCallback<Protocol::DeviceResponse<Protocol::DeviceInfo>> callback);
-    int deleteDeviceInfo(const Protocol::Identify& device, ReplyCallback<Protocol::DeviceResponse<Protocol::LastModifiedTime>> callback);
+    int getDeviceInfo(const Protocol::Identify& device,
+                      ReplyCallback<Protocol::DeviceResponse<Protocol::DeviceInfo>> callback);
+    int deleteDeviceInfo(const Protocol::Identify& device,
+                         ReplyCallback<Protocol::DeviceResponse<Protocol::LastModifiedTime>> callback);
     /// Kept, duplicates too, and appended again after a reconnection.
-    int appendDeviceAbility(const Protocol::AbilityInfo& ability, ReplyCallback<Protocol::DeviceResponse<Protocol::LastModifiedTime>> callback);
+    int appendDeviceAbility(const Protocol::AbilityInfo& ability,
+                            ReplyCallback<Protocol::DeviceResponse<Protocol::LastModifiedTime>> callback);
     /// `name` is UTF-8.
-    int renameDevice(
-        const Protocol::Identify& device, const std::string& name, ReplyCallback<Protocol::DeviceResponse<Protocol::LastModifiedTime>> callback);
+    int renameDevice(const Protocol::Identify& device, const std::string& name,
+                     ReplyCallback<Protocol::DeviceResponse<Protocol::LastModifiedTime>> callback);
     int getCurrentDeviceInfo(ReplyCallback<Protocol::DeviceResponse<Protocol::DeviceInfo>> callback);
     int isDeviceOnline(ReplyCallback<bool> callback);
     int sendMsg(const Protocol::SendMsgReq& request, ReplyCallback<Protocol::AckMsg> callback);
     int handleMsg(const Protocol::HandleMsgReq& request, ReplyCallback<Protocol::AckProcess> callback);
     int queryOfflineMsg(const Protocol::QueryOfflineMsgReq& request, ReplyCallback<Protocol::RecvUnread> callback);
-    int pingNearFieldDevice(QList<Protocol::DeviceInfo> devices, int timeout, ReplyCallback<Protocol::PingNearFieldResult> callback);
+    int pingNearFieldDevice(QList<Protocol::DeviceInfo> devices, int timeout,
+                            ReplyCallback<Protocol::PingNearFieldResult> callback);
     /// The body is read whatever the code: a readable one gives (code, success), any other (Error::kUnreadable,
     /// false).
-    int recoverTaskByOwnerId(
-        const std::string& ownerId, bool isSender, const Protocol::DeviceInfo& device, ReplyCallback<bool> callback);
+    int recoverTaskByOwnerId(const std::string& ownerId, bool isSender, const Protocol::DeviceInfo& device,
+                             ReplyCallback<bool> callback);
     /// These three pass no reply on.
     int resumeTaskByOwnerId(const std::string& ownerId);
     int pauseTaskByOwnerId(const std::string& ownerId);
@@ -75,7 +79,8 @@ public:
     /// Each message whose body's action is `action`, with the channel that carried it. Answers 0.
     int listenMsg(const std::string& action, NoticeCallback<Protocol::KMsg> callback);
     /// Each discovered service named `serviceName`, once per notice. Answers 0.
-    int listenDiscoverServiceSearch(const std::string& serviceName, NoticeCallback<Protocol::DiscoverServiceInfoResult> callback);
+    int listenDiscoverServiceSearch(const std::string& serviceName,
+                                    NoticeCallback<Protocol::DiscoverServiceInfoResult> callback);
     /// Offline-message counts of `action`. Asks the bus on every call and answers that request's result.
     int listenOfflineMsgNotice(const std::string& action, NoticeCallback<Protocol::UnreadNumItem> callback);
     /// File-task states of `action`, on the GUI thread. Asks the bus on every call and answers that request's result.
@@ -100,7 +105,8 @@ private:
     /// callback or the channel runs.
     mutable std::mutex tablesMutex;
     ListenerTable<std::string, NoticeCallback<Protocol::UnreadNumItem>> offlineMsgNoticeListeners{tablesMutex};
-    ListenerTable<std::string, NoticeCallback<Protocol::DiscoverServiceInfoResult>> discoverServiceListeners{tablesMutex};
+    ListenerTable<std::string, NoticeCallback<Protocol::DiscoverServiceInfoResult>> discoverServiceListeners{
+        tablesMutex};
     std::atomic<bool> discoverServiceSubscribed = false;
     std::vector<Protocol::AbilityInfo> deviceAbilities;
     ListenerTable<Operation, ContentCallback> messageListeners{tablesMutex};

@@ -74,34 +74,33 @@ int KCommunicatorProxy::listenCurrentDeviceOnlineChange(NoticeCallback<bool> cal
 
 int KCommunicatorProxy::listenDeviceInfoChange(NoticeCallback<NoticeStatus> callback)
 {
-    return listenMessage(
-        Operations::kDeviceChange, [callback = std::move(callback)](int code, const CommunicationContent& content) {
-            NoticeStatus notice;
-            if (!noticeStatusFromJson(content.body, notice))
-                return CobLifeState::KeepListening;
-            return callback(code, notice);
-        });
+    return listenMessage(Operations::kDeviceChange,
+                         [callback = std::move(callback)](int code, const CommunicationContent& content) {
+                             NoticeStatus notice;
+                             if (!noticeStatusFromJson(content.body, notice))
+                                 return CobLifeState::KeepListening;
+                             return callback(code, notice);
+                         });
 }
 
 int KCommunicatorProxy::listenMsg(const std::string& action, NoticeCallback<KMsg> callback)
 {
-    return listenMessage(Operations::kMessages,
-        [action, callback = std::move(callback)](int code, const CommunicationContent& content) {
+    return listenMessage(
+        Operations::kMessages, [action, callback = std::move(callback)](int code, const CommunicationContent& content) {
             QList<KMsg> messages;
             if (!msgListFromJson(content.body, messages))
                 return CobLifeState::KeepListening;
             for (KMsg& message : messages) {
                 message.channel_source = content.channelType;
-                if (message.body.action.toStdString() == action
-                    && callback(code, message) == CobLifeState::Finished)
+                if (message.body.action.toStdString() == action && callback(code, message) == CobLifeState::Finished)
                     return CobLifeState::Finished;
             }
             return CobLifeState::KeepListening;
         });
 }
 
-int KCommunicatorProxy::listenDiscoverServiceSearch(
-    const std::string& serviceName, NoticeCallback<DiscoverServiceInfoResult> callback)
+int KCommunicatorProxy::listenDiscoverServiceSearch(const std::string& serviceName,
+                                                    NoticeCallback<DiscoverServiceInfoResult> callback)
 {
     discoverServiceListeners.append(serviceName, std::move(callback));
     if (discoverServiceSubscribed.exchange(true))
@@ -110,7 +109,8 @@ int KCommunicatorProxy::listenDiscoverServiceSearch(
         DiscoverServiceInfoResult result;
         if (!discoverServiceInfoResultFromJson(content.body, result))
             return CobLifeState::KeepListening;
-        discoverServiceListeners.deliver(result.name.toStdString(),
+        discoverServiceListeners.deliver(
+            result.name.toStdString(),
             [&](const NoticeCallback<DiscoverServiceInfoResult>& listener) { return listener(code, result); });
         return CobLifeState::KeepListening;
     });
@@ -125,12 +125,12 @@ int KCommunicatorProxy::listenOfflineMsgNotice(const std::string& action, Notice
 int KCommunicatorProxy::requestOfflineMsgNotice(const std::string& action)
 {
     return request(Operations::kOfflineMsgNotice, actionToJson(QString::fromStdString(action)),
-        [this, action](int code, const CommunicationContent& content) {
-            offlineMsgNoticeListeners.deliver(action, [&](const NoticeCallback<UnreadNumItem>& listener) {
-                return applyReplyRule<UnreadNumItem>(listener, &unreadNumItemFromJson, code, content);
-            });
-            return CobLifeState::KeepListening;
-        });
+                   [this, action](int code, const CommunicationContent& content) {
+                       offlineMsgNoticeListeners.deliver(action, [&](const NoticeCallback<UnreadNumItem>& listener) {
+                           return applyReplyRule<UnreadNumItem>(listener, &unreadNumItemFromJson, code, content);
+                       });
+                       return CobLifeState::KeepListening;
+                   });
 }
 
 int KCommunicatorProxy::listenFileTaskInfo(const std::string& action, NoticeCallback<KFileTaskInfo> callback)
@@ -141,8 +141,8 @@ int KCommunicatorProxy::listenFileTaskInfo(const std::string& action, NoticeCall
 
 int KCommunicatorProxy::requestFileTaskInfo(const std::string& action)
 {
-    return request(
-        Operations::kFileTaskInfo, actionToJson(QString::fromStdString(action)), fileTaskNotify->hop(action));
+    return request(Operations::kFileTaskInfo, actionToJson(QString::fromStdString(action)),
+                   fileTaskNotify->hop(action));
 }
 
 void KCommunicatorProxy::reRegisterListen()
@@ -160,7 +160,7 @@ void KCommunicatorProxy::reRegisterListen()
     }
     for (const AbilityInfo& ability : abilities)
         request(Operations::kAppendAbility, QString::fromStdString(abilityInfoToJson(ability)),
-            [](int, const CommunicationContent&) { return CobLifeState::Finished; });
+                [](int, const CommunicationContent&) { return CobLifeState::Finished; });
 
     for (const Operation& operation : messageListeners.keys())
         subscribeChannel(operation);
