@@ -388,7 +388,7 @@ TEST_F(CommunicatorProxyTest, NoticesFromTheBusThreadMeetNewSubscriptionsSafely)
             proxy.listenMessage({3, 2}, [](int, const auto&) { return CobLifeState::Finished; });
             return CobLifeState::Finished;
         });
-        proxy.listenDiscoverServiceSearch("n", [&](int, const auto&) {
+        proxy.listenDiscoverServiceSearch("n", [&heard, i](int, const auto&) {
             ++heard;
             return i % 2 ? CobLifeState::Finished : CobLifeState::KeepListening;
         });

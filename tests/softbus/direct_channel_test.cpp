@@ -66,19 +66,19 @@ protected:
     void waitUntilTheBusKnowsThisDevice()
     {
         ASSERT_TRUE(waitUntil([&] {
-            std::atomic<int> code = -1;
+            const auto code = std::make_shared<std::atomic<int>>(-1);
             proxy().getCurrentDeviceInfo(
-                [&](int replyCode, const auto& reply) { code = replyCode != 0 ? replyCode : reply.code; });
-            return waitUntil([&] { return code != -1; }) && code == 0;
+                [code](int replyCode, const auto& reply) { *code = replyCode != 0 ? replyCode : reply.code; });
+            return waitUntil([&] { return *code != -1; }) && *code == 0;
         }));
     }
 
     DeviceInfo currentDevice()
     {
-        Heard<std::pair<int, DeviceResponse<DeviceInfo>>> replies;
-        proxy().getCurrentDeviceInfo([&](int code, const auto& reply) { replies.add({code, reply}); });
-        EXPECT_TRUE(waitUntil([&] { return replies.size() == 1; }));
-        return replies.size() ? replies.values()[0].second.data : DeviceInfo{};
+        const auto replies = std::make_shared<Heard<std::pair<int, DeviceResponse<DeviceInfo>>>>();
+        proxy().getCurrentDeviceInfo([replies](int code, const auto& reply) { replies->add({code, reply}); });
+        EXPECT_TRUE(waitUntil([&] { return replies->size() == 1; }));
+        return replies->size() ? replies->values()[0].second.data : DeviceInfo{};
     }
 };
 
@@ -95,15 +95,15 @@ TEST_F(DirectChannelTest, ChoosesTheBusInThisProcessWhenItIsLoaded)
 TEST_F(DirectChannelTest, RequestsAreAnsweredOnTheBussThread)
 {
     waitUntilTheBusKnowsThisDevice();
-    Heard<std::pair<int, DeviceResponse<DeviceInfo>>> current;
-    Heard<std::pair<int, bool>> online;
-    Heard<std::pair<int, DeviceResponse<DeviceInfoList>>> list;
-    EXPECT_EQ(proxy().getCurrentDeviceInfo([&](int code, const auto& reply) { current.add({code, reply}); }), 0);
-    EXPECT_EQ(proxy().isDeviceOnline([&](int code, bool isOnline) { online.add({code, isOnline}); }), 0);
-    EXPECT_EQ(proxy().getDeviceInfoList(0, [&](int code, const auto& reply) { list.add({code, reply}); }), 0);
-    ASSERT_TRUE(waitUntil([&] { return current.size() == 1 && online.size() == 1 && list.size() == 1; }));
+    const auto current = std::make_shared<Heard<std::pair<int, DeviceResponse<DeviceInfo>>>>();
+    const auto online = std::make_shared<Heard<std::pair<int, bool>>>();
+    const auto list = std::make_shared<Heard<std::pair<int, DeviceResponse<DeviceInfoList>>>>();
+    EXPECT_EQ(proxy().getCurrentDeviceInfo([current](int code, const auto& reply) { current->add({code, reply}); }), 0);
+    EXPECT_EQ(proxy().isDeviceOnline([online](int code, bool isOnline) { online->add({code, isOnline}); }), 0);
+    EXPECT_EQ(proxy().getDeviceInfoList(0, [list](int code, const auto& reply) { list->add({code, reply}); }), 0);
+    ASSERT_TRUE(waitUntil([&] { return current->size() == 1 && online->size() == 1 && list->size() == 1; }));
 
-    const auto [code, reply] = current.values()[0];
+    const auto [code, reply] = current->values()[0];
     EXPECT_EQ(code, 0);
     EXPECT_EQ(reply.code, 0);
     EXPECT_EQ(reply.msg, "success");
@@ -113,48 +113,48 @@ TEST_F(DirectChannelTest, RequestsAreAnsweredOnTheBussThread)
     ASSERT_EQ(reply.data.ability_info.size(), 1);
     EXPECT_EQ(reply.data.ability_info[0].action, "sync_file_tag");
     EXPECT_EQ(reply.data.ability_info[0].version, 2);
-    EXPECT_EQ(online.values()[0], std::pair(0, true));
-    ASSERT_EQ(list.values()[0].second.data.devices.size(), 1);
-    EXPECT_EQ(list.values()[0].second.data.devices[0].identify_info.device_id, reply.data.identify_info.device_id);
+    EXPECT_EQ(online->values()[0], std::pair(0, true));
+    ASSERT_EQ(list->values()[0].second.data.devices.size(), 1);
+    EXPECT_EQ(list->values()[0].second.data.devices[0].identify_info.device_id, reply.data.identify_info.device_id);
 
-    EXPECT_FALSE(current.allOn(QThread::currentThread()));
+    EXPECT_FALSE(current->allOn(QThread::currentThread()));
 }
 
 TEST_F(DirectChannelTest, DeviceChangesReachTheListenersOnTheBussThread)
 {
-    Heard<NoticeStatus> changes;
-    Heard<std::pair<int, bool>> online;
-    proxy().listenDeviceInfoChange([&](int, const NoticeStatus& notice) {
-        changes.add(notice);
+    const auto changes = std::make_shared<Heard<NoticeStatus>>();
+    const auto online = std::make_shared<Heard<std::pair<int, bool>>>();
+    proxy().listenDeviceInfoChange([changes](int, const NoticeStatus& notice) {
+        changes->add(notice);
         return CobLifeState::KeepListening;
     });
-    proxy().listenCurrentDeviceOnlineChange([&](int code, bool isOnline) {
-        online.add({code, isOnline});
+    proxy().listenCurrentDeviceOnlineChange([online](int code, bool isOnline) {
+        online->add({code, isOnline});
         return CobLifeState::KeepListening;
     });
     waitUntilTheBusKnowsThisDevice();
     const DeviceInfo device = currentDevice();
 
-    Heard<int> renamed;
+    const auto renamed = std::make_shared<Heard<int>>();
     const Identify identify{device.identify_info.app_id, device.identify_info.user_id, device.identify_info.device_id};
-    proxy().renameDevice(identify, "Кухня", [&](int code, const auto&) { renamed.add(code); });
-    ASSERT_TRUE(waitUntil([&] { return renamed.size() == 1 && changes.size() >= 1 && online.size() == 1; }));
-    EXPECT_EQ(renamed.values()[0], 0);
-    EXPECT_EQ(changes.values()[0].devices.value(0).identify_info.device_id, identify.device_id);
+    proxy().renameDevice(identify, "Кухня", [renamed](int code, const auto&) { renamed->add(code); });
+    ASSERT_TRUE(waitUntil([&] { return renamed->size() == 1 && changes->size() >= 1 && online->size() == 1; }));
+    EXPECT_EQ(renamed->values()[0], 0);
+    EXPECT_EQ(changes->values()[0].devices.value(0).identify_info.device_id, identify.device_id);
     EXPECT_EQ(currentDevice().identify_info.device_name, QString::fromUtf8("Кухня"));
-    EXPECT_EQ(online.values()[0], std::pair(0, true)) << "the first report of an online device";
+    EXPECT_EQ(online->values()[0], std::pair(0, true)) << "the first report of an online device";
 
     application.getAccountSDK()->signOut();
-    ASSERT_TRUE(waitUntil([&] { return online.size() == 2; }));
-    EXPECT_EQ(online.values()[1], std::pair(0, false));
-    EXPECT_FALSE(changes.allOn(QThread::currentThread()));
+    ASSERT_TRUE(waitUntil([&] { return online->size() == 2; }));
+    EXPECT_EQ(online->values()[1], std::pair(0, false));
+    EXPECT_FALSE(changes->allOn(QThread::currentThread()));
 }
 
 TEST_F(DirectChannelTest, SubscriptionsOutliveARestartOfTheService)
 {
-    Heard<NoticeStatus> changes;
-    proxy().listenDeviceInfoChange([&](int, const NoticeStatus& notice) {
-        changes.add(notice);
+    const auto changes = std::make_shared<Heard<NoticeStatus>>();
+    proxy().listenDeviceInfoChange([changes](int, const NoticeStatus& notice) {
+        changes->add(notice);
         return CobLifeState::KeepListening;
     });
     waitUntilTheBusKnowsThisDevice();
@@ -166,11 +166,11 @@ TEST_F(DirectChannelTest, SubscriptionsOutliveARestartOfTheService)
     ASSERT_TRUE(waitUntil([&] { return application.cloudSvrProxy()->isConnected(); }));
 
     const Identify identify{device.identify_info.app_id, device.identify_info.user_id, device.identify_info.device_id};
-    const size_t before = changes.size();
+    const size_t before = changes->size();
     ASSERT_TRUE(waitUntil([&] {
         // The bus joins again on its own time; ask until it has.
         proxy().renameDevice(identify, "after the restart", [](int, const auto&) {});
-        return waitUntil([&] { return changes.size() > before; }, std::chrono::milliseconds(500));
+        return waitUntil([&] { return changes->size() > before; }, std::chrono::milliseconds(500));
     }));
 }
 
@@ -179,14 +179,14 @@ TEST_F(DirectChannelTest, SubscribingWhileTheBusDeliversIsSafe)
     waitUntilTheBusKnowsThisDevice();
     const DeviceInfo device = currentDevice();
     const Identify identify{device.identify_info.app_id, device.identify_info.user_id, device.identify_info.device_id};
-    std::atomic<int> heard = 0;
+    const auto heard = std::make_shared<std::atomic<int>>(0);
     for (int round = 0; round < 30; ++round) {
-        proxy().listenDeviceInfoChange([&](int, const NoticeStatus&) {
-            ++heard;
+        proxy().listenDeviceInfoChange([heard, round](int, const NoticeStatus&) {
+            ++*heard;
             return round % 2 ? CobLifeState::Finished : CobLifeState::KeepListening;
         });
-        proxy().listenMsg("round", [&](int, const KMsg&) { return CobLifeState::Finished; });
+        proxy().listenMsg("round", [](int, const KMsg&) { return CobLifeState::Finished; });
         proxy().renameDevice(identify, "round " + std::to_string(round), [](int, const auto&) {});
     }
-    ASSERT_TRUE(waitUntil([&] { return heard >= 30; }));
+    ASSERT_TRUE(waitUntil([&] { return *heard >= 30; }));
 }
