@@ -67,3 +67,9 @@ function(kvelka_add_tests name)
     _kvelka_fill_target(${name} PCH test_pch ${ARGN} PRIVATE test_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
 endfunction()
+
+# Files that tests load from the resources folder, where pages get the bridge: `folder` becomes resources/tests/<name>.
+function(kvelka_add_test_resources name folder)
+    file(MAKE_DIRECTORY ${KVELKA_RESOURCES_DIR}/tests)
+    file(CREATE_LINK ${folder} ${KVELKA_RESOURCES_DIR}/tests/${name} SYMBOLIC)
+endfunction()

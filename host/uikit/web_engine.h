@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class KxWebViewSchemeHandler;
+class QWebEnginePage;
+class QWebEngineProfile;
+
+/// The browser engine of the web views: started by the first page, shut down when the application quits.
+namespace kx::webengine {
+
+/// The logger tag of the web views.
+inline constexpr auto kLogTag = L"webview";
+
+/// The profile of every web view. The first call starts the engine: it turns the renderer's sandbox off when the
+/// process runs as root, where the engine cannot start with it, and registers the custom schemes named so far.
+/// Null once the engine has shut down.
+QWebEngineProfile* profile();
+bool isStarted();
+
+/// Deletes `page` before the engine shuts down, if it is still there then.
+void track(QWebEnginePage* page);
+
+/// Lets pages load `scheme:` addresses, answered by `handler`. A scheme named before the engine starts is
+/// registered with it as a local, secure scheme.
+void addScheme(const QString& scheme, KxWebViewSchemeHandler* handler);
+
+/// Whether some view added the custom scheme `scheme`.
+bool isCustomScheme(const QString& scheme);
+
+/// Whether `url` is a file of the resources folder.
+bool isUnderResources(const QUrl& url);
+/// A local path, which may end in a query, as a file address; any other text as an address.
+QUrl toPageUrl(const QString& address);
+
+} // namespace kx::webengine

@@ -1,0 +1,275 @@
+#include "uikit/web_view_container.h"
+
+#include "uikit/logger.h"
+#include "uikit/web_engine.h"
+#include "uikit/web_page.h"
+#include "uikit/web_view_asyn_js_object.h"
+#include "uikit/web_view_bridge.h"
+#include "uikit/web_view_scheme.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr auto kWebChannelScript = ":/qtwebchannel/qwebchannel.js";
+
+/// The policy that every page with the bridge keeps, whatever its own says: its script comes from files, it
+/// connects to nothing but its folder (sockets included, which no request guard sees) and embeds no plug-ins.
+/// `text` as a script's string literal.
+QString scriptString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QString contentPolicy(const QStringList& schemes)
+{
+    QString sources = QStringLiteral("'self' data: blob:");
+    for (const QString& scheme : schemes)
+        sources += u' ' + scheme + u':';
+    return QStringLiteral("default-src %1; script-src 'self'; style-src 'self' 'unsafe-inline'; connect-src 'self'; "
+                          "object-src 'none'; base-uri 'self'; form-action 'none'")
+        .arg(sources);
+}
+
+/// Puts the policy into the document's head before any of the page's scripts runs: the parser stops for
+/// microtasks before each script, and frames made by script inherit the policy of their parent.
+QString contentPolicyScript(const QStringList& schemes)
+{
+    return QStringLiteral(R"((function () {
+    // The engine's own error pages keep their own scripts.
+    if (location.protocol === 'chrome-error:') return;
+    const policy = %1;
+    const apply = () => {
+        const meta = document.createElement('meta');
+        meta.httpEquiv = 'Content-Security-Policy';
+        meta.content = policy;
+        document.head.prepend(meta);
+    };
+    if (document.head) { apply(); return; }
+    const observer = new MutationObserver(() => {
+        if (!document.head) return;
+        observer.disconnect();
+        apply();
+    });
+    observer.observe(document, {childList: true, subtree: true});
+})();)")
+        .arg(scriptString(contentPolicy(schemes)));
+}
+
+QWebEngineScript documentScript(const QString& name, const QString& source, bool subFrames)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(subFrames);
+    return script;
+}
+
+QString webChannelSource()
+{
+    QFile file(kWebChannelScript);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+KxWebViewRenderProcessAbnormalTermination toTermination(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+        return KxWebViewRenderProcessAbnormalTermination::Crashed;
+    case QWebEnginePage::KilledTerminationStatus:
+        return KxWebViewRenderProcessAbnormalTermination::Killed;
+    default:
+        return KxWebViewRenderProcessAbnormalTermination::AbnormalExit;
+    }
+}
+
+} // namespace
+
+struct KxWebViewContainer::Private
+{
+    QString name;
+    KxWebViewCefJsApiFlag flag;
+    QPointer<QWebEngineView> view;
+    QPointer<KxWebPage> page;
+    KxPageRequestGuard* guard = nullptr;
+    QWebChannel* channel = nullptr;
+    QPointer<KxWebViewAsynJSObject> object;
+    QString objectName;
+    QPointer<KxWebViewBridge> bridge;
+    QStringList schemes;
+    bool acceptDrops = true;
+    bool transparent = false;
+
+    bool bridged() const { return flag == KxWebViewCefJsApiFlag::Bridge; }
+    void log(const QString& text) const
+    {
+        KxLoggerLite::writeWarning(kx::webengine::kLogTag, QStringLiteral("%1: %2").arg(name, text).toStdWString());
+    }
+};
+
+KxWebViewContainer::KxWebViewContainer(QObject* parent, const QString& name, KxWebViewCefJsApiFlag flag)
+    : QObject(parent)
+    , d(std::make_unique<Private>())
+{
+    qRegisterMetaType<KxWebViewRenderProcessAbnormalTermination>();
+    setObjectName(name);
+    d->name = name;
+    d->flag = flag;
+}
+
+KxWebViewContainer::~KxWebViewContainer()
+{
+    delete d->view.data();
+}
+
+QString KxWebViewContainer::name() const
+{
+    return d->name;
+}
+
+KxWebViewCefJsApiFlag KxWebViewContainer::jsApiFlag() const
+{
+    return d->flag;
+}
+
+void KxWebViewContainer::createBrowser(const QString& page, KxWebViewLinkPolicy links)
+{
+    if (d->view)
+        return;
+    QWebEngineProfile* profile = kx::webengine::profile();
+    if (!profile) {
+        d->log(QStringLiteral("The browser engine has shut down; no web view is made."));
+        return;
+    }
+
+    d->view = new QWebEngineView(qobject_cast<QWidget*>(parent()));
+    d->page = new KxWebPage(profile, d->bridged(), links, d->name, d->view);
+    kx::webengine::track(d->page);
+    d->guard = new KxPageRequestGuard(d->bridged(), d->page);
+    for (const QString& scheme : std::as_const(d->schemes))
+        d->guard->allowScheme(scheme);
+    d->page->setUrlRequestInterceptor(d->guard);
+    if (d->bridged()) {
+        d->page->scripts().insert(
+            documentScript(QStringLiteral("contentPolicy"), contentPolicyScript(d->schemes), true));
+        d->page->scripts().insert(documentScript(QStringLiteral("webChannel"), webChannelSource(), false));
+        d->channel = new QWebChannel(d->page);
+        if (d->bridge)
+            d->channel->registerObject(d->objectName, d->bridge);
+        d->page->setWebChannel(d->channel);
+    }
+    if (d->transparent)
+        d->page->setBackgroundColor(Qt::transparent);
+    connect(d->page, &QWebEnginePage::loadFinished, this, &KxWebViewContainer::loadFinished);
+    connect(d->page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    emit renderProcAbnormalTerminate(toTermination(status));
+            });
+    d->view->setPage(d->page);
+    d->view->setAcceptDrops(d->acceptDrops);
+
+    emit browserCreated();
+    if (!page.isEmpty())
+        loadURL(page);
+}
+
+bool KxWebViewContainer::isBrowserCreated() const
+{
+    return d->view;
+}
+
+QWidget* KxWebViewContainer::getWebView() const
+{
+    return d->view;
+}
+
+void KxWebViewContainer::loadURL(const QString& address)
+{
+    loadURL(kx::webengine::toPageUrl(address));
+}
+
+void KxWebViewContainer::loadURL(const QUrl& url)
+{
+    if (!d->page) {
+        d->log(QStringLiteral("No web view to load %1 in.").arg(url.toString()));
+        return;
+    }
+    d->page->load(url);
+}
+
+QUrl KxWebViewContainer::url() const
+{
+    return d->page ? d->page->url() : QUrl();
+}
+
+void KxWebViewContainer::executeJavaScript(const QString& script)
+{
+    if (d->page)
+        d->page->runJavaScript(script);
+}
+
+void KxWebViewContainer::setJavaScriptObject(const QString& name, KxWebViewAsynJSObject* object)
+{
+    if (!d->bridged()) {
+        d->log(QStringLiteral("A view without the bridge takes no script object."));
+        return;
+    }
+    if (!object || object == d->object)
+        return;
+    if (d->bridge) {
+        if (d->channel)
+            d->channel->deregisterObject(d->bridge);
+        delete d->bridge.data();
+    }
+    d->object = object;
+    d->objectName = name;
+    if (!object->parent())
+        object->setParent(this);
+    d->bridge = new KxWebViewBridge(object, this);
+    if (d->channel)
+        d->channel->registerObject(name, d->bridge);
+    object->setWebViewContainer(this);
+    object->setBridge(d->bridge);
+    object->initHandlers();
+}
+
+KxWebViewAsynJSObject* KxWebViewContainer::javaScriptObject() const
+{
+    return d->object;
+}
+
+void KxWebViewContainer::addCustomScheme(const KxWebViewScheme& scheme)
+{
+    if (scheme.name.isEmpty() || !scheme.handler)
+        return;
+    kx::webengine::addScheme(scheme.name, scheme.handler);
+    if (!d->schemes.contains(scheme.name, Qt::CaseInsensitive))
+        d->schemes.append(scheme.name.toLower());
+    if (d->guard)
+        d->guard->allowScheme(scheme.name);
+}
+
+void KxWebViewContainer::setEnableDrag(bool enable)
+{
+    d->acceptDrops = enable;
+    if (d->view)
+        d->view->setAcceptDrops(enable);
+}
+
+void KxWebViewContainer::setTransparentBackground(bool transparent)
+{
+    d->transparent = transparent;
+    if (d->page)
+        d->page->setBackgroundColor(transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+}
