@@ -1,13 +1,14 @@
 #include "bus/soft_bus_core.h"
 
+#include "cloud/wire/bus_json.h"
 #include "cloud/wire/cloud_client.h"
 #include "cloud/wire/cloud_folder.h"
 #include "cloud/wire/device_identity.h"
+#include "cloud/wire/soft_bus_names.h"
 
 #include <QStringList>
 #include <QTimer>
 
-#include <cstring>
 #include <json/json.h>
 #include <memory>
 #include <optional>
@@ -17,44 +18,18 @@ using SoftBus::Export::CobLifeState;
 
 namespace {
 
-constexpr auto kRequestMethod = "requestSoftBusCommunicator";
-constexpr auto kMethodKey = "__method__";
-constexpr auto kSendMethod = "send";
-constexpr auto kListenMethod = "listenMessage";
-constexpr auto kContentKey = "content";
-constexpr auto kOperationKey = "operation";
-constexpr auto kReturnKey = "__return__";
-constexpr auto kCodeKey = "__code__";
-constexpr auto kActionKey = "__action__";
+using namespace qor::cloud::softbus;
+
 constexpr auto kBroadcastAction = "act=broadcast";
-constexpr auto kEventPrefix = "SoftBusEvent=";
-
-std::optional<Json::Value> readObject(const std::string& text)
-{
-    try {
-        const Json::CharReaderBuilder builder;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        Json::Value root;
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject())
-            return std::nullopt;
-        return root;
-    } catch (const Json::Exception&) {
-        return std::nullopt;
-    }
-}
-
-std::string textOf(const Json::Value& object, const char* key)
-{
-    const Json::Value* value = object.find(key, key + std::strlen(key));
-    return value && value->isString() ? value->asString() : std::string();
-}
 
 std::optional<KSoftBusCore::Operation> operationOf(const std::string& text)
 {
-    const auto object = readObject(text);
-    if (!object || !(*object)["type"].isInt() || !(*object)["ability"].isInt())
+    const auto object = qor::cloud::json::readObject(text);
+    const auto type = object ? qor::cloud::json::int32(*object, "type") : std::nullopt;
+    const auto ability = object ? qor::cloud::json::int32(*object, "ability") : std::nullopt;
+    if (!type || !ability)
         return std::nullopt;
-    return KSoftBusCore::Operation{(*object)["type"].asInt(), (*object)["ability"].asInt()};
+    return KSoftBusCore::Operation{*type, *ability};
 }
 
 /// The JSON of a "SoftBusEvent" broadcast, or nothing for any other broadcast.
@@ -63,10 +38,11 @@ std::optional<Json::Value> softBusEvent(const QString& text)
     const QStringList items = text.split(QLatin1Char('&'));
     if (!items.contains(QLatin1String(kBroadcastAction)))
         return std::nullopt;
+    const QString prefix = QLatin1String(kBroadcastKey) + QLatin1Char('=');
     for (const QString& item : items) {
-        if (item.startsWith(QLatin1String(kEventPrefix)))
-            return readObject(
-                QByteArray::fromBase64(item.mid(int(std::strlen(kEventPrefix))).toLatin1()).toStdString());
+        if (item.startsWith(prefix))
+            return qor::cloud::json::readObject(
+                QByteArray::fromBase64(item.mid(prefix.size()).toLatin1()).toStdString());
     }
     return std::nullopt;
 }
@@ -74,7 +50,7 @@ std::optional<Json::Value> softBusEvent(const QString& text)
 qor::lumo::LumoIpcArg busRequest(const char* method, const char* key, const std::string& value)
 {
     qor::lumo::LumoIpcArg argument;
-    argument.method = kRequestMethod;
+    argument.method = kMethod;
     argument.argMap[kMethodKey] = method;
     argument.argMap[key] = value;
     return argument;
@@ -98,7 +74,7 @@ void KSoftBusCore::send(const std::string& envelope, Callback callback)
 {
     if (!m_client->isConnected())
         return failLater(std::move(callback), SoftBus::Export::NotConnected);
-    m_client->lumoIpcCall(busRequest(kSendMethod, kContentKey, envelope),
+    m_client->lumoIpcCall(busRequest(kSend, kContentKey, envelope),
                           [this, callback = std::move(callback)](bool ok, const qor::lumo::LumoIpcResult& result) {
                               if (!ok)
                                   return void(callback(SoftBus::Export::NotConnected, {}));
@@ -127,10 +103,8 @@ void KSoftBusCore::subscribe(const Operation& operation)
     Json::Value text(Json::objectValue);
     text["type"] = operation.first;
     text["ability"] = operation.second;
-    Json::StreamWriterBuilder compact;
-    compact["indentation"] = "";
     // A refusal or a loss leaves the listeners waiting for the next connection.
-    m_client->lumoIpcCall(busRequest(kListenMethod, kOperationKey, Json::writeString(compact, text)), {});
+    m_client->lumoIpcCall(busRequest(kListen, kOperationKey, qor::cloud::json::write(text)), {});
 }
 
 void KSoftBusCore::onConnected()
@@ -155,16 +129,17 @@ void KSoftBusCore::onBroadcast(const QString& text)
         return;
     const Json::Value& code = (*event)[kCodeKey];
     const int busCode = code.isInt() ? code.asInt() : 0;
-    const std::string method = textOf(*event, kMethodKey);
-    if (method == kSendMethod)
-        deliverReply(busCode, textOf(*event, kReturnKey));
-    else if (method == kListenMethod)
-        deliverNotice(busCode, textOf(*event, kActionKey), textOf(*event, kReturnKey));
+    const std::string method = qor::cloud::json::text(*event, kMethodKey).value_or("");
+    if (method == kSend)
+        deliverReply(busCode, qor::cloud::json::text(*event, kReturnKey).value_or(""));
+    else if (method == kListen)
+        deliverNotice(busCode, qor::cloud::json::text(*event, kActionKey).value_or(""),
+                      qor::cloud::json::text(*event, kReturnKey).value_or(""));
 }
 
 void KSoftBusCore::deliverReply(int code, const std::string& envelope)
 {
-    const auto reply = readObject(envelope);
+    const auto reply = qor::cloud::json::readObject(envelope);
     if (!reply || !(*reply)["taskId"].isInt64())
         return;
     const auto request = m_requests.find((*reply)["taskId"].asInt64());

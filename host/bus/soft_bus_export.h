@@ -12,7 +12,7 @@ namespace SoftBus::Export {
 
 /// What a callback answers.
 enum CobLifeState : int {
-    KeepListening = 0,
+    Continue = 0,
     Finished = 1,
 };
 

@@ -25,6 +25,7 @@
 #include <QSaveFile>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -343,8 +344,12 @@ void KVelkaApplication::setCurrentMainWindow(KVelkaMainWindow* window)
 void KVelkaApplication::mainWindowClosed(QObject* window)
 {
     const int before = d->windows.size();
-    d->windows.removeAll(nullptr);
-    d->windows.removeAll(static_cast<KVelkaMainWindow*>(window));
+    // From `destroyed` the window is only a QObject by now, and its guard has already cleared.
+    d->windows.erase(std::remove_if(d->windows.begin(), d->windows.end(),
+                                    [window](const QPointer<KVelkaMainWindow>& entry) {
+                                        return !entry || static_cast<QObject*>(entry.data()) == window;
+                                    }),
+                     d->windows.end());
     if (d->windows.size() == before && d->current != window)
         return;
     if (!d->current || d->current == window) {

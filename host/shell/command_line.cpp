@@ -58,10 +58,15 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
         QStringLiteral("Sets up the cross-terminal entrance: %1; integrated by default.").arg(panelNames()),
         QStringLiteral("kind"));
 
+    const QCommandLineOption cloud(QStringLiteral("cloud"),
+                                   QStringLiteral("Joins the devices of the cloud service in <dir>; one per user by "
+                                                  "default."),
+                                   QStringLiteral("dir"));
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A tabbed document shell that runs the work-area add-on."));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({home, user, signedOut, device, panel});
+    parser.addOptions({home, user, signedOut, device, panel, cloud});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Opens <file> in a tab."),
                                  QStringLiteral("[file...]"));
 
@@ -93,6 +98,12 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
         if (!named)
             return failure(QStringLiteral("Unknown panel '%1'; use %2.").arg(parser.value(panel), panelNames()));
         options.panel = *named;
+    }
+
+    if (parser.isSet(cloud)) {
+        if (parser.value(cloud).isEmpty())
+            return failure(QStringLiteral("The cloud folder is empty."));
+        options.cloudFolder = absolutePath(parser.value(cloud), workingDirectory);
     }
 
     for (const QString& file : parser.positionalArguments()) {

@@ -22,6 +22,8 @@ struct KQorOptions
     bool signedOut = false;
     QString deviceName;
     KQorPanel panel = KQorPanel::Integrated;
+    /// The cloud service's folder, absolute and clean; empty for the user's default.
+    QString cloudFolder;
     /// Absolute paths, in the order given.
     QStringList files;
 };

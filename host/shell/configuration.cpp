@@ -1,5 +1,6 @@
 #include "shell/configuration.h"
 
+#include "cloud/wire/device_identity.h"
 #include "frame/cross_terminal_panel_proxy.h"
 #include "runtime/config.h"
 #include "runtime/settings.h"
@@ -11,7 +12,6 @@ constexpr auto kCrossTerminalSwitch = "switch/VelkaWorkAreaCrossTerminal";
 constexpr auto kAddOnGroup = "kvelkaworkarea";
 constexpr auto kEntranceVisible = "crossTerminalEntranceVisible";
 
-constexpr auto kDeviceName = "device/name";
 constexpr auto kAccount = "account/userId";
 
 struct PanelSwitches
@@ -50,8 +50,7 @@ void writePanelSwitches(KQorPanel panel)
 
 void writeDeviceName(const QString& name)
 {
-    if (!name.isEmpty())
-        plx::config::setValue(QLatin1String(kDeviceName), name);
+    KCloudDevice::setName(name);
 }
 
 QString chooseAccount(const KQorOptions& options)

@@ -1,13 +1,17 @@
+#include "cloud/wire/cloud_folder.h"
 #include "frame/application.h"
 #include "frame/startup.h"
 #include "runtime/dirs.h"
+#include "shell/cloud_launcher.h"
 #include "shell/command_line.h"
 #include "shell/configuration.h"
+#include "shell/device_bus.h"
 #include "shell/home.h"
 #include "shell/qt_messages.h"
 #include "shell/single_instance.h"
 #include "shell/termination.h"
 #include "uikit/account_sdk.h"
+#include "uikit/cloud_svr_proxy.h"
 
 #include <QDir>
 
@@ -59,6 +63,8 @@ std::optional<int> prepare(int& argc, char** argv, KQorOptions& options, std::un
 
     writePanelSwitches(options.panel);
     writeDeviceName(options.deviceName);
+    if (!options.cloudFolder.isEmpty())
+        KCloudFolder::setCurrent(options.cloudFolder);
     return std::nullopt;
 }
 
@@ -67,6 +73,16 @@ void signIn(const QString& userId)
     rememberAccount(userId);
     if (!userId.isEmpty())
         KCoreApplication::instance()->getAccountSDK()->signIn(userId);
+}
+
+/// Joins the cloud service, started first when it is not running. Without it the shell runs on alone.
+void joinCloud(KVelkaApplication& application, KQorCloudLauncher& launcher)
+{
+    QString error;
+    if (!launcher.ensureRunning(&error))
+        qWarning("%s", qPrintable(error));
+    application.cloudSvrProxy()->connectToService(KCloudFolder::current());
+    launcher.follow(application.cloudSvrProxy());
 }
 
 } // namespace
@@ -81,6 +97,9 @@ int main(int argc, char** argv)
     logQtMessages();
     KVelkaApplication application(argc, argv);
     signIn(chooseAccount(options));
+    KQorCloudLauncher cloudLauncher(KCloudFolder::current(), plx::dirs::install() + QStringLiteral("/qor-cloud"));
+    joinCloud(application, cloudLauncher);
+    loadDeviceBusWhenSwitchedOn();
 
     const KQorTermination termination;
     QObject::connect(&termination, &KQorTermination::requested, &application, &KVelkaApplication::quitInOrder);

@@ -1,5 +1,6 @@
 #include "uikit/dc_info.h"
 
+#include "cloud/wire/device_identity.h"
 #include "runtime/line_file.h"
 #include "uikit/core_application.h"
 
@@ -61,4 +62,9 @@ void KDcInfoC::postGeneralEvent(const QString& name, const QMap<QString, QString
                                 double probability, bool immediate)
 {
     record(name, values, category, priority, probability, immediate);
+}
+
+QString KDcInfoCDetail::getHdid3()
+{
+    return KCloudDevice::id();
 }

@@ -25,3 +25,11 @@ public:
     void postGeneralEvent(const QString& name, const QMap<QString, QString>& values, int category = 0, int priority = 0,
                           double probability = 1.0, bool immediate = false);
 };
+
+/// Facts about this machine as the suite's services know it.
+class KDcInfoCDetail
+{
+public:
+    /// This device's id: the one that the device bus lists it under. It stays with the home.
+    static QString getHdid3();
+};

@@ -75,8 +75,9 @@ void KVelkaWorkAreaSettingsChangedHandler::onSettingsAboutChanged()
         markForceClose(window);
         window->hide();
         connect(window, &QObject::destroyed, this, &KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy);
-        window->close();
+        // Listed first: a window may be gone before `close` returns.
         m_closingMainWindows.append(window);
+        window->close();
     }
 }
 

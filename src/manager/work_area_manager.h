@@ -122,8 +122,14 @@ public:
     void removeResidualSettings(bool useSettingsUser, const QString& cfg);
     bool isResidualSettingsInited() const;
     KVelkaWorkArea* createResidualWorkArea(const QString& id);
+    /// The shared residual area of a residual user: registered, else reloaded from the store (for the settings user
+    /// or the residual user), else made and registered. `created` tells whether it was made here.
+    KVelkaWorkArea* getUserResidualWorkArea(const QString& userId, bool useSettingsUser, bool* created = nullptr);
     /// The id of the most recently closed residual item of the same document, else empty.
     QString getResidualWorkAreaItemId(const KVelkaWorkAreaRecoverItem& item);
+    /// Files a residual item under its document for that lookup. Call it after entering the item into the residual
+    /// items; the lookup files them all again when their number shows that one was missed.
+    void indexResidualItem(const QString& itemId);
     static QString residualFileId(const KVelkaWorkAreaRecoverItem& item);
     void addFixedItem(const QString& itemId, const QPointer<KVelkaWorkAreaItem>& item);
     void removeFixedItem(const QString& itemId);
@@ -138,6 +144,9 @@ public:
 
     // Close and crash notices, saving and trimming (work_area_manager_closing.cpp)
 
+    /// Undoes what the query-close of the window changed, for a close that was cancelled: its locked tabs are saved
+    /// again and no closing items wait.
+    void cancelMainWindowClose(KVelkaMainWindow* window);
     void saveLastActiveWorkArea(KVelkaMainWindow* window);
     void serializeAllWorkAreas();
     void serializeResidualWorkAreas();
@@ -187,6 +196,14 @@ public slots:
     void onNotifyActionsMapDefault(QMap<QString, QString> actions);
 
 private:
+    // Steps of the windows' arrival and recovery (work_area_manager_windows.cpp).
+    void recoverFirstMainWindow(KVelkaMainWindow* window, bool markers);
+    void addFurtherMainWindow(KVelkaMainWindow* window, bool markers);
+    KVelkaWorkArea* recoverLocalWorkArea(KVelkaWorkAreas* container);
+    KVelkaWorkArea* recoverStoredWorkArea(KVelkaWorkAreas* container, const QString& id, bool forRecoverNotice);
+    /// A stored group that names no area yet, is a number and was not deleted by this process.
+    bool isStoredGroupToCreate(const QString& id) const;
+
     QHash<QString, QPointer<KVelkaWorkArea>> m_workAreas;
     QHash<QString, QPointer<KVelkaWorkArea>> m_residualWorkAreas;
     ItemHash m_freeItems;
@@ -208,6 +225,10 @@ private:
     QString m_lastActiveWorkAreaId;
     bool m_settingsFileOverSize = false;
     QHash<QString, QString> m_residualAreaIds;
+    /// The residual items by document (cloud file id, folded path) and each item's keys, so that the same-document
+    /// lookup reads only the items that may match.
+    QHash<QString, QStringList> m_residualIdsByDocument;
+    QHash<QString, QStringList> m_residualDocumentKeys;
     ItemHash m_fixedItems;
     QList<KVelkaWorkAreaRecoverItem> m_closingItems;
     bool m_residualSettingsInited = false;

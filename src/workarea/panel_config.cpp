@@ -1,69 +1,80 @@
 #include "workarea/panel_config.h"
 
-#include "workarea/record_keys.h"
-
 #include "frame/cross_terminal_panel_proxy.h"
 #include "runtime/config.h"
+#include "workarea/record_keys.h"
 
 namespace {
+
+constexpr auto kResidualSettingSaveEnabled = "residualSettingSaveEnabled";
+constexpr auto kMaxResidualDateTimeRange = "maxResidualDateTimeRange";
+constexpr auto kMaxResidualVisibilityNum = "maxResidualVisibilityNum";
+constexpr auto kMaxWindowResidualVisibilityNum = "maxWindowResidualVisibilityNum";
+constexpr auto kNewJsonParamFormat = "newJsonParamFormat";
+
+constexpr int kDefaultMaxResidualDays = 30;
+constexpr int kDefaultMaxResidualVisible = 20;
+constexpr int kDefaultMaxWindowResidualVisible = 50;
 
 constexpr auto kMMapFileSizeKey = "zivedarez/plugins/kvelkaworkarea/maxMMapFileSize";
 constexpr int kDefaultMMapFileSize = 2 * 1024 * 1024;
 
-// Every value of the panel configuration is off while the open-tab-manager panel is off.
-KVelkaCrossTerminalPanelProxy* enabledPanel()
+/// The frame's panel proxy while its open-tab-manager panel is on; null otherwise.
+KVelkaCrossTerminalPanelProxy* enabledPanelProxy()
 {
-    KVelkaCrossTerminalPanelProxy* proxy = KVelkaCrossTerminalPanelProxy::instance();
+    auto* proxy = KVelkaCrossTerminalPanelProxy::instance();
     return proxy && proxy->isOpenTabManagerPanelEnabled() ? proxy : nullptr;
 }
 
-QVariant panelValue(const char* key, const QVariant& defaultValue)
+/// A value of the panel configuration, or the gate's answer (an empty variant: false, 0) while the panel is off.
+QVariant panelValue(const char* key, const QVariant& defaultValue = {})
 {
-    KVelkaCrossTerminalPanelProxy* proxy = enabledPanel();
-    return proxy ? proxy->getCrossTerminalPanelConfigValue(key, defaultValue) : QVariant();
+    auto* proxy = enabledPanelProxy();
+    return proxy ? proxy->getCrossTerminalPanelConfigValue(QString::fromLatin1(key), defaultValue) : QVariant();
 }
 
 } // namespace
 
 bool KCrossTerminalPanelConfig::isOpenTabManagerPanelEnabled()
 {
-    return enabledPanel() != nullptr;
+    return enabledPanelProxy() != nullptr;
 }
 
 bool KCrossTerminalPanelConfig::isResidualSettingSaveEnabled()
 {
-    return panelValue("residualSettingSaveEnabled", false).toBool();
+    return panelValue(kResidualSettingSaveEnabled).toBool();
 }
 
 int KCrossTerminalPanelConfig::maxResidualDateTimeRange()
 {
-    return panelValue("maxResidualDateTimeRange", 30).toInt();
+    return panelValue(kMaxResidualDateTimeRange, kDefaultMaxResidualDays).toInt();
 }
 
 int KCrossTerminalPanelConfig::maxResidualVisibilityNum()
 {
-    return panelValue("maxResidualVisibilityNum", 20).toInt();
+    return panelValue(kMaxResidualVisibilityNum, kDefaultMaxResidualVisible).toInt();
 }
 
 int KCrossTerminalPanelConfig::maxWindowResidualVisibilityNum()
 {
-    return panelValue("maxWindowResidualVisibilityNum", 50).toInt();
+    return panelValue(kMaxWindowResidualVisibilityNum, kDefaultMaxWindowResidualVisible).toInt();
 }
 
 bool KCrossTerminalPanelConfig::isNewJsonParamFormat()
 {
-    return panelValue("newJsonParamFormat", true).toBool();
+    return panelValue(kNewJsonParamFormat, true).toBool();
 }
 
 bool KCrossTerminalPanelConfig::isResidualMMapEnabled()
 {
-    KVelkaCrossTerminalPanelProxy* proxy = enabledPanel();
+    auto* proxy = enabledPanelProxy();
     return proxy && proxy->isResidualMMapEnabled();
 }
 
 int KCrossTerminalPanelConfig::maxMMapFileSize()
 {
-    static const int size = plx::zfc::flushRead(kMMapFileSizeKey, kDefaultMMapFileSize).toInt();
+    // Read once: the size of a record already mapped cannot change under it.
+    static const int size = plx::zfc::flushRead(QString::fromLatin1(kMMapFileSizeKey), kDefaultMMapFileSize).toInt();
     return size;
 }
 

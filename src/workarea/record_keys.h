@@ -25,3 +25,11 @@ inline constexpr auto kWorkArea = "workarea";
 inline constexpr auto kActive = "active";
 inline constexpr auto kResidual = "residual";
 } // namespace RecordAppId
+
+/// Keys of the suite's common settings that the work areas read or write.
+namespace CommonSettingKey {
+inline constexpr auto kApplicationSettings = "Application Settings";
+inline constexpr auto kAutoRecoverPage = "autorecoverpage";
+/// While set, "autorecoverpage" goes back to off once a work area has brought its tabs back.
+inline constexpr auto kIsNeedRestoreAutoRecoverPage = "isNeedRestoreAutoRecoverpage";
+} // namespace CommonSettingKey

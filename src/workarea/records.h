@@ -20,5 +20,8 @@ void serializeRecoverItem(ISyncSettingsData* record, const KVelkaWorkAreaRecover
 /// Reads the item's keys, not its extension values. A record without a suffix takes one from a stored "fileName" or
 /// from its page type.
 void unSerializeRecoverItem(ISyncSettingsData* record, KVelkaWorkAreaRecoverItem* item);
+/// Whether a record stands for a stored document: a window entry always does, any other record needs an id and a
+/// page type. Areas neither keep nor write the others.
+bool isUsableRecoverItem(const KVelkaWorkAreaRecoverItem& item);
 /// Reads the extension values from `keys`, which must be the current group's own child keys.
 void readRecoverItemExtends(ISyncSettingsData* record, const QStringList& keys, KVelkaWorkAreaRecoverItem* item);

@@ -33,9 +33,9 @@ private:
 /// first change of a burst. A residual area holds recently closed documents instead: the user's shared list, or the
 /// tabs of one closed window, written into residual records.
 ///
-/// The members are spread over files by topic: work_area.cpp (items, dirty marking, saving, close events),
-/// work_area_window.cpp (binding to a window and its tabs), work_area_loading.cpp (reading and refreshing) and
-/// work_area_residual.cpp (recently closed documents).
+/// The members are spread over files by topic: work_area.cpp (items, record and flags), work_area_saving.cpp (dirty
+/// marking, saving, close events), work_area_window.cpp (binding to a window and its tabs), work_area_loading.cpp
+/// (reading and refreshing) and work_area_residual.cpp (recently closed documents).
 class KVelkaWorkArea : public QObject
 {
     Q_OBJECT
@@ -79,7 +79,7 @@ public:
     /// Word-processor, spreadsheet, presentation and PDF documents.
     static bool isRecoverFileType(const KVelkaWorkAreaRecoverItem& record);
 
-    // Dirty marking and saving (work_area.cpp)
+    // Dirty marking and saving (work_area_saving.cpp)
 
     void setDirty(bool dirty);
     bool isDirty() const;
@@ -179,6 +179,9 @@ public:
     void removeWindowResidualSettingData(KVelkaWorkAreaItem* item);
     void removeWorkAreaItemSettings();
     void clearItemResidualMarks(KVelkaWorkAreaItem* item);
+    /// Makes the area of a closed window an ordinary one again, for a window that shows it once more: it writes
+    /// into "workarea" again, and its items are saved as any others.
+    void clearWindowResidualMarks();
     void tryRemoveResidualCfgDuplicateData();
     void updateResidualItems(bool useSettingsUser);
 
@@ -205,6 +208,13 @@ public slots:
     void onSyncWorkArea();
 
 private:
+    /// The residual record this area reads and writes: that of the user it was made or loaded for, once known.
+    /// An empty `cfg` means the area's own record.
+    ISyncSettingsController* residualSettings(bool useSettingsUser, const QString& cfg);
+    /// "workarea" for a normal area, the residual record for a residual one; "active" is a copy, not the record.
+    bool isOwnRecord(ISyncSettingsController* controller) const;
+    void rememberResidualUser(ISyncSettingsController* controller);
+
     KVelkaWorkAreaData m_data;
     KVelkaWorkAreaData m_backupData;
     bool m_visible = false;
@@ -221,6 +231,8 @@ private:
     QPointer<KVelkaWorkAreas> m_workAreas;
     bool m_useBackupItems = false;
     bool m_doClosing = false;
+    bool m_forceSaveBeforeClose = false;
+    bool m_docInfoRefreshQueued = false;
     bool m_residual = false;
     bool m_residualDuplicatesHandled = false;
     bool m_residualRefreshed = false;

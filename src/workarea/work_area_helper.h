@@ -71,13 +71,15 @@ QByteArray imageToBase64Png(const QImage& image);
 /// A short notice centred near the top of the parent's main window; nothing for a null parent or an empty text.
 void showToast(QWidget* parent, const QString& text);
 
-// Windows and residual areas (work_area_windows.cpp)
+// Windows and residual areas (work_area_helper_windows.cpp)
 
 /// Reloads the residual areas when residual saving is on.
 void refreshResidualWorkArea(bool useSettingsUser);
 /// A new main window beside `reference` (the current window when null), not shown. `placed` tells whether a
 /// window gave it its place. Without `withNewWorkArea` the manager gives it no area of its own.
 KVelkaMainWindow* createNewMainWindow(KVelkaMainWindow* reference, bool withNewWorkArea, bool* placed);
+/// Moves a tab to the end of another window's tabs without letting the frame close the window that it leaves.
+bool moveSubPageToMainWindow(KVelkaSubPage* subPage, KVelkaMainWindow* window);
 
 // Reopening a recorded document (recover_file.cpp)
 

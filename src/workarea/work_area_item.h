@@ -24,6 +24,9 @@ private:
 /// One document tab of a work area: the tab's record, kept across runs, and the sub-page that shows it while one
 /// exists. An item outlives its tab: a closed tab's item becomes a residual (recently closed) one, and an item whose
 /// document was not reopened waits in its area or among the manager's free items.
+///
+/// The members are spread over files by topic: work_area_item.cpp (the record, binding and the tab's signals),
+/// work_area_item_closed.cpp (the tab has gone) and work_area_item_refresh.cpp (the record read from the tab).
 class KVelkaWorkAreaItem : public QObject
 {
     Q_OBJECT

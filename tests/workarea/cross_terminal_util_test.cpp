@@ -4,6 +4,7 @@
 #include "support/recorded_lines.h"
 #include "support/temporary_home.h"
 #include "support/with_frame.h"
+#include "workarea/work_area_item.h"
 
 #include "frame/central_area.h"
 #include "frame/main_window.h"
@@ -14,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <memory>
 
 using namespace KCrossTerminalUtil;
 
@@ -87,6 +90,39 @@ TEST(RecoverItems, MatchTheSameDocumentOfTheSameKind)
     EXPECT_TRUE(isRecoverItemInList(record("", 17, "", "9001"), list));
     EXPECT_FALSE(isRecoverItemInList(record("", 17, "", "9002"), list));
     EXPECT_FALSE(isRecoverItemInList(record("", 3, ""), list)) << "nothing to match by";
+}
+
+TEST(RecoverItems, FindTheLiveItemOfTheSameDocumentOfAnyKind)
+{
+    const auto item = [](KVelkaWorkAreaRecoverItem record) {
+        auto live = std::make_unique<KVelkaWorkAreaItem>();
+        live->setRecoverItem(record);
+        return live;
+    };
+    KVelkaWorkAreaRecoverItem page = record("", 11, "");
+    page.extendMap.insert("url", "https://example.org/a");
+    const auto byId = item(record("1", 3, "/home/u/A.txt"));
+    const auto byFileId = item(record("2", 17, "", "9001"));
+    const auto byUrl = item(page);
+    auto gone = std::make_unique<KVelkaWorkAreaItem>();
+    const QList<QPointer<KVelkaWorkAreaItem>> items{gone.get(), byId.get(), byFileId.get(), byUrl.get()};
+    gone.reset();
+
+    KVelkaWorkAreaItem* found = nullptr;
+    EXPECT_TRUE(findWorkAreaItem(record("1", 4, ""), items, &found)) << "same id, other kind";
+    EXPECT_EQ(found, byId.get());
+    EXPECT_TRUE(findWorkAreaItem(record("", 3, "/home/u/A.txt"), items, &found));
+    EXPECT_EQ(found, byId.get());
+    EXPECT_TRUE(findWorkAreaItem(record("", 4, "", "9001"), items, &found));
+    EXPECT_EQ(found, byFileId.get());
+    EXPECT_TRUE(findWorkAreaItem(page, items, &found)) << "found by its address alone";
+    EXPECT_EQ(found, byUrl.get());
+    EXPECT_TRUE(findWorkAreaItem(page, items, nullptr));
+
+    found = nullptr;
+    EXPECT_FALSE(findWorkAreaItem(record("", 3, "/home/u/a.txt"), items, &found)) << "two files here";
+    EXPECT_FALSE(findWorkAreaItem(record("", 3, ""), items, &found)) << "nothing to match by";
+    EXPECT_EQ(found, nullptr);
 }
 
 TEST_F(CrossTerminal, TheEntranceSwitchIsReadOnce)

@@ -5,6 +5,7 @@
 #include "cloud/service/cloud_service.h"
 #include "cloud/service/soft_bus.h"
 #include "cloud/wire/frame.h"
+#include "cloud/wire/soft_bus_names.h"
 #include "cloud/wire/thrift_buffers.h"
 
 #include <QLocalSocket>
@@ -13,7 +14,6 @@ using apache::thrift::TException;
 
 namespace {
 
-constexpr auto kSoftBusMethod = "requestSoftBusCommunicator";
 constexpr int kLongestDeviceId = 256;
 // A client that reads nothing while the service writes to it is dropped before it costs much memory.
 constexpr qint64 kLongestBacklog = 4 * qor::cloud::kMaxFrameSize;
@@ -87,7 +87,7 @@ public:
     {
         if (!joined())
             return;
-        if (argument.method == kSoftBusMethod)
+        if (argument.method == qor::cloud::softbus::kMethod)
             result = m_service.bus().request(m_session, argument.argMap);
         else
             result = failed<qor::lumo::LumoIpcResult>(kLumoUnknownMethod);

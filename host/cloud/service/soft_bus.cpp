@@ -1,8 +1,9 @@
 #include "cloud/service/soft_bus.h"
 
-#include "cloud/service/bus_json.h"
 #include "cloud/service/client_session.h"
 #include "cloud/service/cloud_service.h"
+#include "cloud/wire/bus_json.h"
+#include "cloud/wire/soft_bus_names.h"
 
 #include <QDateTime>
 
@@ -10,16 +11,7 @@
 
 namespace {
 
-// The arguments of "requestSoftBusCommunicator" and the members of its broadcast.
-constexpr auto kMethodArgument = "__method__";
-constexpr auto kSendMethod = "send";
-constexpr auto kListenMethod = "listenMessage";
-constexpr auto kContentArgument = "content";
-constexpr auto kOperationArgument = "operation";
-constexpr auto kReturn = "__return__";
-constexpr auto kCode = "__code__";
-constexpr auto kAction = "__action__";
-constexpr auto kBroadcastKey = "SoftBusEvent";
+using namespace qor::cloud::softbus;
 
 // The bus's own codes, beside 0 for success.
 enum BusCode : int {
@@ -132,11 +124,17 @@ qint64 now()
 
 KSoftBus::KSoftBus(KCloudService& service)
     : m_service(service)
-    , m_handlers{
-          {{2, 2}, &KSoftBus::deviceList},    {{2, 3}, &KSoftBus::deviceInfo},   {{2, 4}, &KSoftBus::deleteDevice},
-          {{2, 5}, &KSoftBus::appendAbility}, {{2, 7}, &KSoftBus::renameDevice}, {{2, 8}, &KSoftBus::currentDevice},
-          {{2, 9}, &KSoftBus::isOnline},      {{1, 4}, &KSoftBus::sendMessage},  {{7, 2}, &KSoftBus::discoveryOn},
-          {{7, 3}, &KSoftBus::discoveryOff},
+    , m_routes{
+          {{2, 2}, {&KSoftBus::deviceList, /*needsUser=*/true}},
+          {{2, 3}, {&KSoftBus::deviceInfo, /*needsUser=*/true}},
+          {{2, 4}, {&KSoftBus::deleteDevice, /*needsUser=*/true}},
+          {{2, 5}, {&KSoftBus::appendAbility, /*needsUser=*/false}},
+          {{2, 7}, {&KSoftBus::renameDevice, /*needsUser=*/true}},
+          {{2, 8}, {&KSoftBus::currentDevice, /*needsUser=*/false}},
+          {{2, 9}, {&KSoftBus::isOnline, /*needsUser=*/false}},
+          {{1, 4}, {&KSoftBus::sendMessage, /*needsUser=*/true}},
+          {{7, 2}, {&KSoftBus::discoveryOn, /*needsUser=*/false}},
+          {{7, 3}, {&KSoftBus::discoveryOff, /*needsUser=*/false}},
       }
 {
 }
@@ -147,11 +145,11 @@ qor::lumo::LumoIpcResult KSoftBus::request(KClientSession& caller, const std::ma
         const auto found = arguments.find(key);
         return found == arguments.end() ? std::string() : found->second;
     };
-    const std::string method = argument(kMethodArgument);
-    if (method == kSendMethod)
-        return send(caller, argument(kContentArgument));
-    if (method == kListenMethod)
-        return listen(caller, argument(kOperationArgument));
+    const std::string method = argument(kMethodKey);
+    if (method == kSend)
+        return send(caller, argument(kContentKey));
+    if (method == kListen)
+        return listen(caller, argument(kOperationKey));
     return lumoState(kLumoBadArguments);
 }
 
@@ -169,7 +167,7 @@ qor::lumo::LumoIpcResult KSoftBus::send(KClientSession& caller, const std::strin
     flushNotices();
 
     qor::lumo::LumoIpcResult result;
-    result.resultMap[kReturn] = std::to_string(taskId);
+    result.resultMap[kReturnKey] = std::to_string(taskId);
     return result;
 }
 
@@ -185,9 +183,12 @@ qor::lumo::LumoIpcResult KSoftBus::listen(KClientSession& caller, const std::str
 
 KSoftBus::Outcome KSoftBus::perform(KClientSession& caller, const Operation& operation, const std::string& body)
 {
-    const auto handler = m_handlers.find(operation);
-    if (handler == m_handlers.end())
+    const auto route = m_routes.find(operation);
+    if (route == m_routes.end())
         return {kUnsupported, status(kUnsupported, "unsupported operation")};
+    const Caller asker{caller, m_service.userOf(caller.deviceId())};
+    if (route->second.needsUser && asker.userId.isEmpty())
+        return {kNotSignedIn, status(kNotSignedIn, "not signed in")};
     Json::Value record;
     if (!body.empty()) {
         const auto object = qor::cloud::json::readObject(body);
@@ -196,7 +197,7 @@ KSoftBus::Outcome KSoftBus::perform(KClientSession& caller, const Operation& ope
         record = *object;
     }
     try {
-        return (this->*handler->second)(caller, record);
+        return (this->*route->second.handler)(asker, record);
     } catch (const Json::Exception&) {
         return {kBadBody, status(kBadBody, "unreadable request")};
     }
@@ -279,11 +280,9 @@ QString KSoftBus::findDevice(const QString& userId, const Json::Value& identify)
     return m_service.registry().membership(userId, id) ? id : QString();
 }
 
-KSoftBus::Outcome KSoftBus::deviceList(KClientSession& caller, const Json::Value& body)
+KSoftBus::Outcome KSoftBus::deviceList(const Caller& caller, const Json::Value& body)
 {
-    const QString user = m_service.userOf(caller.deviceId());
-    if (user.isEmpty())
-        return {kNotSignedIn, status(kNotSignedIn, "not signed in")};
+    const QString& user = caller.userId;
     const int wanted = qor::cloud::json::int32(body, "status").value_or(0);
     const QString appId = fromUtf8(qor::cloud::json::text(body, "app_id").value_or(""));
 
@@ -299,11 +298,9 @@ KSoftBus::Outcome KSoftBus::deviceList(KClientSession& caller, const Json::Value
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::deviceInfo(KClientSession& caller, const Json::Value& body)
+KSoftBus::Outcome KSoftBus::deviceInfo(const Caller& caller, const Json::Value& body)
 {
-    const QString user = m_service.userOf(caller.deviceId());
-    if (user.isEmpty())
-        return {kNotSignedIn, status(kNotSignedIn, "not signed in")};
+    const QString& user = caller.userId;
     const QString deviceId = findDevice(user, body);
     if (deviceId.isEmpty())
         return {kNoSuchDevice, status(kNoSuchDevice, "no such device")};
@@ -312,11 +309,9 @@ KSoftBus::Outcome KSoftBus::deviceInfo(KClientSession& caller, const Json::Value
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::deleteDevice(KClientSession& caller, const Json::Value& body)
+KSoftBus::Outcome KSoftBus::deleteDevice(const Caller& caller, const Json::Value& body)
 {
-    const QString user = m_service.userOf(caller.deviceId());
-    if (user.isEmpty())
-        return {kNotSignedIn, status(kNotSignedIn, "not signed in")};
+    const QString& user = caller.userId;
     const QString deviceId = findDevice(user, body);
     if (deviceId.isEmpty() || !m_service.registry().remove(user, deviceId))
         return {kNoSuchDevice, status(kNoSuchDevice, "no such device")};
@@ -326,27 +321,25 @@ KSoftBus::Outcome KSoftBus::deleteDevice(KClientSession& caller, const Json::Val
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::appendAbility(KClientSession& caller, const Json::Value& body)
+KSoftBus::Outcome KSoftBus::appendAbility(const Caller& caller, const Json::Value& body)
 {
     const auto action = qor::cloud::json::text(body, "action");
     const auto version = qor::cloud::json::int32(body, "version");
     if (!action || action->empty() || !version)
         return {kBadBody, status(kBadBody, "unreadable request")};
-    if (!m_service.registry().setAbility(caller.deviceId(), *action, *version))
+    if (!m_service.registry().setAbility(caller.session.deviceId(), *action, *version))
         return {kNoSuchDevice, status(kNoSuchDevice, "no such device")};
-    const QString user = m_service.userOf(caller.deviceId());
+    const QString& user = caller.userId;
     if (!user.isEmpty())
-        noticeDeviceChange(user, caller.deviceId(), {QStringLiteral("ability_info")});
+        noticeDeviceChange(user, caller.session.deviceId(), {QStringLiteral("ability_info")});
     Outcome outcome{0, status(0, kSuccessText)};
-    outcome.body["data"] = lastModified(m_service.registry().device(caller.deviceId())->lastModified);
+    outcome.body["data"] = lastModified(m_service.registry().device(caller.session.deviceId())->lastModified);
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::renameDevice(KClientSession& caller, const Json::Value& body)
+KSoftBus::Outcome KSoftBus::renameDevice(const Caller& caller, const Json::Value& body)
 {
-    const QString user = m_service.userOf(caller.deviceId());
-    if (user.isEmpty())
-        return {kNotSignedIn, status(kNotSignedIn, "not signed in")};
+    const QString& user = caller.userId;
     const auto device = qor::cloud::json::object(body, "device");
     const QString name = fromUtf8(qor::cloud::json::text(body, "name").value_or("")).trimmed();
     if (!device || name.isEmpty() || name.size() > kLongestName)
@@ -360,27 +353,25 @@ KSoftBus::Outcome KSoftBus::renameDevice(KClientSession& caller, const Json::Val
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::currentDevice(KClientSession& caller, const Json::Value&)
+KSoftBus::Outcome KSoftBus::currentDevice(const Caller& caller, const Json::Value&)
 {
-    if (!m_service.registry().device(caller.deviceId()))
+    if (!m_service.registry().device(caller.session.deviceId()))
         return {kNoSuchDevice, status(kNoSuchDevice, "no such device")};
     Outcome outcome{0, status(0, kSuccessText)};
-    outcome.body["data"] = deviceRecord(m_service.userOf(caller.deviceId()), caller.deviceId());
+    outcome.body["data"] = deviceRecord(caller.userId, caller.session.deviceId());
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::isOnline(KClientSession& caller, const Json::Value&)
+KSoftBus::Outcome KSoftBus::isOnline(const Caller& caller, const Json::Value&)
 {
     Outcome outcome;
-    outcome.body["online"] = statusOf(m_service.userOf(caller.deviceId()), caller.deviceId()) == kOnline;
+    outcome.body["online"] = statusOf(caller.userId, caller.session.deviceId()) == kOnline;
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::sendMessage(KClientSession& caller, const Json::Value& body)
+KSoftBus::Outcome KSoftBus::sendMessage(const Caller& caller, const Json::Value& body)
 {
-    const QString user = m_service.userOf(caller.deviceId());
-    if (user.isEmpty())
-        return {kNotSignedIn, status(kNotSignedIn, "not signed in")};
+    const QString& user = caller.userId;
     const auto targets = qor::cloud::json::array(body, "targets");
     const auto messageBody = qor::cloud::json::object(body, "body");
     if (!targets || !messageBody || !qor::cloud::json::text(*messageBody, "action")
@@ -393,7 +384,7 @@ KSoftBus::Outcome KSoftBus::sendMessage(KClientSession& caller, const Json::Valu
     Json::Value message(Json::objectValue);
     message["client_id"] = Json::UInt64(clientId);
     message["msg_id"] = Json::UInt64(messageId);
-    message["from"] = deviceRecord(user, caller.deviceId())["identify_info"];
+    message["from"] = deviceRecord(user, caller.session.deviceId())["identify_info"];
     message["body"] = *messageBody;
     message["receive_time"] = Json::UInt(received / 1000);
     message["milli_rec_time"] = Json::Int64(received);
@@ -431,17 +422,17 @@ KSoftBus::Outcome KSoftBus::sendMessage(KClientSession& caller, const Json::Valu
     return outcome;
 }
 
-KSoftBus::Outcome KSoftBus::discoveryOn(KClientSession& caller, const Json::Value&)
+KSoftBus::Outcome KSoftBus::discoveryOn(const Caller& caller, const Json::Value&)
 {
     return switchDiscovery(caller, true);
 }
 
-KSoftBus::Outcome KSoftBus::discoveryOff(KClientSession& caller, const Json::Value&)
+KSoftBus::Outcome KSoftBus::discoveryOff(const Caller& caller, const Json::Value&)
 {
     return switchDiscovery(caller, false);
 }
 
-KSoftBus::Outcome KSoftBus::switchDiscovery(KClientSession& caller, bool on)
+KSoftBus::Outcome KSoftBus::switchDiscovery(const Caller& caller, bool on)
 {
     const quint64 discoverId = m_service.nextId();
     const int state = on ? kDiscoveryOn : kDiscoveryOff;
@@ -449,11 +440,11 @@ KSoftBus::Outcome KSoftBus::switchDiscovery(KClientSession& caller, bool on)
     service["name"] = kDiscoveryService;
     service["ip"] = kLocalAddress;
     service["port"] = 0;
-    service["device"] = deviceRecord(m_service.userOf(caller.deviceId()), caller.deviceId());
+    service["device"] = deviceRecord(caller.userId, caller.session.deviceId());
     service["state"] = state;
     service["id"] = Json::UInt64(discoverId);
     service["operation"] = state;
-    const QList<KClientSession*> sessions = m_service.sessionsOf(caller.deviceId());
+    const QList<KClientSession*> sessions = m_service.sessionsOf(caller.session.deviceId());
     notice(sessions, kDiscoveredService, service);
 
     const QString value = on ? QStringLiteral("true") : QStringLiteral("false");
@@ -487,10 +478,10 @@ void KSoftBus::noticeDeviceChange(const QString& userId, const QString& deviceId
 void KSoftBus::notice(const QList<KClientSession*>& sessions, const Operation& operation, const Json::Value& body)
 {
     Json::Value payload(Json::objectValue);
-    payload[kMethodArgument] = kListenMethod;
-    payload[kReturn] = qor::cloud::json::write(envelope(-1, operation, body, /*done=*/false));
-    payload[kCode] = 0;
-    payload[kAction] = qor::cloud::json::write(operationJson(operation));
+    payload[kMethodKey] = kListen;
+    payload[kReturnKey] = qor::cloud::json::write(envelope(-1, operation, body, /*done=*/false));
+    payload[kCodeKey] = 0;
+    payload[kActionKey] = qor::cloud::json::write(operationJson(operation));
     const QString text = broadcastText(payload);
     for (KClientSession* session : sessions) {
         if (session->isSubscribed(operation))
@@ -504,9 +495,9 @@ void KSoftBus::notice(const QList<KClientSession*>& sessions, const Operation& o
 void KSoftBus::replyLater(KClientSession& caller, qint64 taskId, const Operation& operation, const Outcome& outcome)
 {
     Json::Value payload(Json::objectValue);
-    payload[kMethodArgument] = kSendMethod;
-    payload[kReturn] = qor::cloud::json::write(envelope(taskId, operation, outcome.body, /*done=*/true));
-    payload[kCode] = outcome.code;
+    payload[kMethodKey] = kSend;
+    payload[kReturnKey] = qor::cloud::json::write(envelope(taskId, operation, outcome.body, /*done=*/true));
+    payload[kCodeKey] = outcome.code;
     m_service.afterReply([session = QPointer(&caller), text = broadcastText(payload)] {
         if (session)
             session->sendBroadcast(text);

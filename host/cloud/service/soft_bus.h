@@ -39,23 +39,35 @@ private:
         int code = 0;
         Json::Value body;
     };
-    using Handler = Outcome (KSoftBus::*)(KClientSession& caller, const Json::Value& body);
+    /// Who asks: the client and the user its device is signed in as (empty: nobody).
+    struct Caller
+    {
+        KClientSession& session;
+        QString userId;
+    };
+    using Handler = Outcome (KSoftBus::*)(const Caller& caller, const Json::Value& body);
+    struct Route
+    {
+        Handler handler;
+        /// Without a signed-in user the operation fails.
+        bool needsUser;
+    };
 
     qor::lumo::LumoIpcResult send(KClientSession& caller, const std::string& content);
     qor::lumo::LumoIpcResult listen(KClientSession& caller, const std::string& operation);
     Outcome perform(KClientSession& caller, const Operation& operation, const std::string& body);
 
-    Outcome deviceList(KClientSession& caller, const Json::Value& body);
-    Outcome deviceInfo(KClientSession& caller, const Json::Value& body);
-    Outcome deleteDevice(KClientSession& caller, const Json::Value& body);
-    Outcome appendAbility(KClientSession& caller, const Json::Value& body);
-    Outcome renameDevice(KClientSession& caller, const Json::Value& body);
-    Outcome currentDevice(KClientSession& caller, const Json::Value& body);
-    Outcome isOnline(KClientSession& caller, const Json::Value& body);
-    Outcome sendMessage(KClientSession& caller, const Json::Value& body);
-    Outcome discoveryOn(KClientSession& caller, const Json::Value& body);
-    Outcome discoveryOff(KClientSession& caller, const Json::Value& body);
-    Outcome switchDiscovery(KClientSession& caller, bool on);
+    Outcome deviceList(const Caller& caller, const Json::Value& body);
+    Outcome deviceInfo(const Caller& caller, const Json::Value& body);
+    Outcome deleteDevice(const Caller& caller, const Json::Value& body);
+    Outcome appendAbility(const Caller& caller, const Json::Value& body);
+    Outcome renameDevice(const Caller& caller, const Json::Value& body);
+    Outcome currentDevice(const Caller& caller, const Json::Value& body);
+    Outcome isOnline(const Caller& caller, const Json::Value& body);
+    Outcome sendMessage(const Caller& caller, const Json::Value& body);
+    Outcome discoveryOn(const Caller& caller, const Json::Value& body);
+    Outcome discoveryOff(const Caller& caller, const Json::Value& body);
+    Outcome switchDiscovery(const Caller& caller, bool on);
 
     /// The user's device in the bus's form; `userId` empty gives the device as nobody's.
     Json::Value deviceRecord(const QString& userId, const QString& deviceId) const;
@@ -73,6 +85,6 @@ private:
     void flushNotices();
 
     KCloudService& m_service;
-    std::map<Operation, Handler> m_handlers;
+    std::map<Operation, Route> m_routes;
     QList<std::function<void()>> m_deferred;
 };

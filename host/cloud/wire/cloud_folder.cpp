@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +17,10 @@ constexpr auto kFolderName = "qor-cloud";
 constexpr auto kSocketName = "qor-cloud.socket";
 constexpr mode_t kOwnerOnly = S_IRWXU;
 
-QMutex& currentMutex()
+// A standard mutex, which thread checkers understand.
+std::mutex& currentMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -41,13 +42,13 @@ QString KCloudFolder::defaultPath()
 
 QString KCloudFolder::current()
 {
-    const QMutexLocker lock(&currentMutex());
+    const std::lock_guard lock(currentMutex());
     return currentPath().isEmpty() ? defaultPath() : currentPath();
 }
 
 void KCloudFolder::setCurrent(const QString& path)
 {
-    const QMutexLocker lock(&currentMutex());
+    const std::lock_guard lock(currentMutex());
     currentPath() = QDir::cleanPath(QDir(path).absolutePath());
 }
 

@@ -4,9 +4,10 @@
 #include "runtime/product.h"
 #include "runtime/settings.h"
 
-#include <QMutex>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <mutex>
 
 namespace {
 
@@ -27,8 +28,9 @@ std::string utf8(const QString& text)
 
 QString KCloudDevice::id()
 {
-    static QMutex mutex;
-    const QMutexLocker lock(&mutex);
+    // A standard mutex, which thread checkers understand: the device bus asks on a thread of its own.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     static QString id;
     if (!id.isEmpty())
         return id;

@@ -1,4 +1,4 @@
-#include "cloud/service/bus_json.h"
+#include "cloud/wire/bus_json.h"
 
 #include <cstring>
 #include <memory>

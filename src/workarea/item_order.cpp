@@ -1,0 +1,57 @@
+#include "workarea/item_order.h"
+
+#include "workarea/record_keys.h"
+#include "workarea/work_area_item.h"
+
+namespace {
+
+// Gone items sort after live ones; among themselves they are equivalent, which keeps each order strict and weak.
+template<typename Less>
+bool liveFirst(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second, Less less)
+{
+    if (!first || !second)
+        return first && !second;
+    return less(*first, *second);
+}
+
+bool hasTabPosition(const KVelkaWorkAreaItem& item)
+{
+    return item.getRecoverItem().tabIndex >= 0;
+}
+
+qint64 lastClosedDateTime(const KVelkaWorkAreaItem& item)
+{
+    return item.getRecoverItem().extendMap.value(RecordKey::kLastClosedDateTime).toLongLong();
+}
+
+} // namespace
+
+bool lessByTabIndex(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second)
+{
+    return liveFirst(first, second, [](const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b) {
+        if (hasTabPosition(a) != hasTabPosition(b))
+            return hasTabPosition(a);
+        return hasTabPosition(a) && a.getRecoverItem().tabIndex < b.getRecoverItem().tabIndex;
+    });
+}
+
+bool lessByCreateTime(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second)
+{
+    return liveFirst(first, second, [](const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b) {
+        return a.getCreateTime() > b.getCreateTime();
+    });
+}
+
+bool lessByLastAccessTime(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second)
+{
+    return liveFirst(first, second, [](const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b) {
+        return a.getLastAccessTime() > b.getLastAccessTime();
+    });
+}
+
+bool lessByLastClosedDateTime(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second)
+{
+    return liveFirst(first, second, [](const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b) {
+        return lastClosedDateTime(b) < lastClosedDateTime(a);
+    });
+}

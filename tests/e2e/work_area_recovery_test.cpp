@@ -1,0 +1,157 @@
+#include "e2e/desktop.h"
+#include "e2e/qor_process.h"
+#include "host/uikit/with_application.h"
+#include "runtime/dirs.h"
+#include "runtime/settings.h"
+#include "support/temporary_home.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+QString writeDocument(const QString& name)
+{
+    QDir().mkpath(temporaryPath("docs"));
+    const QString path = temporaryPath("docs/" + name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("some text") != 9)
+        qFatal("Cannot write %s", qPrintable(path));
+    return path;
+}
+
+// What the shell's store holds of the work areas, as another program would read it.
+QByteArray storedWorkAreas()
+{
+    QByteArray all;
+    QDirIterator records(QorProcess::defaultHome() + "/sync", {"workarea.cfg"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (records.hasNext()) {
+        QFile record(records.next());
+        if (record.open(QIODevice::ReadOnly))
+            all += record.readAll();
+    }
+    return all;
+}
+
+// The document that the window shows, from its title "<document>[*] — Qor".
+QString shownDocument(const QString& window)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\*? — .*$"));
+    return desktop::title(window).remove(suffix);
+}
+
+/// A shell on an X display of the test's own, driven with the keyboard.
+struct WithDesktop
+{
+    WithDesktop() { desktop::start(); }
+};
+
+class WorkAreasOfTheShell : private WithDesktop, public WithApplication<QGuiApplication>
+{
+protected:
+    /// The documents of the window's tabs, in tab order from `first`, read by stepping through the tabs.
+    static QStringList tabsOf(const QString& window)
+    {
+        if (!desktop::activate(window))
+            return {};
+        QStringList documents{shownDocument(window)};
+        for (int step = 0; step < 8; ++step) {
+            const QString before = shownDocument(window);
+            desktop::press("ctrl+Tab");
+            if (!waitUntil([&] { return shownDocument(window) != before; }, 2s))
+                break;
+            if (shownDocument(window) == documents.first())
+                break;
+            documents.append(shownDocument(window));
+        }
+        return documents;
+    }
+
+    /// The tabs of each visible window of the shell, each list starting at its smallest name.
+    static QList<QStringList> tabsOfEachWindow(const QorProcess& qor)
+    {
+        QList<QStringList> windows;
+        for (const QString& window : desktop::windows(" — ", qor.pid())) {
+            QStringList tabs = tabsOf(window);
+            tabs.erase(
+                std::remove_if(tabs.begin(), tabs.end(), [](const QString& tab) { return !tab.endsWith(".txt"); }),
+                tabs.end());
+            if (tabs.isEmpty())
+                continue;
+            const auto first = std::min_element(tabs.begin(), tabs.end());
+            std::rotate(tabs.begin(), first, tabs.end());
+            windows.append(tabs);
+        }
+        return windows;
+    }
+};
+
+TEST_F(WorkAreasOfTheShell, BothWindowsComeBackWithTheirTabsInOrderAfterAKill)
+{
+    const QStringList first{writeDocument("a1.txt"), writeDocument("a2.txt"), writeDocument("a3.txt")};
+    const QStringList second{writeDocument("b1.txt"), writeDocument("b2.txt")};
+    auto killed = std::make_unique<QorProcess>(first);
+    const QString window = desktop::waitForWindow("^a3\\.txt", killed->pid());
+    ASSERT_FALSE(window.isEmpty()) << killed->describe();
+    ASSERT_TRUE(desktop::activate(window));
+    desktop::press("ctrl+shift+n");
+    ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", killed->pid()).size() == 2; })) << killed->describe();
+    QorProcess handOver(second);
+    ASSERT_TRUE(handOver.waitForExit());
+    ASSERT_FALSE(desktop::waitForWindow("^b2\\.txt", killed->pid()).isEmpty()) << killed->describe();
+
+    // Within a second every document is on disk.
+    const auto allStored = [&] {
+        const QByteArray stored = storedWorkAreas();
+        const QStringList all = first + second;
+        return std::all_of(all.begin(), all.end(),
+                           [&](const QString& path) { return stored.contains(QFileInfo(path).fileName().toUtf8()); });
+    };
+    EXPECT_TRUE(waitUntil(allStored, 1s)) << storedWorkAreas().toStdString();
+    killed->sendSignal(SIGKILL);
+    ASSERT_TRUE(killed->waitForExit());
+    killed.reset();
+
+    QorProcess next({});
+    ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", next.pid()).size() == 2; })) << next.describe();
+    EXPECT_THAT(tabsOfEachWindow(next),
+                UnorderedElementsAre(QStringList{"a1.txt", "a2.txt", "a3.txt"}, QStringList{"b1.txt", "b2.txt"}))
+        << next.describe();
+}
+
+TEST_F(WorkAreasOfTheShell, LastActiveAreaComesBackAfterAQuitWithAutoRecoverOn)
+{
+    plx::dirs::setDedivoHome(QorProcess::defaultHome());
+    {
+        plx::KCommonSettings settings;
+        settings.beginGroup("Application Settings");
+        settings.setValue("autorecoverpage", true);
+    }
+    const QStringList documents{writeDocument("c1.txt"), writeDocument("c2.txt"), writeDocument("c3.txt")};
+    {
+        QorProcess qor(documents);
+        ASSERT_FALSE(desktop::waitForWindow("^c3\\.txt", qor.pid()).isEmpty()) << qor.describe();
+        qor.sendSignal(SIGTERM);
+        ASSERT_TRUE(qor.waitForExit());
+        ASSERT_TRUE(qor.exitedWith(0)) << qor.describe();
+    }
+
+    QorProcess next({});
+    ASSERT_FALSE(desktop::waitForWindow(" — ", next.pid()).isEmpty()) << next.describe();
+    EXPECT_THAT(tabsOfEachWindow(next), UnorderedElementsAre(QStringList{"c1.txt", "c2.txt", "c3.txt"}))
+        << next.describe();
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "manager/frame_run.h"
+
+#include "frame/application.h"
+#include "frame/central_area.h"
+#include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/qor_sub_page.h"
+#include "frame/sub_page.h"
+#include "frame/sync_settings.h"
+#include "frame/tab.h"
+#include "frame/tab_bar.h"
+#include "manager/plugin_settings.h"
+#include "manager/work_area_manager.h"
+#include "runtime/dirs.h"
+#include "runtime/settings.h"
+#include "support/temporary_home.h"
+#include "support/wait.h"
+#include "workarea/group_guard.h"
+#include "workarea/record_keys.h"
+#include "workarea/records.h"
+#include "workarea/work_area.h"
+#include "workarea/work_areas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+FrameRun::FrameRun() = default;
+
+FrameRun::~FrameRun() = default;
+
+void FrameRun::TearDown()
+{
+    m_application.reset();
+}
+
+KVelkaApplication& FrameRun::application()
+{
+    if (!m_application)
+        m_application = std::make_unique<KVelkaApplication>(m_argc, m_argv);
+    return *m_application;
+}
+
+KVelkaMainWindow* FrameRun::start(const QStringList& files)
+{
+    application().start(files);
+    EXPECT_TRUE(waitUntil([this] { return !windows().isEmpty(); }));
+    drainEvents();
+    return windows().value(0);
+}
+
+KVelkaWorkAreaManager& FrameRun::manager() const
+{
+    return *KVelkaWorkAreaManager::instance();
+}
+
+QList<KVelkaMainWindow*> FrameRun::windows()
+{
+    return application().mainWindows();
+}
+
+KVelkaMainWindow* FrameRun::newWindow()
+{
+    auto* created = application().createMainWindow();
+    created->show();
+    drainEvents();
+    return created;
+}
+
+KVelkaWorkAreas* FrameRun::containerOf(KVelkaMainWindow* window)
+{
+    auto* manager = KVelkaWorkAreaManager::instance();
+    return manager && window ? manager->getWorkAreas(window) : nullptr;
+}
+
+KVelkaWorkArea* FrameRun::currentArea(KVelkaMainWindow* window)
+{
+    auto* container = containerOf(window);
+    return container ? container->getCurrentWorkArea() : nullptr;
+}
+
+QString FrameRun::currentAreaId(KVelkaMainWindow* window)
+{
+    auto* area = currentArea(window);
+    return area ? area->getUid() : QString();
+}
+
+QString FrameRun::writeDocument(const QString& name, const QString& text)
+{
+    const QString path = temporaryPath("documents/" + name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    return path;
+}
+
+QList<KVelkaSubPage*> FrameRun::openDocuments(const QStringList& paths, KVelkaMainWindow* window)
+{
+    window->notifyOpenFiles(paths, KVelkaPage::ProxyDefault, nullptr, {}, /*activate=*/true, 0);
+    QList<KVelkaSubPage*> opened;
+    const bool settled = waitUntil([&] {
+        opened.clear();
+        for (const QString& path : paths) {
+            auto* subPage = subPageOf(window, path);
+            if (!subPage || subPage->getWorkAreaItemId().isEmpty())
+                return false;
+            opened.append(subPage);
+        }
+        return true;
+    });
+    EXPECT_TRUE(settled) << "the tabs did not all get an item";
+    drainEvents();
+    return opened;
+}
+
+KVelkaSubPage* FrameRun::subPageOf(KVelkaMainWindow* window, const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const auto& subPage : window->centralArea()->subPages()->subPageList()) {
+        auto* document = qobject_cast<KVelkaQorSubPage*>(subPage.data());
+        if (document && document->getDocPath() == absolute)
+            return document;
+    }
+    return nullptr;
+}
+
+QStringList FrameRun::shownDocuments(KVelkaMainWindow* window)
+{
+    QStringList names;
+    for (auto* tab : window->tabBar()->tabs()) {
+        auto* document = qobject_cast<KVelkaQorSubPage*>(tab->subPage());
+        if (document && tab->isVisible())
+            names.append(QFileInfo(document->getDocPath()).fileName());
+    }
+    return names;
+}
+
+ISyncSettingsData* FrameRun::workAreaRecord()
+{
+    return application().syncSettings()->getUserSettings({}, RecordAppId::kWorkArea)->data();
+}
+
+ISyncSettingsData* FrameRun::activeRecord()
+{
+    return application().syncSettings()->getUserSettings({}, RecordAppId::kActive)->data();
+}
+
+KVelkaWorkAreaData FrameRun::storedArea(const QString& id, const QString& pid, int age)
+{
+    KVelkaWorkAreaData area;
+    area.id = id;
+    area.name = "Area " + id;
+    area.deviceType = "PC";
+    area.pid = pid;
+    area.createDateTime = static_cast<uint>(QDateTime::currentSecsSinceEpoch() - 3600);
+    area.lastRunDateTime = static_cast<uint>(QDateTime::currentSecsSinceEpoch() - age);
+    return area;
+}
+
+KVelkaWorkAreaRecoverItem FrameRun::storedDocument(const QString& id, const QString& path, int tabIndex)
+{
+    KVelkaWorkAreaRecoverItem item;
+    item.id = id;
+    item.title = QFileInfo(path).fileName();
+    item.pageType = KVelkaPage::pageTypeForSuffix(QFileInfo(path).suffix());
+    item.tabIndex = tabIndex;
+    item.suffix = QFileInfo(path).suffix();
+    item.filePath = QFileInfo(path).absoluteFilePath();
+    return item;
+}
+
+void FrameRun::storeArea(ISyncSettingsData* record, const KVelkaWorkAreaData& area,
+                         const QList<KVelkaWorkAreaRecoverItem>& items, bool visible)
+{
+    KSyncSettingsGroupGuard group(record, area.id);
+    Serialize(record, &area);
+    record->setValue(RecordKey::kLastVisible, visible ? "1" : "0");
+    for (const KVelkaWorkAreaRecoverItem& item : items) {
+        KSyncSettingsGroupGuard itemGroup(record, item.id);
+        serializeRecoverItem(record, &item);
+    }
+}
+
+void FrameRun::storeLastActiveArea(const QString& id)
+{
+    workAreaRecord()->setValue(RecordKey::kLastActiveWorkAreaId, id);
+}
+
+QString FrameRun::leaveCrashedRun()
+{
+    // A process that has ended; its marker says it was running.
+    QProcess process;
+    process.start("true", QStringList());
+    EXPECT_TRUE(process.waitForStarted());
+    const QString pid = QString::number(process.processId());
+    EXPECT_TRUE(process.waitForFinished());
+
+    const QString runs = QDir(plx::dirs::dedivoHome()).filePath("backup/runs");
+    QDir().mkpath(runs);
+    QFile marker(QDir(runs).filePath(pid + ".lock"));
+    EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write(pid.toLatin1() + "\n\n\n");
+    return pid;
+}
+
+void FrameRun::setAutoRecover(bool on)
+{
+    plx::KCommonSettings settings;
+    settings.beginGroup("Application Settings");
+    settings.setValue("autorecoverpage", on);
+}
+
+void FrameRun::setPluginSetting(const QString& key, const QVariant& value)
+{
+    KVelkaWorkAreaSettings().setValue(key, value);
+}
+
+SavePromptAnswer::SavePromptAnswer(QMessageBox::StandardButton button)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->windowTitle() != "Save Changes" || !box->button(button))
+            return;
+        ++m_answered;
+        box->button(button)->click();
+    });
+    m_timer.start(10);
+}
