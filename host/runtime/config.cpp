@@ -2,8 +2,12 @@
 
 #include "runtime/dirs.h"
 
+#include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +25,70 @@ const QHash<QString, bool>& switchDefaults()
     return defaults;
 }
 
+/// The values of the file as it was when last read. Reading the file again costs more than a change check, and many
+/// callers ask for a value once per tab.
+class ConfigCache
+{
+public:
+    QVariant value(const QString& path, const QString& key, const QVariant& defaultValue)
+    {
+        const QMutexLocker locker(&m_mutex);
+        const Stamp stamp = stampOf(path);
+        if (path != m_path || stamp != m_stamp) {
+            m_values = readAll(path);
+            m_path = path;
+            m_stamp = stamp;
+        }
+        return m_values.value(key, defaultValue);
+    }
+
+    void forget()
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_path.clear();
+    }
+
+private:
+    struct Stamp
+    {
+        qint64 seconds = -1;
+        qint64 nanoseconds = 0;
+        qint64 size = -1;
+        quint64 inode = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
+    static Stamp stampOf(const QString& path)
+    {
+        struct stat status
+        {
+        };
+        if (stat(QFile::encodeName(path).constData(), &status) != 0)
+            return {};
+        return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size, status.st_ino};
+    }
+
+    static QHash<QString, QVariant> readAll(const QString& path)
+    {
+        const QSettings settings(path, QSettings::IniFormat);
+        QHash<QString, QVariant> values;
+        for (const QString& key : settings.allKeys())
+            values.insert(key, settings.value(key));
+        return values;
+    }
+
+    QMutex m_mutex;
+    QString m_path;
+    Stamp m_stamp;
+    QHash<QString, QVariant> m_values;
+};
+
+ConfigCache& cache()
+{
+    static ConfigCache values;
+    return values;
+}
+
 } // namespace
 
 namespace plx::config {
@@ -32,8 +100,7 @@ QString filePath()
 
 QVariant value(const QString& key, const QVariant& defaultValue)
 {
-    // One object per call: QSettings may be used by one thread at a time, and a new one sees the file as it is.
-    return QSettings(filePath(), QSettings::IniFormat).value(key, defaultValue);
+    return cache().value(filePath(), key, defaultValue);
 }
 
 void setValue(const QString& key, const QVariant& value)
@@ -41,6 +108,7 @@ void setValue(const QString& key, const QVariant& value)
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
+    cache().forget();
 }
 
 } // namespace plx::config

@@ -179,6 +179,11 @@ bool isUnderResources(const QUrl& url)
     return QDir::cleanPath(url.toLocalFile()).startsWith(root);
 }
 
+QString refusedToLeave(const QUrl& url)
+{
+    return QStringLiteral("Refused to leave the resources folder for %1").arg(url.toString());
+}
+
 QUrl toPageUrl(const QString& address)
 {
     if (!QDir::isAbsolutePath(address))

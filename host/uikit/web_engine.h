@@ -31,6 +31,8 @@ bool isCustomScheme(const QString& scheme);
 
 /// Whether `url` is a file of the resources folder.
 bool isUnderResources(const QUrl& url);
+/// The log line of a page of the resources folder that was kept from going to `url`.
+QString refusedToLeave(const QUrl& url);
 /// A local path, which may end in a query, as a file address; any other text as an address.
 QUrl toPageUrl(const QString& address);
 

@@ -60,7 +60,7 @@ bool KxWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     if (m_links == KxWebViewLinkPolicy::Ignore && type == NavigationTypeLinkClicked)
         return false;
     if (m_bridged && !kx::webengine::isUnderResources(url)) {
-        log(QStringLiteral("Refused to leave the resources folder for %1").arg(url.toString()), WarningMessageLevel);
+        log(kx::webengine::refusedToLeave(url), WarningMessageLevel);
         return false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);

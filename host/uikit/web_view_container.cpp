@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -20,8 +21,8 @@ namespace {
 
 constexpr auto kWebChannelScript = ":/qtwebchannel/qwebchannel.js";
 
-/// The policy that every page with the bridge keeps, whatever its own says: its script comes from files, it
-/// connects to nothing but its folder (sockets included, which no request guard sees) and embeds no plug-ins.
+constexpr auto kPolicyScriptName = "contentPolicy";
+
 /// `text` as a script's string literal.
 QString scriptString(const QString& text)
 {
@@ -29,6 +30,8 @@ QString scriptString(const QString& text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+/// The policy that every page with the bridge keeps, whatever its own says: its script comes from files, it
+/// connects to nothing but its folder (sockets included, which no request guard sees) and embeds no plug-ins.
 QString contentPolicy(const QStringList& schemes)
 {
     QString sources = QStringLiteral("'self' data: blob:");
@@ -111,6 +114,40 @@ struct KxWebViewContainer::Private
     bool transparent = false;
 
     bool bridged() const { return flag == KxWebViewCefJsApiFlag::Bridge; }
+
+    void makeView(QWebEngineProfile* profile, KxWebViewLinkPolicy links, QWidget* parentWidget)
+    {
+        view = new QWebEngineView(parentWidget);
+        page = new KxWebPage(profile, bridged(), links, name, view);
+        kx::webengine::track(page);
+        guard = new KxPageRequestGuard(bridged(), page);
+        for (const QString& scheme : std::as_const(schemes))
+            guard->allowScheme(scheme);
+        page->setUrlRequestInterceptor(guard);
+        if (transparent)
+            page->setBackgroundColor(Qt::transparent);
+        view->setPage(page);
+        view->setAcceptDrops(acceptDrops);
+    }
+
+    void setUpBridge()
+    {
+        updatePolicyScript();
+        page->scripts().insert(documentScript(QStringLiteral("webChannel"), webChannelSource(), /*subFrames=*/false));
+        channel = new QWebChannel(page);
+        if (bridge)
+            channel->registerObject(objectName, bridge);
+        page->setWebChannel(channel);
+    }
+
+    /// For the documents that load from now on.
+    void updatePolicyScript()
+    {
+        QWebEngineScriptCollection& scripts = page->scripts();
+        for (const QWebEngineScript& script : scripts.findScripts(kPolicyScriptName))
+            scripts.remove(script);
+        scripts.insert(documentScript(kPolicyScriptName, contentPolicyScript(schemes), /*subFrames=*/true));
+    }
     void log(const QString& text) const
     {
         KxLoggerLite::writeWarning(kx::webengine::kLogTag, QStringLiteral("%1: %2").arg(name, text).toStdWString());
@@ -151,35 +188,21 @@ void KxWebViewContainer::createBrowser(const QString& page, KxWebViewLinkPolicy 
         d->log(QStringLiteral("The browser engine has shut down; no web view is made."));
         return;
     }
-
-    d->view = new QWebEngineView(qobject_cast<QWidget*>(parent()));
-    d->page = new KxWebPage(profile, d->bridged(), links, d->name, d->view);
-    kx::webengine::track(d->page);
-    d->guard = new KxPageRequestGuard(d->bridged(), d->page);
-    for (const QString& scheme : std::as_const(d->schemes))
-        d->guard->allowScheme(scheme);
-    d->page->setUrlRequestInterceptor(d->guard);
-    if (d->bridged()) {
-        d->page->scripts().insert(
-            documentScript(QStringLiteral("contentPolicy"), contentPolicyScript(d->schemes), true));
-        d->page->scripts().insert(documentScript(QStringLiteral("webChannel"), webChannelSource(), false));
-        d->channel = new QWebChannel(d->page);
-        if (d->bridge)
-            d->channel->registerObject(d->objectName, d->bridge);
-        d->page->setWebChannel(d->channel);
-    }
-    if (d->transparent)
-        d->page->setBackgroundColor(Qt::transparent);
+    d->makeView(profile, links, qobject_cast<QWidget*>(parent()));
     connect(d->page, &QWebEnginePage::loadFinished, this, &KxWebViewContainer::loadFinished);
     connect(d->page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     emit renderProcAbnormalTerminate(toTermination(status));
             });
-    d->view->setPage(d->page);
-    d->view->setAcceptDrops(d->acceptDrops);
 
+    // Whoever hears of the view may still give it its script object and schemes before the page loads.
+    const QPointer<KxWebViewContainer> self = this;
     emit browserCreated();
+    if (!self || !d->page)
+        return;
+    if (d->bridged())
+        d->setUpBridge();
     if (!page.isEmpty())
         loadURL(page);
 }
@@ -203,6 +226,12 @@ void KxWebViewContainer::loadURL(const QUrl& url)
 {
     if (!d->page) {
         d->log(QStringLiteral("No web view to load %1 in.").arg(url.toString()));
+        return;
+    }
+    if (d->bridged() && !kx::webengine::isUnderResources(url)) {
+        // The page would refuse it too, but without a word to whoever asked.
+        d->log(kx::webengine::refusedToLeave(url));
+        QTimer::singleShot(0, this, [this] { emit loadFinished(false); });
         return;
     }
     d->page->load(url);
@@ -256,8 +285,11 @@ void KxWebViewContainer::addCustomScheme(const KxWebViewScheme& scheme)
     kx::webengine::addScheme(scheme.name, scheme.handler);
     if (!d->schemes.contains(scheme.name, Qt::CaseInsensitive))
         d->schemes.append(scheme.name.toLower());
-    if (d->guard)
-        d->guard->allowScheme(scheme.name);
+    if (!d->page)
+        return;
+    d->guard->allowScheme(scheme.name);
+    if (d->channel)
+        d->updatePolicyScript();
 }
 
 void KxWebViewContainer::setEnableDrag(bool enable)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -52,6 +51,7 @@ public:
     KxWebViewCefJsApiFlag jsApiFlag() const;
 
     /// Makes the web view, emits `browserCreated`, then loads `page` (see `loadURL`; nothing when empty). Once.
+    /// The first call starts the browser engine.
     void createBrowser(const QString& page, KxWebViewLinkPolicy links = KxWebViewLinkPolicy::Follow);
     bool isBrowserCreated() const;
     /// The web view's widget, for a layout; null before `createBrowser`. It goes with the container.
@@ -72,7 +72,8 @@ public:
     void setJavaScriptObject(const QString& name, KxWebViewAsynJSObject* object);
     KxWebViewAsynJSObject* javaScriptObject() const;
 
-    /// Lets this view's pages load `scheme.name:` addresses, answered by its handler.
+    /// Lets this view's pages load `scheme.name:` addresses, answered by its handler. Add it before the page loads
+    /// (at the latest on `browserCreated`): a page that loaded before does not get it.
     void addCustomScheme(const KxWebViewScheme& scheme);
 
     /// Whether things dragged from elsewhere may be dropped on the page; on by default.

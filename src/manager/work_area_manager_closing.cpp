@@ -12,10 +12,8 @@
 #include "workarea/log.h"
 #include "workarea/panel_config.h"
 #include "workarea/record_keys.h"
-#include "workarea/residual_records.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_face.h"
-#include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
@@ -26,7 +24,6 @@
 
 namespace {
 
-constexpr auto kWorkAreasPointer = "WorkAreasPointer";
 constexpr auto kCheckOverSize = "checkoversize";
 constexpr auto kCrashInfoEvent = "perf_split_cef_qorcrashinfo";
 constexpr auto kClosedTimeFormat = "yyyy-MM-dd hh:mm:ss";
@@ -162,7 +159,7 @@ void KVelkaWorkAreaManager::notifyOnMainWindowAboutToClose(KVelkaMainWindow* win
     }
     deleteUnusedWorkAreas();
     if (KVelkaWorkAreas* workAreas = getWorkAreas(window); workAreas && workAreas->getMainWindow()) {
-        workAreas->getMainWindow()->setProperty(kWorkAreasPointer, QVariant());
+        setWorkAreas(workAreas->getMainWindow(), nullptr);
         workAreas->setMainWindow(nullptr);
     }
     if (m_settingsFileOverSize && KVelkaWorkAreaSettings().value(kCheckOverSize, true).toBool()) {

@@ -128,13 +128,15 @@ KVelkaWorkArea* KVelkaWorkAreaManager::getUserResidualWorkArea(const QString& us
 
     // Registered even when an id was noted before whose area is gone, so that later closes find this one.
     QString id = getResidualWorkAreaId(userId);
-    if (id.isEmpty())
+    const bool newId = id.isEmpty();
+    if (newId)
         id = KVelkaWorkAreaHelper::newResidualId();
     KVelkaWorkArea* area = createResidualWorkArea(id);
     if (!area)
         return nullptr;
     // Nothing is stored under a new id, so there is nothing to read before the first write.
-    area->setLoaded(true);
+    if (newId)
+        area->setLoaded(true);
     m_residualAreaIds.insert(userId, id);
     if (created)
         *created = true;

@@ -31,11 +31,6 @@ bool isRecordedPageType(int pageType)
            || KCrossTerminalUtil::isOtherWorkAreaPageType(pageType);
 }
 
-QString pageTypeText(int pageType)
-{
-    return QString::number(pageType);
-}
-
 /// The cloud file id and the path of the document that a new tab shows.
 struct TabDocument
 {
@@ -179,8 +174,8 @@ void KVelkaWorkAreaFace::_addResidualItemTo(const QString& itemId)
 
     KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
     if (!isRecordedPageType(record.pageType)) {
-        logWarning("%1, inValidWorkAreaItem id: %2, pageType: %3, name:%4, suffix: %5", kName, itemId,
-                   pageTypeText(record.pageType), record.title, record.suffix);
+        logWarning("%1, inValidWorkAreaItem id: %2, pageType: %3, name:%4, suffix: %5", kName, itemId, record.pageType,
+                   record.title, record.suffix);
         return;
     }
 
@@ -189,12 +184,12 @@ void KVelkaWorkAreaFace::_addResidualItemTo(const QString& itemId)
         userId, /*useSettingsUser=*/userId == KVelkaWorkAreaManager::getDefaultResidualId());
     if (!area) {
         logInfo("%1, add residualWorkArea is nullptr uid: %2 titleName: %3, suffix: %4, pageType: %5", kName, record.id,
-                record.title, record.suffix, pageTypeText(record.pageType));
+                record.title, record.suffix, record.pageType);
         return;
     }
     if (area->getItem(itemId)) {
         logInfo("%1, add residualWorkArea residualList has added, uid: %2 titleName: %3, suffix: %4, pageType: %5",
-                kName, record.id, record.title, record.suffix, pageTypeText(record.pageType));
+                kName, record.id, record.title, record.suffix, record.pageType);
         return;
     }
 
@@ -216,7 +211,7 @@ void KVelkaWorkAreaFace::_addResidualItemTo(const QString& itemId)
     item->setRecoverItem(record);
     area->addItem(item, /*pending=*/false);
     logInfo("%1, add residualWorkArea residualList  uid: %2 titleName: %3, suffix: %4, pageType: %5", kName, record.id,
-            record.title, record.suffix, pageTypeText(record.pageType));
+            record.title, record.suffix, record.pageType);
 }
 
 void KVelkaWorkArea::clearItemResidualMarks(KVelkaWorkAreaItem* item)
@@ -253,18 +248,20 @@ void KVelkaWorkArea::clearWindowResidualMarks()
 void KVelkaWorkArea::syncUpdateResidualWorkAreaItem(KVelkaSubPage* subPage)
 {
     auto* manager = KVelkaWorkAreaManager::instance();
-    if (!subPage || !KCrossTerminalPanelConfig::isOpenTabManagerPanelEnabled()
-        || !KVelkaWorkAreaHelper::isWorkAreaSubPageType(subPage) || m_residual || !manager)
+    if (!subPage || !KVelkaWorkAreaHelper::isWorkAreaSubPageType(subPage) || m_residual || !manager)
         return;
     KVelkaPage* page = subPage->page();
     if (!page || !page->subPages())
         return;
     const int pageType = subPage->widgetType();
     const TabDocument tab = tabDocument(subPage, page);
-    if (tab.cloudFileId.isEmpty() && tab.path.isEmpty())
+    const QList<QPointer<KVelkaWorkArea>> areas = manager->getResidualWorkAreaList();
+    // The configuration comes from disk, so it is asked last.
+    if ((tab.cloudFileId.isEmpty() && tab.path.isEmpty()) || areas.isEmpty()
+        || !KCrossTerminalPanelConfig::isOpenTabManagerPanelEnabled())
         return;
 
-    for (const auto& area : manager->getResidualWorkAreaList()) {
+    for (const auto& area : areas) {
         if (!area || area->isWindowResidual())
             continue;
         for (const auto& entry : std::as_const(area->m_items)) {
@@ -290,12 +287,13 @@ void KVelkaWorkArea::syncUpdateResidualWorkAreaItem(KVelkaSubPage* subPage)
 void KVelkaWorkArea::updateWindowResidualItemInfo(KVelkaWorkAreaItem* item)
 {
     constexpr auto kName = "KVelkaWorkArea::updateWindowResidualItemInfo";
-    if (!item || !KCrossTerminalPanelConfig::isResidualSettingSaveEnabled())
+    if (!item)
         return;
     KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
     const QString windowId = record.relativeWorkAreaId();
     auto* manager = KVelkaWorkAreaManager::instance();
-    if (windowId.isEmpty() || !manager)
+    // Most tabs come from no closed window; the configuration comes from disk, so it is asked last.
+    if (windowId.isEmpty() || !manager || !KCrossTerminalPanelConfig::isResidualSettingSaveEnabled())
         return;
     KVelkaWorkArea* shared = manager->getResidualWorkArea(manager->getResidualWorkAreaId(manager->getResidualUserId()));
     if (!shared)

@@ -237,6 +237,10 @@ void KVelkaWorkArea::setMainWindow(KVelkaMainWindow* window)
     m_mainWindow = window;
     if (!window)
         return;
+    // A closed window's area that a window takes up again is an ordinary area once more, or it would go on writing
+    // into the closed window's record.
+    if (!window->isClosing() && !window->isMainWinClosing())
+        clearWindowResidualMarks();
     if (auto* tabBar = window->tabBar()) {
         connect(tabBar, &KVelkaTabBar::currentTabChanged, this,
                 queuedWithGuard<KVelkaTab>(this, &KVelkaWorkArea::onTabActiveChanged));

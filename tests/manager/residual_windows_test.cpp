@@ -178,10 +178,11 @@ TEST_F(ResidualWindows, AClosedWindowKeepsItsTabsInOrderUpToTheLimitWithAnEntry)
     ASSERT_TRUE(waitUntil([&] { return !storedItems(sharedRecord(), sharedArea()->getUid()).isEmpty(); }));
     EXPECT_EQ(storedItems(sharedRecord(), sharedArea()->getUid()).first().id, residualId);
 
-    // Shown again, the area is an ordinary one: it writes to "workarea", all its tabs included.
+    // Bound to a window again, the area is an ordinary one: it writes to "workarea", all its tabs included.
     KVelkaWorkArea* area = manager().getWorkArea(areaId);
     ASSERT_TRUE(area);
-    area->clearWindowResidualMarks();
+    auto* other = windowWith({"four.txt"});
+    manager().getWorkAreas(other)->addWorkArea(area);
     EXPECT_FALSE(area->isResidual());
     EXPECT_TRUE(area->getResidualCfgId().isEmpty());
     area->serializeToSettings();

@@ -7,7 +7,7 @@
 //   kvelka.on(name, handler)     calls handler(data, name) for each event `name`; gives a function that stops it.
 //   kvelka.element(tag, props, ...children)  a new element; texts become text, never markup.
 //   kvelka.setText(node, text)   shows text as text.
-//   kvelka.setSkin(skin)         "dark", "light" or "auto" (the system's choice), for the shared style sheet.
+//   kvelka.setSkin(skin)         "dark", "light" or "auto" (the system's choice, the default) for style.css.
 //   kvelka.ready                 a promise, settled once the bridge is connected or known to be missing.
 //
 // Pages keep to the policy that the suite gives them: scripts come from files (no inline script or on…
@@ -136,11 +136,22 @@
         return node;
     }
 
-    function setSkin(skin) {
-        const root = document.documentElement;
-        root.classList.toggle('skin-dark', skin === 'dark');
-        root.classList.toggle('skin-light', skin === 'light');
+    // The skin that the page chose, or 'auto' to follow the system.
+    let skin = 'auto';
+    const systemDark = window.matchMedia('(prefers-color-scheme: dark)');
+
+    function applySkin() {
+        const dark = skin === 'dark' || (skin === 'auto' && systemDark.matches);
+        document.documentElement.classList.toggle('skin-dark', dark);
     }
+
+    function setSkin(chosen) {
+        skin = chosen === 'dark' || chosen === 'light' ? chosen : 'auto';
+        applySkin();
+    }
+
+    systemDark.addEventListener('change', applySkin);
+    applySkin();
 
     window.kvelka = Object.freeze({ready, call, result, on, element, setText, setSkin});
 })();

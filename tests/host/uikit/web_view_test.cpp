@@ -181,11 +181,11 @@ TEST_F(WebViewTest, OnlyABridgedViewGivesTheBridgeAndOnlyToPagesOfTheResourcesFo
     QSignalSpy finished(&view, &KxWebViewContainer::loadFinished);
     view.setJavaScriptObject(QStringLiteral("fixture"), pageObject);
     view.createBrowser(outside);
-    EXPECT_TRUE(waitUntil([&] {
-        return logHas(QStringLiteral("Refused to leave the resources folder for %1")
-                          .arg(QUrl::fromLocalFile(outside).toString()));
-    }));
+    EXPECT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_TRUE(logHas(
+        QStringLiteral("Refused to leave the resources folder for %1").arg(QUrl::fromLocalFile(outside).toString())));
     EXPECT_NE(view.url(), QUrl::fromLocalFile(outside));
+    EXPECT_EQ(finished, (QList<QVariantList>{{false}}));
 }
 
 TEST_F(WebViewTest, APageWithTheBridgeLoadsNothingFromElsewhereAndCannotLeave)
@@ -283,8 +283,11 @@ TEST_F(WebViewTest, ScriptsOfTheSuiteRunInThePageAndItsDialogsDoNotBlock)
 
 TEST_F(WebViewTest, SkinImagesComeFromTheApplicationResources)
 {
+    // Added as the view reports itself made, as a page object set up then does.
     KSkinImageSchemeHandler skin;
-    view.addCustomScheme({KSkinImageSchemeHandler::schemeName(), &skin});
+    QObject::connect(&view, &KxWebViewContainer::browserCreated, &view, [&] {
+        view.addCustomScheme({KSkinImageSchemeHandler::schemeName(), &skin});
+    });
     openFixture();
     view.executeJavaScript(QStringLiteral(R"(
         const width = src => new Promise(done => {
@@ -299,4 +302,50 @@ TEST_F(WebViewTest, SkinImagesComeFromTheApplicationResources)
 
     EXPECT_EQ(reportedValue(pageObject->waitForReport(QStringLiteral("images"))),
               QStringLiteral(R"([3,"none","none"])"));
+}
+
+TEST_F(WebViewTest, TheSharedStyleSheetHasALightAndADarkSkin)
+{
+    openFixture();
+    const QString background = QStringLiteral("getComputedStyle(document.body).backgroundColor");
+    EXPECT_EQ(evaluate(view, QStringLiteral("kvelka.setSkin('dark'); ") + background).toString(),
+              QStringLiteral("rgb(22, 24, 29)"));
+    EXPECT_EQ(evaluate(view, QStringLiteral("kvelka.setSkin('light'); ") + background).toString(),
+              QStringLiteral("rgb(246, 247, 249)"));
+}
+
+TEST_F(WebViewTest, AnAnswerForAPageThatHasGoneIsDropped)
+{
+    openFixture();
+    view.executeJavaScript(QStringLiteral("kvelka.call('keep');"));
+    ASSERT_TRUE(waitUntil([&] { return pageObject->kept.has_value(); }));
+    KxWebViewJSContext stale = *pageObject->kept;
+    pageObject->kept.reset();
+
+    // The next document numbers its calls anew: the answer to the first call of the last one is not for it.
+    view.loadURL(fixturePage() + QStringLiteral("?again"));
+    ASSERT_TRUE(
+        waitForScript(view, QStringLiteral("location.search === '?again' && window.bridgeState === 'connected'")));
+    view.executeJavaScript(QStringLiteral("report('fresh', kvelka.call('keep'));"));
+    ASSERT_TRUE(waitUntil([&] { return pageObject->kept.has_value(); }));
+    stale.result()["answer"] = "stale";
+    pageObject->publishResult(stale);
+    pageObject->kept->result()["answer"] = "fresh";
+    pageObject->publishResult(*pageObject->kept);
+    EXPECT_EQ(reportedValue(pageObject->waitForReport(QStringLiteral("fresh"))),
+              QStringLiteral(R"({"answer":"fresh"})"));
+
+    // A view that has gone takes its answers with it.
+    auto gone = std::make_unique<KxWebViewContainer>(nullptr, QStringLiteral("gone"));
+    auto* goneObject = new FixturePageObject(gone.get());
+    gone->setJavaScriptObject(QStringLiteral("fixture"), goneObject);
+    gone->createBrowser(fixturePage());
+    ASSERT_TRUE(waitForScript(*gone, QStringLiteral("window.bridgeState === 'connected'")));
+    gone->executeJavaScript(QStringLiteral("kvelka.call('keep');"));
+    ASSERT_TRUE(waitUntil([&] { return goneObject->kept.has_value(); }));
+    KxWebViewJSContext orphan = *goneObject->kept;
+    gone.reset();
+    orphan.result()["answer"] = "nobody";
+    pageObject->publishResult(orphan);
+    drainEvents();
 }
