@@ -45,7 +45,7 @@ QJsonObject notice(const QString& action, int code = 0, const QString& body = "{
 class CommunicatorIpcTest : public WithApplication<RecordingCloudApplication>
 {
 protected:
-    ContentCallback recorder(Heard& heard, CobLifeState answer = CobLifeState::KeepListening)
+    ContentCallback recorder(Heard& heard, CobLifeState answer = CobLifeState::Continue)
     {
         return [&heard, answer](int code, const CommunicationContent& content) {
             heard.emplace_back(code, content);
@@ -177,9 +177,9 @@ TEST_F(CommunicatorIpcTest, NoticesReachTheSubscriptionsOfTheirOperationInTheOrd
             return answer;
         };
     };
-    channel.listenMessage({1, 3}, named("first", CobLifeState::KeepListening));
+    channel.listenMessage({1, 3}, named("first", CobLifeState::Continue));
     channel.listenMessage({1, 3}, named("second", CobLifeState::Finished));
-    channel.listenMessage({1, 6}, named("messages", CobLifeState::KeepListening));
+    channel.listenMessage({1, 6}, named("messages", CobLifeState::Continue));
     cloud.answer(1, true, RecordingCloudProxy::result(0));
     cloud.answer(0, true, RecordingCloudProxy::result(0));
 

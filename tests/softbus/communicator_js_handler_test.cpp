@@ -93,11 +93,13 @@ TEST_F(CommunicatorPageTest, ASubscriptionAnswersAtOnceAndFiresItsEventForEachNo
     EXPECT_EQ(answer(call("listenDeviceInfoChange")), R"({"code":0,"data":null,"success":true})");
 
     std::thread([&] {
-        channel->notify(Operations::kMessages, 0,
+        channel->notify(
+            Operations::kMessages, 0,
             R"({"msgs":[{"msg_id":5,"from":{"app_id":"a","user_id":"u","device_id":"d"},)"
             R"("to":{"app_id":"a","user_id":"u","device_id":"e"},"body":{"action":"hello","version":1,"content":"hi"}}]})",
             2);
-        channel->notify(Operations::kDeviceChange, 0,
+        channel->notify(
+            Operations::kDeviceChange, 0,
             R"({"devices":[{"identify_info":{"app_id":"a","user_id":"u","device_id":"d"},"type":2,"update_keys":["status"]}]})");
     }).join();
 
@@ -124,7 +126,7 @@ TEST_F(CommunicatorPageTest, EachReplyOfASendIsPublishedWithItsTaskIdAsText)
     reply.operation = {2, 8};
     reply.body = "{}";
     reply.done = true;
-    EXPECT_EQ(channel->reply(0, 0, reply), CobLifeState::KeepListening);
+    EXPECT_EQ(channel->reply(0, 0, reply), CobLifeState::Continue);
     EXPECT_EQ(answer(fresh), R"({"code":0,"data":{"body":"{}","channelType":0,"done":true,)"
                              R"("operation":{"ability":8,"type":2},"taskId":"9007199254740993"},"success":true})");
 }
@@ -148,7 +150,7 @@ TEST_F(CommunicatorPageTest, AHandlerThatIsGoneHearsNothingAndItsSubscriptionsEn
     std::atomic<int> heard = 0;
     proxy.listenDeviceInfoChange([&](int, const auto&) {
         ++heard;
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     channel->reply(0, 0, R"({"online":true})");
     channel->notify(Operations::kDeviceChange, 0, R"({"devices":[]})");

@@ -195,7 +195,7 @@ TEST_F(CommunicatorProxyTest, ARequestThatWasNotIssuedNeverCallsBack)
     EXPECT_EQ(proxy.listenOfflineMsgNotice("chat",
                                            [&](int, const UnreadNumItem&) {
                                                called = true;
-                                               return CobLifeState::KeepListening;
+                                               return CobLifeState::Continue;
                                            }),
               Error::kNotIssued);
     EXPECT_TRUE(channel->requests().empty());
@@ -211,9 +211,9 @@ TEST_F(CommunicatorProxyTest, SubscribersOfOneOperationShareOneChannelSubscripti
             return answer;
         };
     };
-    proxy.listenMessage({3, 1}, listener("first", CobLifeState::KeepListening));
+    proxy.listenMessage({3, 1}, listener("first", CobLifeState::Continue));
     proxy.listenMessage({3, 1}, listener("second", CobLifeState::Finished));
-    proxy.listenMessage({3, 1}, listener("third", CobLifeState::KeepListening));
+    proxy.listenMessage({3, 1}, listener("third", CobLifeState::Continue));
     EXPECT_EQ(channel->subscriptionsOf({3, 1}), 1);
 
     channel->notify({3, 1}, 0);
@@ -227,7 +227,7 @@ TEST_F(CommunicatorProxyTest, DiscoveredServicesReachEachCallbackOnceHoweverMany
     const auto listener = [&](std::string name) {
         return [&heard, name](int code, const DiscoverServiceInfoResult& result) {
             heard.push_back(name + ":" + std::to_string(code) + ":" + result.ip.toStdString());
-            return CobLifeState::KeepListening;
+            return CobLifeState::Continue;
         };
     };
     proxy.listenDiscoverServiceSearch("printer", listener("a"));
@@ -248,7 +248,7 @@ TEST_F(CommunicatorProxyTest, AMessageListenerHearsItsActionWithTheChannelAndSto
     int calls = 0;
     proxy.listenMsg("hello", [&](int, const KMsg& message) {
         heard.emplace_back(message.msg_id, message.channel_source);
-        return ++calls == 2 ? CobLifeState::Finished : CobLifeState::KeepListening;
+        return ++calls == 2 ? CobLifeState::Finished : CobLifeState::Continue;
     });
     channel->notify(Operations::kMessages, 0, messages({{1, "hello"}, {2, "other"}}), 2);
     channel->notify(Operations::kMessages, 0, messages({{3, "other"}, {4, "hello"}, {5, "hello"}}), 1);
@@ -262,11 +262,11 @@ TEST_F(CommunicatorProxyTest, EachOnlineListenerHearsEveryChangeOfTheOnlineState
     std::vector<std::pair<int, bool>> second;
     proxy.listenCurrentDeviceOnlineChange([&](int code, bool online) {
         first.emplace_back(code, online);
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     proxy.listenCurrentDeviceOnlineChange([&](int code, bool online) {
         second.emplace_back(code, online);
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
 
     const auto noticeAnsweredWith = [&](int code, const char* online) {
@@ -311,10 +311,10 @@ TEST_F(CommunicatorProxyTest, OfflineNoticeCallbacksEachReadTheReplyAndTheReques
     });
     proxy.listenOfflineMsgNotice("chat", [&](int code, const UnreadNumItem& item) {
         heard.push_back("b" + std::to_string(code) + item.queue.toStdString() + std::to_string(item.count));
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
-    EXPECT_EQ(channel->reply(0, 0, R"({"queue":"q1","count":3})"), CobLifeState::KeepListening);
-    EXPECT_EQ(channel->reply(0, 0, "not json"), CobLifeState::KeepListening);
+    EXPECT_EQ(channel->reply(0, 0, R"({"queue":"q1","count":3})"), CobLifeState::Continue);
+    EXPECT_EQ(channel->reply(0, 0, "not json"), CobLifeState::Continue);
     EXPECT_THAT(heard, ElementsAre("a0q1", "b0q13", "b40"));
 }
 
@@ -325,7 +325,7 @@ TEST_F(CommunicatorProxyTest, FileTaskNoticesReachTheGuiThreadFromAThreadWithout
     proxy.listenFileTaskInfo("file", [&](int code, const KFileTaskInfo& task) {
         heard.emplace_back(code, task.fileId);
         thread = QThread::currentThread();
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     const QString task =
         R"({"ip":"","port":0,"ownerId":"o","fileId":"f7","taskId":1,"filePath":"","fileSize":0,)"
@@ -333,8 +333,8 @@ TEST_F(CommunicatorProxyTest, FileTaskNoticesReachTheGuiThreadFromAThreadWithout
         R"("msg":{"from":{"app_id":"","user_id":"","device_id":""},)"
         R"("to":{"app_id":"","user_id":"","device_id":""},"body":{"action":"","version":0,"content":""}}})";
     std::thread bus([&] {
-        EXPECT_EQ(channel->reply(0, 0, task), CobLifeState::KeepListening);
-        EXPECT_EQ(channel->reply(0, 0, R"({"ip":""})"), CobLifeState::KeepListening);
+        EXPECT_EQ(channel->reply(0, 0, task), CobLifeState::Continue);
+        EXPECT_EQ(channel->reply(0, 0, R"({"ip":""})"), CobLifeState::Continue);
     });
     bus.join();
     EXPECT_TRUE(heard.empty()) << "handed on only from the GUI thread's event loop";
@@ -371,7 +371,7 @@ TEST_F(CommunicatorProxyTest, NoticesFromTheBusThreadMeetNewSubscriptionsSafely)
     std::atomic<int> heard = 0;
     proxy.listenMessage({3, 1}, [&](int, const CommunicationContent&) {
         ++heard;
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     std::atomic<bool> stop = false;
     std::thread bus([&] {
@@ -390,7 +390,7 @@ TEST_F(CommunicatorProxyTest, NoticesFromTheBusThreadMeetNewSubscriptionsSafely)
         });
         proxy.listenDiscoverServiceSearch("n", [&heard, i](int, const auto&) {
             ++heard;
-            return i % 2 ? CobLifeState::Finished : CobLifeState::KeepListening;
+            return i % 2 ? CobLifeState::Finished : CobLifeState::Continue;
         });
     }
     ASSERT_TRUE(waitUntil([&] { return heard > 1000; }));

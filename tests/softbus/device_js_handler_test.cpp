@@ -69,11 +69,12 @@ TEST_F(DeviceHandlerPageTest, ListsTheDevicesAndMarksTheOneThisProcessRunsOn)
     waitForRequests(1);
     EXPECT_EQ(channel->requests()[0].content.body, R"({"ability":0,"app_id":"","status":0})");
     std::thread([&] {
-        channel->reply(0, 0, QString(R"({"code":0,"msg":"ok","data":{"devices":[%1,%2]}})").arg(device("d1"), device("d2")));
+        channel->reply(0, 0,
+                       QString(R"({"code":0,"msg":"ok","data":{"devices":[%1,%2]}})").arg(device("d1"), device("d2")));
     }).join();
     replyCurrentDevice(1);
-    EXPECT_EQ(answer(listed),
-        R"({"data":[)" + deviceMap("d1", "PC", true) + "," + deviceMap("d2", "PC", false) + R"(],"success":true})");
+    EXPECT_EQ(answer(listed), R"({"data":[)" + deviceMap("d1", "PC", true) + "," + deviceMap("d2", "PC", false)
+                                  + R"(],"success":true})");
 }
 
 TEST_F(DeviceHandlerPageTest, AFailureOfEitherStageAnswersFailure)
@@ -108,15 +109,16 @@ TEST_F(DeviceHandlerPageTest, TheCurrentDeviceIsLocalUnderAnyName)
 
 TEST_F(DeviceHandlerPageTest, RenamingAnswersTheIdentityItWasGivenAndDeletingItsOutcomeTwice)
 {
-    const QString renamed = call("renameDevice", R"({app_id: "qor", user_id: "u1", device_id: "d2", device_name: "Кухня"})");
+    const QString renamed =
+        call("renameDevice", R"({app_id: "qor", user_id: "u1", device_id: "d2", device_name: "Кухня"})");
     const QString deleted = call("deleteDeviceInfo", R"({app_id: "qor", user_id: "u1", device_id: "d9"})");
     waitForRequests(2);
     EXPECT_EQ(channel->requests()[0].content.body,
-        R"({"device":{"app_id":"qor","device_id":"d2","user_id":"u1"},"name":"Кухня"})");
+              R"({"device":{"app_id":"qor","device_id":"d2","user_id":"u1"},"name":"Кухня"})");
     channel->reply(0, 0, R"({"code":0,"msg":"ok","data":{"last_modified_time":99}})");
     channel->reply(1, 104, R"({"code":104,"msg":"no such device"})");
     EXPECT_EQ(answer(renamed),
-        R"({"data":{"app_id":"qor","device_id":"d2","device_name":"Кухня","user_id":"u1"},"success":true})");
+              R"({"data":{"app_id":"qor","device_id":"d2","device_name":"Кухня","user_id":"u1"},"success":true})");
     EXPECT_EQ(answer(deleted), R"({"data":false,"success":false})");
 }
 
@@ -146,7 +148,8 @@ TEST_F(DeviceHandlerPageTest, OnlineChangesReachEveryListeningCallWithTheQuerysO
 TEST_F(DeviceHandlerPageTest, EachDeviceOfAChangeIsQueriedAgainAndReported)
 {
     EXPECT_EQ(answer(call("listenDeviceInfoChange")), R"({"code":0,"data":null,"success":true})");
-    channel->notify(Operations::kDeviceChange, 0,
+    channel->notify(
+        Operations::kDeviceChange, 0,
         R"({"devices":[{"identify_info":{"app_id":"qor","user_id":"u1","device_id":"d2"},"type":2,"update_keys":[]},)"
         R"({"identify_info":{"app_id":"qor","user_id":"u1","device_id":"d3"},"type":2,"update_keys":[]}]})");
     ASSERT_EQ(channel->requestsOf(Operations::kDeviceInfo).size(), 2u);
@@ -154,7 +157,7 @@ TEST_F(DeviceHandlerPageTest, EachDeviceOfAChangeIsQueriedAgainAndReported)
     replyCurrentDevice(2);
     channel->reply(0, 0, deviceReply("d2"));
     replyCurrentDevice(3);
-    EXPECT_EQ(event(0, 2), "event.softbus.deviceInfoChange {\"data\":" + deviceMap("d3", "PC", false)
-            + ",\"success\":true}");
+    EXPECT_EQ(event(0, 2),
+              "event.softbus.deviceInfoChange {\"data\":" + deviceMap("d3", "PC", false) + ",\"success\":true}");
     EXPECT_THAT(event(1, 2), HasSubstr(R"("device_id":"d2")"));
 }

@@ -28,8 +28,7 @@ protected:
     QString call(const QString& method, const QString& params = "{}")
     {
         const QString label = method + "#" + QString::number(++m_calls);
-        view.executeJavaScript(
-            QString("report('%1', kvelka.call('device.%2', %3));").arg(label, method, params));
+        view.executeJavaScript(QString("report('%1', kvelka.call('device.%2', %3));").arg(label, method, params));
         return label;
     }
 

@@ -126,11 +126,11 @@ TEST_F(DirectChannelTest, DeviceChangesReachTheListenersOnTheBussThread)
     const auto online = std::make_shared<Heard<std::pair<int, bool>>>();
     proxy().listenDeviceInfoChange([changes](int, const NoticeStatus& notice) {
         changes->add(notice);
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     proxy().listenCurrentDeviceOnlineChange([online](int code, bool isOnline) {
         online->add({code, isOnline});
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     waitUntilTheBusKnowsThisDevice();
     const DeviceInfo device = currentDevice();
@@ -155,7 +155,7 @@ TEST_F(DirectChannelTest, SubscriptionsOutliveARestartOfTheService)
     const auto changes = std::make_shared<Heard<NoticeStatus>>();
     proxy().listenDeviceInfoChange([changes](int, const NoticeStatus& notice) {
         changes->add(notice);
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     waitUntilTheBusKnowsThisDevice();
     const DeviceInfo device = currentDevice();
@@ -183,7 +183,7 @@ TEST_F(DirectChannelTest, SubscribingWhileTheBusDeliversIsSafe)
     for (int round = 0; round < 30; ++round) {
         proxy().listenDeviceInfoChange([heard, round](int, const NoticeStatus&) {
             ++*heard;
-            return round % 2 ? CobLifeState::Finished : CobLifeState::KeepListening;
+            return round % 2 ? CobLifeState::Finished : CobLifeState::Continue;
         });
         proxy().listenMsg("round", [](int, const KMsg&) { return CobLifeState::Finished; });
         proxy().renameDevice(identify, "round " + std::to_string(round), [](int, const auto&) {});

@@ -49,7 +49,7 @@ TEST_F(IpcChannelTest, AServiceThatCameBackHasTheSubscriptionsAgain)
     const auto changes = std::make_shared<std::vector<NoticeStatus>>();
     proxy().listenDeviceInfoChange([changes](int, const NoticeStatus& notice) {
         changes->push_back(notice);
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     const DeviceInfo device = currentDevice().data;
     const Identify identify{device.identify_info.app_id, device.identify_info.user_id, device.identify_info.device_id};

@@ -33,7 +33,7 @@ using Export::CobLifeState;
 using Protocol::Operation;
 using Protocol::Internal::CommunicationContent;
 
-/// Answers KeepListening to hear more, Finished to be dropped.
+/// Answers Continue to hear more, Finished to be dropped.
 using ContentCallback = std::function<CobLifeState(int code, const CommunicationContent& content)>;
 
 /// One way to the device bus. A callback of `send` hears the replies of its request until it answers Finished or a

@@ -57,7 +57,7 @@ void KCommunicatorProxy::subscribeChannel(const Operation& operation)
 {
     communicator->listenMessage(operation, [this, operation](int code, const CommunicationContent& content) {
         messageListeners.deliver(operation, [&](const ContentCallback& callback) { return callback(code, content); });
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
 }
 
@@ -68,7 +68,7 @@ int KCommunicatorProxy::listenCurrentDeviceOnlineChange(NoticeCallback<bool> cal
         if (listener->finished())
             return CobLifeState::Finished;
         isDeviceOnline([listener](int code, bool online) { listener->report(code, online); });
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
 }
 
@@ -78,7 +78,7 @@ int KCommunicatorProxy::listenDeviceInfoChange(NoticeCallback<NoticeStatus> call
                          [callback = std::move(callback)](int code, const CommunicationContent& content) {
                              NoticeStatus notice;
                              if (!noticeStatusFromJson(content.body, notice))
-                                 return CobLifeState::KeepListening;
+                                 return CobLifeState::Continue;
                              return callback(code, notice);
                          });
 }
@@ -89,13 +89,13 @@ int KCommunicatorProxy::listenMsg(const std::string& action, NoticeCallback<KMsg
         Operations::kMessages, [action, callback = std::move(callback)](int code, const CommunicationContent& content) {
             QList<KMsg> messages;
             if (!msgListFromJson(content.body, messages))
-                return CobLifeState::KeepListening;
+                return CobLifeState::Continue;
             for (KMsg& message : messages) {
                 message.channel_source = content.channelType;
                 if (message.body.action.toStdString() == action && callback(code, message) == CobLifeState::Finished)
                     return CobLifeState::Finished;
             }
-            return CobLifeState::KeepListening;
+            return CobLifeState::Continue;
         });
 }
 
@@ -108,11 +108,11 @@ int KCommunicatorProxy::listenDiscoverServiceSearch(const std::string& serviceNa
     return listenMessage(Operations::kDiscoveredService, [this](int code, const CommunicationContent& content) {
         DiscoverServiceInfoResult result;
         if (!discoverServiceInfoResultFromJson(content.body, result))
-            return CobLifeState::KeepListening;
+            return CobLifeState::Continue;
         discoverServiceListeners.deliver(
             result.name.toStdString(),
             [&](const NoticeCallback<DiscoverServiceInfoResult>& listener) { return listener(code, result); });
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
 }
 
@@ -129,7 +129,7 @@ int KCommunicatorProxy::requestOfflineMsgNotice(const std::string& action)
                        offlineMsgNoticeListeners.deliver(action, [&](const NoticeCallback<UnreadNumItem>& listener) {
                            return applyReplyRule<UnreadNumItem>(listener, &unreadNumItemFromJson, code, content);
                        });
-                       return CobLifeState::KeepListening;
+                       return CobLifeState::Continue;
                    });
 }
 

@@ -135,7 +135,7 @@ bool KDeviceInfoService::listenCurrentDeviceOnlineChange(OnlineCallback callback
             return CobLifeState::Finished;
         for (const OnlineCallback& listener : self->snapshot(self->m_onlineListeners))
             listener(code == Error::kSuccess, online);
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     return true;
 }
@@ -159,7 +159,7 @@ bool KDeviceInfoService::listenDeviceInfoChange(DeviceCallback callback)
                                             listener(success, device);
                                 });
         }
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     });
     return true;
 }

@@ -25,7 +25,7 @@ ContentCallback FileTaskNotify::hop(const std::string& action)
             if (const std::shared_ptr<FileTaskNotify> notify = weak.lock())
                 notify->nextNotify(code, content, action);
         });
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     };
 }
 

@@ -55,7 +55,7 @@ guardedNotice(KxWebViewJSApiHandler* handler, std::function<void(KxWebViewJSApiH
         if (!guard.handlerAlive())
             return CobLifeState::Finished;
         guard.deliver([answer, code, notice](KxWebViewJSApiHandler* live) { answer(live, code, notice); });
-        return CobLifeState::KeepListening;
+        return CobLifeState::Continue;
     };
 }
 
