@@ -190,3 +190,19 @@ TEST_F(DirectChannelTest, SubscribingWhileTheBusDeliversIsSafe)
     }
     ASSERT_TRUE(waitUntil([&] { return *heard >= 30; }));
 }
+
+TEST_F(DirectChannelTest, FileTaskStatesReachTheGuiThread)
+{
+    waitUntilTheBusKnowsThisDevice();
+    const auto heard = std::make_shared<Heard<int>>();
+    EXPECT_EQ(proxy().listenFileTaskInfo("file",
+                                         [heard](int code, const KFileTaskInfo&) {
+                                             heard->add(code);
+                                             return CobLifeState::Continue;
+                                         }),
+              0);
+    // This bus keeps no file tasks: it refuses the subscription, and that answer too comes as a file-task state.
+    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    EXPECT_NE(heard->values()[0], 0);
+    EXPECT_TRUE(heard->allOn(QThread::currentThread()));
+}
