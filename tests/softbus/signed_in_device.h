@@ -7,6 +7,8 @@
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 /// This process as one device of the user "u1": the suite's application, signed in and joined to a cloud service of
@@ -17,8 +19,10 @@ protected:
     void SetUp() override
     {
         application.getAccountSDK()->signIn("u1");
+        QSignalSpy connected(application.cloudSvrProxy(), &KCloudSvrProxy::socketConnected);
         application.cloudSvrProxy()->connectToService(service.folder());
-        ASSERT_TRUE(waitUntil([&] { return application.cloudSvrProxy()->isConnected(); }));
+        // Not before the proxy has said so: the device bus drops what was asked before a connection.
+        ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }));
     }
 
     int argc = 1;
