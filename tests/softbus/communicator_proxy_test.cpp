@@ -2,6 +2,7 @@
 #include "softbus/business/operations.h"
 
 #include "fake_channel.h"
+#include "host/uikit/with_application.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -42,13 +43,9 @@ QString messages(const std::vector<std::pair<int, const char*>>& idsAndActions)
     return R"({"msgs":[)" + entries.join(',') + "]}";
 }
 
-class CommunicatorProxyTest : public testing::Test
+class CommunicatorProxyTest : public WithApplication<QCoreApplication>
 {
 protected:
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    QCoreApplication application{argc, argv};
     FakeChannel* channel = new FakeChannel;
     KCommunicatorProxy proxy{std::unique_ptr<IKCommunicator>(channel)};
 };

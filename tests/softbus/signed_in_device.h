@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud_service.h"
+#include "host/uikit/with_application.h"
 
 #include "support/wait.h"
 #include "uikit/account_sdk.h"
@@ -13,7 +14,7 @@
 
 /// This process as one device of the user "u1": the suite's application, signed in and joined to a cloud service of
 /// its own.
-class SignedInDevice : public testing::Test
+class SignedInDevice : public WithApplication<KCoreApplication>
 {
 protected:
     void SetUp() override
@@ -25,9 +26,5 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }));
     }
 
-    int argc = 1;
-    char name[5] = "test";
-    char* argv[1] = {name};
-    KCoreApplication application{argc, argv};
     TestCloudService service;
 };
