@@ -10,11 +10,13 @@
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
+#include "frame/resource_manager.h"
 #include "frame/startup.h"
 #include "frame/sub_page.h"
 #include "frame/sync_settings_store.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
+#include "frame/thumbnail_mgr.h"
 #include "frame/work_area_manager_proxy.h"
 #include "runtime/dirs.h"
 
@@ -71,6 +73,8 @@ struct KVelkaApplication::Private
     KVelkaCrossTerminalPanelProxy* panel = nullptr;
     KVelkaOpenFileSourceInfoCollectMgr* openSources = nullptr;
     KVelkaCloudCollectInfoMgr* startPageInfo = nullptr;
+    KVelkaThumbnailMgr* thumbnails = nullptr;
+    std::unique_ptr<KVelkaResourceManager> resources;
     std::unique_ptr<KSyncSettingsStore> store;
     QList<QPointer<KVelkaMainWindow>> windows;
     QPointer<KVelkaMainWindow> current;
@@ -94,6 +98,8 @@ KVelkaApplication::KVelkaApplication(int& argc, char** argv)
     d->proxy = new KVelkaWorkAreaManagerProxy(this);
     d->openSources = new KVelkaOpenFileSourceInfoCollectMgr(this);
     d->startPageInfo = new KVelkaCloudCollectInfoMgr(this);
+    d->thumbnails = new KVelkaThumbnailMgr(this);
+    d->resources = std::make_unique<KVelkaResourceManager>();
     setQuitOnLastWindowClosed(false);
 
     connect(d->store.get(), &KSyncSettingsStore::settingsFileOverSize, this,
@@ -258,6 +264,16 @@ KVelkaStartup* KVelkaApplication::startupInfo() const
 KVelkaBackupManager* KVelkaApplication::getBackupMgr() const
 {
     return d->backup;
+}
+
+KVelkaResourceManager* KVelkaApplication::resourceManager() const
+{
+    return d->resources.get();
+}
+
+KVelkaThumbnailMgr* KVelkaApplication::getThumbnailMgr() const
+{
+    return d->thumbnails;
 }
 
 KVelkaWorkAreaManagerProxy* KVelkaApplication::workAreaManagerProxy() const
@@ -432,4 +448,6 @@ void KVelkaApplication::shutDown()
         delete window.data();
     d->store.reset();
     d->backup->stop();
+    // Tasks still queued run now, while the application that they answer to is still whole.
+    d->resources.reset();
 }

@@ -12,6 +12,8 @@ class KSyncSettingsManager;
 class KVelkaBackupManager;
 class KVelkaCloudCollectInfoMgr;
 class KVelkaOpenFileSourceInfoCollectMgr;
+class KVelkaResourceManager;
+class KVelkaThumbnailMgr;
 class KVelkaCrossTerminalPanelProxy;
 class KVelkaMainWindow;
 class KVelkaStartup;
@@ -58,6 +60,9 @@ public:
     KSyncSettingsManager* syncSettings() const;
     KVelkaOpenFileSourceInfoCollectMgr* getOpenFileSourceInfoCollectMgr() const;
     KVelkaCloudCollectInfoMgr* getCloudCollectInfoMgr() const;
+    /// Null once the application has shut down.
+    KVelkaResourceManager* resourceManager() const;
+    KVelkaThumbnailMgr* getThumbnailMgr() const;
 
     /// The program is quitting: whatever closes now will not see the event loop again, so it is done at once.
     bool isQuitting() const;

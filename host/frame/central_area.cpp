@@ -219,7 +219,7 @@ void KVelkaCentralArea::makeCurrent(KVelkaSubPage* subPage)
     KVelkaSubPage* old = m_subPages->currentSubPage();
     KVelkaTabBar* bar = m_window->tabBar();
     if (old != subPage && old)
-        emit bar->tabBeforeActive(old->getTab());
+        emit bar->tabBeforeActive(subPage->getTab());
     QWidget* widget = subPage->ensureWidget();
     if (m_stack->indexOf(widget) < 0)
         m_stack->addWidget(widget);

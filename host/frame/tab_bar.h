@@ -53,7 +53,8 @@ public:
 
 signals:
     void currentTabChanged(KVelkaTab* tab);
-    /// Before another tab becomes current; `tab` is the one being left.
+    /// Before another tab becomes current; `tab` is the one about to become current, `currentTab` still the one
+    /// being left.
     void tabBeforeActive(KVelkaTab* tab);
     void tabMoveFinished(KVelkaTab* tab);
     void tabLockChanged(KVelkaTab* tab, bool locked);

@@ -3,8 +3,11 @@
 #include "manager/plugin_settings.h"
 #include "manager/settings_changed_handler.h"
 #include "manager/settings_wrapper.h"
+#include "manager/tab_menu_actions.h"
+#include "workarea/cross_terminal_util.h"
 #include "workarea/panel_config.h"
 #include "workarea/record_keys.h"
+#include "workarea/thumbnail_mgr.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
@@ -76,6 +79,7 @@ KVelkaWorkAreaManager::KVelkaWorkAreaManager(QObject* parent)
 
 KVelkaWorkAreaManager::~KVelkaWorkAreaManager()
 {
+    KVelkaWorkAreaHelper::uninstallMouseHook();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -109,6 +113,10 @@ void KVelkaWorkAreaManager::init()
     if (auto* application = KVelkaApplication::instance())
         connect(application, &KVelkaApplication::currentMainWindowChanged, this,
                 &KVelkaWorkAreaManager::onCurrentMainWindowChanged);
+    m_menuActionManager = new KVelkaWorkAreaMenuActionManager(this);
+    // The cross-terminal panel shows no pictures of tabs.
+    if (!KCrossTerminalUtil::isCrossTerminalAvailable())
+        m_thumbnailMgr = new KVelkaWorkAreaThumbnailMgr(this);
 
     if (!m_translationInstalled) {
         m_translationInstalled = true;
@@ -198,6 +206,16 @@ ISyncSettingsController* KVelkaWorkAreaManager::getActiveSettings()
 KVelkaWorkAreaSettingsWrapper* KVelkaWorkAreaManager::getSettingsWrapper() const
 {
     return m_settingsWrapper;
+}
+
+KVelkaWorkAreaMenuActionManager* KVelkaWorkAreaManager::getWorkAreaMenuActionManager() const
+{
+    return m_menuActionManager;
+}
+
+KVelkaWorkAreaThumbnailMgr* KVelkaWorkAreaManager::getThumbnailMgr() const
+{
+    return m_thumbnailMgr;
 }
 
 KVelkaWorkArea* KVelkaWorkAreaManager::getWorkArea(const QString& id) const
@@ -370,6 +388,11 @@ void KVelkaWorkAreaManager::notifySettingsFileOverSize()
 
 void KVelkaWorkAreaManager::onPopupWidgetDestory(QObject* /*popup*/)
 {
+}
+
+void KVelkaWorkAreaManager::onHookMouseEvent(int /*code*/, quintptr /*message*/, qintptr /*data*/)
+{
+    // Only a shown popup acts on presses, and this manager has shown none.
 }
 
 void KVelkaWorkAreaManager::onUserSettingChanged()

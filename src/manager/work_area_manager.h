@@ -8,13 +8,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 class ISyncSettingsController;
 class KVelkaCloseHandler;
 class KVelkaMainWindow;
+class KVelkaMenu;
 class KVelkaSubPage;
+class KVelkaTab;
 class KVelkaWorkArea;
 class KVelkaWorkAreaItem;
+class KVelkaWorkAreaMenuActionManager;
+class KVelkaWorkAreaThumbnailMgr;
 class KVelkaWorkAreaSettingsChangedHandler;
 class KVelkaWorkAreaSettingsWrapper;
 class KVelkaWorkAreas;
@@ -55,6 +60,10 @@ public:
     ISyncSettingsController* getWorkAreaSettings();
     ISyncSettingsController* getActiveSettings();
     KVelkaWorkAreaSettingsWrapper* getSettingsWrapper() const;
+    /// Null before `init`.
+    KVelkaWorkAreaMenuActionManager* getWorkAreaMenuActionManager() const;
+    /// Null before `init`, and for good while the cross-terminal entrance is on.
+    KVelkaWorkAreaThumbnailMgr* getThumbnailMgr() const;
     KVelkaWorkArea* getWorkArea(const QString& id) const;
     QList<QPointer<KVelkaWorkArea>> getWorkAreaList() const;
     /// The container kept in the window's property "WorkAreasPointer".
@@ -160,7 +169,7 @@ public:
     void resetResidualWorkAreas();
     void collectCrashInfo(KVelkaWorkArea* area);
 
-    // Called by the frame by name. The popup, the tab menus, the start-up command line and label sync add theirs.
+    // Called by the frame by name. The popup, the start-up command line and label sync add theirs.
 
     Q_INVOKABLE bool isAutoRecoverDefaultWorkArea();
     Q_INVOKABLE void setAutoRecoverDefaultWorkArea(bool on);
@@ -181,6 +190,14 @@ public:
     Q_INVOKABLE void notifyReCreateWorkArea(KVelkaMainWindow* window);
     Q_INVOKABLE bool checkSettingDataGroupId(QString group);
     Q_INVOKABLE void notifySettingsFileOverSize();
+    /// The work-area entries of a tab's context menu (work_area_manager_tab_menu.cpp).
+    Q_INVOKABLE void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo = QVariantMap());
+    /// Lets the tab-menu telemetry follow the menu (work_area_manager_tab_menu.cpp).
+    Q_INVOKABLE void addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo = QVariantMap());
+
+    /// A mouse press anywhere on the screen, from the process's mouse hook, for the popup, which closes on a press
+    /// outside it.
+    void onHookMouseEvent(int code, quintptr message, qintptr data);
 
 signals:
     void sigWorkAreaDataChanged(KVelkaWorkArea* area);
@@ -212,6 +229,8 @@ private:
     QStringList m_removedResidualIds;
     KVelkaWorkAreaSettingsWrapper* m_settingsWrapper = nullptr;
     KVelkaWorkAreaSettingsChangedHandler* m_settingsChangedHandler = nullptr;
+    KVelkaWorkAreaMenuActionManager* m_menuActionManager = nullptr;
+    KVelkaWorkAreaThumbnailMgr* m_thumbnailMgr = nullptr;
     bool m_enableCreateWorkArea = true;
     bool m_crashed = false;
     bool m_initialized = false;

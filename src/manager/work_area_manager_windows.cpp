@@ -6,6 +6,7 @@
 #include "workarea/group_guard.h"
 #include "workarea/record_keys.h"
 #include "workarea/records.h"
+#include "workarea/thumbnail_mgr.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_face.h"
 #include "workarea/work_area_helper.h"
@@ -414,6 +415,8 @@ void KVelkaWorkAreaManager::notifyMainWindowAdd(KVelkaMainWindow* window)
         addFurtherMainWindow(window, markers);
     }
     --m_addingDepth;
+    if (m_thumbnailMgr)
+        m_thumbnailMgr->addMainWindow(window);
 }
 
 void KVelkaWorkAreaManager::recoverFirstMainWindow(KVelkaMainWindow* window, bool markers)

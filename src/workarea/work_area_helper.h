@@ -81,6 +81,18 @@ KVelkaMainWindow* createNewMainWindow(KVelkaMainWindow* reference, bool withNewW
 /// Moves a tab to the end of another window's tabs without letting the frame close the window that it leaves.
 bool moveSubPageToMainWindow(KVelkaSubPage* subPage, KVelkaMainWindow* window);
 
+// The process's mouse hook (mouse_hook.cpp)
+
+/// Takes one reference of the hook through which floating windows learn of mouse presses anywhere on the screen,
+/// installing it when none is. A hook that cannot be installed is logged and tried again at the next reference; the
+/// reference counts all the same. False only for a broken count.
+bool installMouseHook();
+/// Gives one reference back; the last one removes the hook. False when no reference is held.
+bool uninstallMouseHook();
+bool isMouseHookInstalled();
+/// Where the hook delivers each press: to the work-area manager, when there is one.
+void mouseHookProc(int code, quintptr message, qintptr data);
+
 // Reopening a recorded document (recover_file.cpp)
 
 /// How `recoverFile` places the reopened page.

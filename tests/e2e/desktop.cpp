@@ -78,6 +78,13 @@ void press(const QString& keys)
     xdotool({"key", "--clearmodifiers", keys});
 }
 
+bool click(const QString& window, int button)
+{
+    bool ok = false;
+    xdotool({"mousemove", "--window", window, "20", "20", "click", QString::number(button)}, &ok);
+    return ok;
+}
+
 QString saveScreenshot(const QString& name)
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../e2e"));

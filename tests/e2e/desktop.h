@@ -23,6 +23,9 @@ QString title(const QString& window);
 void type(const QString& text);
 /// Presses keys such as "ctrl+s" in the focused window.
 void press(const QString& keys);
+/// Moves the mouse into the window and clicks the button there: 1 left, 2 middle, 3 right, 4 to 7 the wheel, 8 and
+/// 9 back and forward.
+[[nodiscard]] bool click(const QString& window, int button);
 
 /// Saves a picture of the whole screen as `<name>.png` in the build's folder of end-to-end pictures, and gives its
 /// path; empty when it could not be taken.
