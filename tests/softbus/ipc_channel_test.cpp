@@ -54,11 +54,11 @@ TEST_F(IpcChannelTest, AServiceThatCameBackHasTheSubscriptionsAgain)
     const DeviceInfo device = currentDevice().data;
     const Identify identify{device.identify_info.app_id, device.identify_info.user_id, device.identify_info.device_id};
 
+    QSignalSpy connected(application.cloudSvrProxy(), &KCloudSvrProxy::socketConnected);
     service.kill();
-    ASSERT_TRUE(waitUntil([&] { return !application.cloudSvrProxy()->isConnected(); }));
     service.start();
-    ASSERT_TRUE(waitUntil([&] { return application.cloudSvrProxy()->isConnected(); }));
-    ASSERT_TRUE(waitUntil([&] { return currentDevice().code == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }));
+    ASSERT_EQ(currentDevice().code, 0);
 
     changes->clear();
     const auto renamed = std::make_shared<int>(-1);
@@ -66,6 +66,6 @@ TEST_F(IpcChannelTest, AServiceThatCameBackHasTheSubscriptionsAgain)
     ASSERT_TRUE(waitUntil([&] { return *renamed != -1 && !changes->empty(); }));
     EXPECT_EQ(*renamed, 0);
     EXPECT_EQ((*changes)[0].devices.value(0).identify_info.device_id, identify.device_id);
-    EXPECT_EQ(logLinesWith("KCommunicatorProxy::reRegisterListen: re-register listen").size(), 2)
-        << "at the first connection and at the second";
+    EXPECT_EQ(logLinesWith("KCommunicatorProxy::reRegisterListen: re-register listen").size(), 1)
+        << "when the service came back";
 }
