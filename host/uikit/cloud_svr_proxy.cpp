@@ -109,7 +109,10 @@ KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* p
         emit socketDisconnected();
         emit d->events->SocketDisConnected();
     });
-    connect(d->client, &KCloudClient::broadcastReceived, d->events, &KLumoEventObject::signal_broadcast);
+    // Queued, as the replies are: a broadcast that follows a reply on the wire must not overtake it, since it may
+    // speak of what the reply has only just named (the device bus's task ids).
+    connect(d->client, &KCloudClient::broadcastReceived, d->events, &KLumoEventObject::signal_broadcast,
+            Qt::QueuedConnection);
     connect(d->client, &KCloudClient::cloudSettingChanged, this, [](const QString& key, const QString& value) {
         plx::KQORCloudSettings settings;
         settings.setValue(key, value);
