@@ -95,25 +95,6 @@ bool successFromJson(const QString& text, bool& out);
 bool onlineFromJson(const QString& text, bool& out);
 bool unreadNumItemFromJson(const QString& text, UnreadNumItem& out);
 
-// Field and object writers. setValue replaces the member `key`; `required` has no effect on writing.
-
-void setValue(Json::Value& object, const QString& value, const char* key, bool required = true);
-void setValue(Json::Value& object, qint32 value, const char* key, bool required = true);
-void setValue(Json::Value& object, quint64 value, const char* key, bool required = true);
-void setValue(Json::Value& object, bool value, const char* key, bool required = true);
-void setValue(Json::Value& object, const Identify& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const IdentifyInfo& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const ClientInfo& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const AdditionalInfo& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const OsInfo& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const NetInfo& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const MsgBody& value, const char* key, bool required = true);
-void setValue(Json::Value& object, const QList<DeviceInfo>& value, const char* key, bool required = true);
-Json::Value abilityListToJson(const QList<AbilityInfo>& abilities);
-void writeDeviceInfo(const DeviceInfo& device, Json::Value& object);
-void writeSysNotifyInfo(const SysNotifyInfo& info, Json::Value& object);
-void writeSendMsgReq(const SendMsgReq& request, Json::Value& object);
-
 /// `value` as compact UTF-8 text.
 std::string writeJsonText(const Json::Value& value);
 
