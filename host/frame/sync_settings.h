@@ -37,6 +37,22 @@ public:
     virtual void setBatch(bool on) = 0;
 };
 
+/// How a record and another writer's version of its file are settled.
+class ISyncConflictHandler
+{
+public:
+    virtual ~ISyncConflictHandler() = default;
+    /// True to keep this process's record and write it over the other version.
+    virtual bool useMine() const = 0;
+};
+
+/// Keeps this process's record.
+class KSyncConflictHandleUseMe final : public ISyncConflictHandler
+{
+public:
+    bool useMine() const override { return true; }
+};
+
 /// Called with code 0 when another writer has changed the record on disk, after the record took that version; the
 /// value is not used. Never for the store's own writes.
 using SyncSettingsNotify = std::function<bool(int code, int value)>;
@@ -58,6 +74,11 @@ public:
     /// off the GUI thread. Changes without a commit follow within 100 ms.
     virtual void commit() = 0;
     virtual void registerNotify(const SyncSettingsNotify& notify) = 0;
+    /// Takes another writer's version of the file now, rather than when the store next notices it. 0 on success.
+    virtual int pull() = 0;
+    /// Settles the record against another writer's version of its file as the handler chooses; the caller's `sync`
+    /// then writes the outcome. 0 when settled.
+    virtual int resolveConflict(const ISyncConflictHandler* handler) = 0;
 };
 
 /// The frame's store of per-user records, one JSON file per record below `<home>/sync/<user>/`. The empty user and

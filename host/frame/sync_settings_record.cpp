@@ -140,6 +140,25 @@ int SyncSettingsRecord::sync()
     return outcome.kind == SyncSettingsWriteOutcome::Failed ? kSyncFailed : 0;
 }
 
+int SyncSettingsRecord::pull()
+{
+    if (m_retired)
+        return kSyncFailed;
+    checkOutsideChange();
+    return 0;
+}
+
+int SyncSettingsRecord::resolveConflict(const ISyncConflictHandler* handler)
+{
+    if (!handler || m_retired)
+        return kSyncFailed;
+    if (!handler->useMine())
+        return pull();
+    // Counted as a change, so that the next write puts this version over whatever the file holds.
+    changed();
+    return 0;
+}
+
 void SyncSettingsRecord::commit()
 {
     if (m_batchDepth == 0 && isPending())

@@ -45,6 +45,8 @@ public:
     int sync() override;
     void commit() override;
     void registerNotify(const SyncSettingsNotify& notify) override;
+    int pull() override;
+    int resolveConflict(const ISyncConflictHandler* handler) override;
 
     const std::shared_ptr<SyncSettingsFile>& file() const { return m_file; }
     /// Holds changes that are not on disk yet.

@@ -2,6 +2,7 @@
 
 #include "manager/telemetry.h"
 #include "manager/work_area_browser_js_api.h"
+#include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
 #include "workarea/log.h"
 #include "workarea/work_area.h"
@@ -10,6 +11,7 @@
 #include "frame/application.h"
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
+#include "frame/sync_settings.h"
 #include "runtime/config.h"
 #include "runtime/i18n.h"
 #include "runtime/product.h"
@@ -226,6 +228,31 @@ void KVelkaWorkAreaWidget::closeWidget()
     if (m_visibility.setValue(kManagerControl, false))
         setVisible(m_visibility.isTrue());
     close();
+}
+
+void KVelkaWorkAreaWidget::onPullClicked()
+{
+    if (auto* manager = KVelkaWorkAreaManager::instance())
+        if (ISyncSettingsController* settings = manager->getWorkAreaSettings())
+            settings->pull();
+}
+
+void KVelkaWorkAreaWidget::onPushClicked()
+{
+    if (auto* manager = KVelkaWorkAreaManager::instance())
+        if (ISyncSettingsController* settings = manager->getWorkAreaSettings())
+            settings->sync();
+}
+
+void KVelkaWorkAreaWidget::onResloveUseMeClicked()
+{
+    auto* manager = KVelkaWorkAreaManager::instance();
+    ISyncSettingsController* settings = manager ? manager->getWorkAreaSettings() : nullptr;
+    if (!settings)
+        return;
+    const KSyncConflictHandleUseMe useMine;
+    if (settings->resolveConflict(&useMine) == 0)
+        settings->sync();
 }
 
 void KVelkaWorkAreaWidget::closeSilently()

@@ -87,6 +87,10 @@ signals:
 public slots:
     void closeWidget();
     void onWorkAreaDataChanged(KVelkaWorkArea* area);
+    // Nothing connects these three: they are reached by name, with the "workarea" record of the settings user.
+    void onPullClicked();
+    void onPushClicked();
+    void onResloveUseMeClicked();
     void onBrowserQueryClose();
     void onBrowserQuerySetVisible(bool visible);
     void onCurrentMainWindowChanged(KVelkaMainWindow* window);

@@ -5,6 +5,7 @@
 #include "frame/application.h"
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
+#include "frame/sync_settings.h"
 #include "support/display.h"
 #include "support/wait.h"
 #include "uikit/web_view_js_context.h"
@@ -163,6 +164,23 @@ TEST_F(Popup, APopupThatGaveWayStaysClosedUntilAskedAgain)
     QMetaObject::invokeMethod(&manager(), "notifyPopup", Q_RETURN_ARG(QObject*, shown),
                               Q_ARG(KVelkaMainWindow*, nullptr), Q_ARG(QRect, QRect()));
     EXPECT_EQ(shown, nullptr);
+}
+
+TEST_F(Popup, ItsSynchronisationSlotsReachedByNameWriteAndKeepTheWorkAreaRecord)
+{
+    KVelkaWorkAreaWidget* popup = open();
+    ASSERT_TRUE(popup);
+    ISyncSettingsController* record = manager().getWorkAreaSettings();
+    ASSERT_TRUE(record);
+    record->data()->setValue("probe", "pushed");
+    ASSERT_TRUE(QMetaObject::invokeMethod(popup, "onPushClicked"));
+    EXPECT_FALSE(application().syncSettings()->getPendingSettings().contains(record));
+
+    record->data()->setValue("probe", "kept");
+    ASSERT_TRUE(QMetaObject::invokeMethod(popup, "onResloveUseMeClicked"));
+    EXPECT_FALSE(application().syncSettings()->getPendingSettings().contains(record));
+    ASSERT_TRUE(QMetaObject::invokeMethod(popup, "onPullClicked"));
+    EXPECT_EQ(record->data()->value("probe"), "kept");
 }
 
 /// The page's methods called directly, without a page: what they answer for ids that exist and ids that do not.

@@ -485,6 +485,26 @@ TEST_F(SyncSettingsStoreTest, OnlyAnotherWritersChangeCallsBackAndReloads)
     EXPECT_EQ(theirCalls, 3);
 }
 
+TEST_F(SyncSettingsStoreTest, PullTakesAnOutsideVersionAtOnceAndKeepingMineWritesOverTheNextOne)
+{
+    ISyncSettingsController* mine = store->getUserSettings("42", "workarea");
+    mine->data()->setValue("id", "mine");
+    ASSERT_EQ(mine->sync(), 0);
+    const QString path = recordPath("42", "workarea");
+
+    writeFile(path, R"({"keys": {"id": "theirs"}})");
+    ASSERT_EQ(mine->pull(), 0);
+    EXPECT_EQ(mine->data()->value("id"), "theirs");
+
+    writeFile(path, R"({"keys": {"id": "theirs again"}})");
+    const KSyncConflictHandleUseMe keepMine;
+    ASSERT_EQ(mine->resolveConflict(&keepMine), 0);
+    ASSERT_EQ(mine->sync(), 0);
+    EXPECT_EQ(storedTopValue(path, "id"), "theirs");
+    drainEvents();
+    EXPECT_EQ(mine->data()->value("id"), "theirs");
+}
+
 TEST_F(SyncSettingsStoreTest, AFileDeletedFromOutsideIsWrittenAgainWithoutACallback)
 {
     ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
