@@ -1,4 +1,5 @@
 #include "manager/work_area_manager.h"
+#include "workarea/work_area_helper.h"
 
 #include "frame/application.h"
 #include "frame/main_window.h"
@@ -30,13 +31,6 @@ constexpr auto kClosedTimeFormat = "yyyy-MM-dd hh:mm:ss";
 
 /// The records that the panel syncs itself; every other pending record is a closed window's.
 constexpr auto kSharedRecordAppIds = "residual;workarea;active";
-
-bool isDecimalId(const QString& text)
-{
-    bool isNumber = false;
-    text.toLongLong(&isNumber);
-    return isNumber && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
-}
 
 /// A window that stays open after the close in progress.
 bool staysOpen(const KVelkaMainWindow* window)
@@ -333,7 +327,7 @@ void KVelkaWorkAreaManager::loadResidualWorkAreas(bool useSettingsUser, const QS
 
     // The first area made while the key has none becomes its shared area; later groups wait for another call.
     for (const QString& group : controller->data()->childGroups()) {
-        if (!isDecimalId(group) || getResidualWorkArea(group))
+        if (!KVelkaWorkAreaHelper::isDecimalId(group) || getResidualWorkArea(group))
             continue;
         KVelkaWorkArea* area = createResidualWorkArea(group);
         if (!area)

@@ -168,13 +168,6 @@ QStringList childGroupsOf(ISyncSettingsController* controller)
     return data ? data->childGroups() : QStringList();
 }
 
-bool isDecimalId(const QString& id)
-{
-    bool ok = false;
-    id.toLongLong(&ok);
-    return ok;
-}
-
 QString lastActiveWorkAreaIdKey()
 {
     auto* startup = startupInfo();
@@ -296,7 +289,7 @@ void KVelkaWorkAreaManager::loadWorkAreasFromSettings(bool unloadOthers, bool wo
 
     if (unloadOthers) {
         for (const QString& id : std::as_const(ids)) {
-            KVelkaWorkArea* area = isDecimalId(id) && id != lastId ? getWorkArea(id) : nullptr;
+            KVelkaWorkArea* area = KVelkaWorkAreaHelper::isDecimalId(id) && id != lastId ? getWorkArea(id) : nullptr;
             if (area)
                 area->setLoaded(false);
         }
@@ -311,7 +304,8 @@ void KVelkaWorkAreaManager::loadWorkAreasFromSettings(bool unloadOthers, bool wo
 
 bool KVelkaWorkAreaManager::isStoredGroupToCreate(const QString& id) const
 {
-    return isDecimalId(id) && !getWorkArea(id) && !getResidualWorkArea(id) && !m_removedWorkAreaIds.contains(id);
+    return KVelkaWorkAreaHelper::isDecimalId(id) && !getWorkArea(id) && !getResidualWorkArea(id)
+           && !m_removedWorkAreaIds.contains(id);
 }
 
 void KVelkaWorkAreaManager::reloadWorkAreas()

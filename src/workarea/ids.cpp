@@ -6,15 +6,6 @@
 #include <algorithm>
 #include <atomic>
 
-namespace {
-
-bool isDecimal(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
-}
-
-} // namespace
-
 QString KVelkaWorkAreaHelper::newResidualId()
 {
     static std::atomic<quint32> counter{0};
@@ -22,9 +13,17 @@ QString KVelkaWorkAreaHelper::newResidualId()
     return QString::number(seconds) + QString::number(++counter);
 }
 
+bool KVelkaWorkAreaHelper::isDecimalId(const QString& text)
+{
+    bool fits = false;
+    text.toULongLong(&fits);
+    return fits && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
 bool KVelkaWorkAreaHelper::isValidResidualCfgId(const QString& id)
 {
-    return id.isEmpty() || id.compare(QLatin1String(RecordAppId::kResidual), Qt::CaseInsensitive) == 0 || isDecimal(id);
+    return id.isEmpty() || id.compare(QLatin1String(RecordAppId::kResidual), Qt::CaseInsensitive) == 0
+           || isDecimalId(id);
 }
 
 QString KVelkaWorkAreaHelper::boolToString(bool value)

@@ -27,6 +27,8 @@ QString newResidualId();
 bool checkSettingDataGroupId(const QString& group);
 /// Whether a residual id may name a residual record: empty (the shared one), "residual" or decimal digits. Ids
 /// come from pages and stored records and end up in file names, so nothing else is let through.
+/// Only digits, and a number that fits 64 bits: the form of every id this add-on makes.
+bool isDecimalId(const QString& text);
 bool isValidResidualCfgId(const QString& id);
 /// "1" or "0".
 QString boolToString(bool value);

@@ -26,8 +26,11 @@ TEST(Ids, OnlyResidualOrDigitsMayNameAResidualRecord)
 {
     for (const char* id : {"", "residual", "Residual", "17000000001", "0"})
         EXPECT_TRUE(isValidResidualCfgId(id)) << id;
-    for (const char* id : {"../workarea", "12a", "1 2", "-1", "residual/1", "/tmp/x", "default", "١٢٣"})
+    for (const char* id : {"../workarea", "12a", "1 2", "-1", "+1", "residual/1", "/tmp/x", "default", "١٢٣",
+                           "123456789012345678901234567890"})
         EXPECT_FALSE(isValidResidualCfgId(QString::fromUtf8(id))) << id;
+    EXPECT_FALSE(isDecimalId(""));
+    EXPECT_FALSE(isDecimalId("residual"));
 }
 
 TEST(Ids, BooleansAreStoredAsOneAndZero)
