@@ -13,6 +13,7 @@ class KVelkaSignalMerger;
 class KVelkaSubPage;
 class KVelkaTab;
 class KVelkaWorkAreaItem;
+class KVelkaWorkAreaManager;
 class KVelkaWorkAreas;
 class KVelkaWorkareaBlocker;
 
@@ -153,6 +154,9 @@ public:
     void bindUnboundSubPages(bool* noActiveTab);
     void createItemForSubPage(KVelkaSubPage* subPage);
     void restoreItemTabs(KVelkaMainWindow* window, bool activate, bool recovering);
+    /// The id of the tab that a restore activates.
+    QString restoreTarget(bool recovering, bool crashLike, KVelkaWorkAreaManager* manager,
+                          const QList<QPointer<KVelkaWorkAreaItem>>& sortedItems) const;
     static bool isRemoteFilePath(const QString& path);
 
     // Reading and refreshing (work_area_loading.cpp)

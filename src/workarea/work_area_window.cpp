@@ -389,6 +389,20 @@ void KVelkaWorkArea::createItemForSubPage(KVelkaSubPage* subPage)
     syncUpdateResidualWorkAreaItem(subPage);
 }
 
+QString KVelkaWorkArea::restoreTarget(bool recovering, bool crashLike, KVelkaWorkAreaManager* manager,
+                                      const QList<QPointer<KVelkaWorkAreaItem>>& sortedItems) const
+{
+    const QString remembered =
+        recovering || m_data.activeItemId.isEmpty() ? m_backupData.activeItemId : m_data.activeItemId;
+    if (!remembered.isEmpty())
+        return remembered;
+    // Without a remembered tab, a run that does not recover everything shows the first one.
+    if (!crashLike && manager && !manager->isAutoRecoverDefaultWorkArea() && !sortedItems.isEmpty()
+        && sortedItems.first())
+        return sortedItems.first()->getItemId();
+    return {};
+}
+
 void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bool recovering)
 {
     const bool fromBackup = recovering && !m_backupItems.isEmpty();
@@ -399,11 +413,7 @@ void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
     auto* application = KVelkaApplication::instance();
     const bool crashLike = isCrashLike(manager, application);
 
-    QString target = recovering ? m_backupData.activeItemId
-                                : (m_data.activeItemId.isEmpty() ? m_backupData.activeItemId : m_data.activeItemId);
-    if (!crashLike && manager && !manager->isAutoRecoverDefaultWorkArea() && target.isEmpty() && !items.isEmpty()
-        && items.first())
-        target = items.first()->getItemId();
+    const QString target = restoreTarget(recovering, crashLike, manager, items);
 
     const bool snapshot = application && application->isTabsSnapshotEnabled();
     auto* tabBar = window ? window->tabBar() : nullptr;
