@@ -1,5 +1,6 @@
 #include "manager/work_area_popup.h"
 
+#include "labelsync/work_area_label_sync.h"
 #include "manager/telemetry.h"
 #include "manager/work_area_browser_js_api.h"
 #include "manager/work_area_manager.h"
@@ -358,6 +359,8 @@ void KVelkaWorkAreaWidget::showEvent(QShowEvent* /*event*/)
 
 void KVelkaWorkAreaWidget::hideEvent(QHideEvent* /*event*/)
 {
+    if (plx::tovc::support("VelkaWorkAreaSendPanelCloseStatus"))
+        KWorkAreaLabelSync::instance()->sendPanelCloseStatus();
     if (!isHookBlocked())
         KVelkaWorkAreaHelper::uninstallMouseHook();
     emit aboutToHide();

@@ -17,7 +17,10 @@ void FrameWithCloud::SetUp()
 {
     m_application = std::make_unique<RecordingFrameApplication>(m_argc, m_argv);
     m_application->getAccountSDK()->signIn("u1");
-    m_application->start({});
+    if (loadAddOn)
+        m_application->start({});
+    else
+        m_application->createMainWindow()->show();
     ASSERT_TRUE(waitUntil([this] { return !m_application->mainWindows().isEmpty(); }));
     drainEvents();
 }

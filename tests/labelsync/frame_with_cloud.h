@@ -31,6 +31,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// Off: the frame runs one window without the add-on, whose label sync the test starts itself.
+    bool loadAddOn = true;
+
     RecordingFrameApplication& application() { return *m_application; }
     RecordingCloudProxy& cloud() { return *m_application->cloud; }
     KVelkaMainWindow* window() const;
