@@ -264,6 +264,8 @@ void KVelkaWorkAreaWidget::closeSilently()
 
 void KVelkaWorkAreaWidget::beforeShow()
 {
+    // The page lists the documents of the other devices while it shows: they push their labels until it hides.
+    KWorkAreaLabelSync::instance()->sendPanelOpenStatus();
     if (isHookBlocked())
         return;
     setFocusPolicy(Qt::StrongFocus);
