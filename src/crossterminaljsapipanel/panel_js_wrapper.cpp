@@ -3,6 +3,7 @@
 #include "crossterminaljsapipanel/device_center_js_handler.h"
 #include "crossterminaljsapipanel/panel_js_api.h"
 #include "crossterminaljsapipanel/skin_scheme.h"
+#include "labelsync/label_sync_js_api_handler.h"
 #include "workarea/log.h"
 
 #include "uikit/web_view_container.h"
@@ -11,6 +12,7 @@
 namespace {
 
 const QString kCommonNameSpace = QStringLiteral("crossterminal.common");
+const QString kLabelSyncNameSpace = QStringLiteral("softbus.common");
 const QString kDeviceCenterNameSpace = QStringLiteral("devicecenter.external");
 
 } // namespace
@@ -36,6 +38,11 @@ void KVelkaCrossTerminalJsWrapper::initHandlers()
     connect(m_jsApi, &KVelkaCrossTerminalJsApi::queryClose, this, &KVelkaCrossTerminalJsWrapper::queryClose,
             Qt::QueuedConnection);
     connect(this, &KVelkaCrossTerminalJsWrapper::sigPanelHide, m_jsApi, &KVelkaCrossTerminalJsApi::onPanelHide,
+            Qt::QueuedConnection);
+
+    auto* labelSync = new KLabelSyncJSApiHandler(this, this);
+    setHandler(kLabelSyncNameSpace, labelSync);
+    connect(labelSync, &KLabelSyncJSApiHandler::queryClose, this, &KVelkaCrossTerminalJsWrapper::queryClose,
             Qt::QueuedConnection);
 
     setHandler(kDeviceCenterNameSpace, new KDeviceCenter::External::KDeviceCenterJSHandler(this, this));

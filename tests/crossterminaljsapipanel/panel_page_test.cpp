@@ -15,6 +15,7 @@
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "runtime/dirs.h"
+#include "uikit/account_sdk.h"
 #include "uikit/web_view_js_context.h"
 
 #include <QJsonArray>
@@ -344,6 +345,8 @@ TEST_F(PanelPage, DeviceNamesDocumentNamesAndTabTitlesThatHoldMarkupShowAsText)
 {
     openDocuments({writeDocument(kMarkupName + QStringLiteral(".txt"))});
     open();
+    // What label sync knows here, no other device, has come; the push is then the newest list.
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#devices .empty-state') !== null")));
     const QJsonObject device{
         {"app_id", "qor"},
         {"user_id", "u1"},
@@ -388,6 +391,30 @@ TEST_F(PanelPage, ANewWorkAreaIsSwitchedToSoTheNextListKeepsIt)
     EXPECT_EQ(textOf(view, QStringLiteral("#areas [data-key=\"area:%1\"] .title").arg(created->getUid())),
               created->getData().name);
     EXPECT_TRUE(manager().getWorkArea(created->getUid()));
+}
+
+TEST_F(PanelPage, SignedOutOrAloneTheDeviceListSaysWhatToDo)
+{
+    open();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#devices .empty-state button') &&"
+                                                   " document.querySelector('#devices .empty-state button')"
+                                                   ".textContent === 'Sign in'")));
+
+    application().getAccountSDK()->signIn(QStringLiteral("someone"));
+    evaluate(view, QStringLiteral("location.reload()"));
+    ASSERT_TRUE(waitUntil([&] { return readyCalls == 2; }));
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#devices .empty-state .title') &&"
+                                                   " document.querySelector('#devices .empty-state .title')"
+                                                   ".textContent === 'No other devices yet'")));
+}
+
+TEST_F(PanelPage, TheDeviceCentreAnswersThePageWhenTheCloudServiceReplies)
+{
+    open();
+    evaluate(view, QStringLiteral("kvelka.call('devicecenter.external.show', {}).then(a => { window.answer = a; })"));
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("window.answer !== undefined")));
+    // This frame reaches no cloud service, so the request is answered as one that could not be sent.
+    EXPECT_EQ(evaluate(view, QStringLiteral("window.answer.success")), false);
 }
 
 } // namespace

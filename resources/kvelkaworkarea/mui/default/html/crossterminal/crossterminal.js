@@ -109,6 +109,9 @@ function onDevices(documentData) {
         return;
     state.devices = devices;
     state.devicesFailed = false;
+    // Devices come only for a signed-in user.
+    if (devices.length > 0)
+        state.signedIn = true;
     renderDevices();
 }
 
@@ -524,8 +527,10 @@ function pullDevices() {
         renderNotice();
     }, () => {});
     softbus('getStorageSize').then(answer => {
-        // No signed-in user: the storage, like the devices, belongs to an account.
-        state.signedIn = !(answer && answer.callStatus === 'error' && Number(answer.errCode) === 1);
+        // No signed-in user: the storage, like the devices, belongs to an account. A list of devices says
+        // otherwise.
+        const noUser = answer && answer.callStatus === 'error' && Number(answer.errCode) === 1;
+        state.signedIn = !noUser || otherDevices().length > 0;
         renderDevices();
     }, () => {});
     softbus('getCloudStorage').then(renderStorage, () => {});
