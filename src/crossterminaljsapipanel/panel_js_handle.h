@@ -15,6 +15,8 @@ class IJSExtentionObject;
 class KThreadTaskPoster;
 class KVelkaCrossTerminalPanelUtil;
 class KVelkaMainWindow;
+class KVelkaSubPage;
+class KVelkaWorkArea;
 class KVelkaWorkAreaItem;
 struct KVelkaWorkAreaRecoverItem;
 
@@ -28,8 +30,8 @@ class KVelkaCrossTerminalPanelJsHandle : public QObject
 public:
     /// The page calls' shape: the extension object, the calling page, its arguments, the answer and an error text.
     /// Each answers 0 on success and 1 on failure, with the reason in `error`.
-    using PageCall = qint32 (KVelkaCrossTerminalPanelJsHandle::*)(IJSExtentionObject*, const KJSContext&,
-                                                                 KJSArguments, KJSVariant&, KJSVariant&);
+    using PageCall = qint32 (KVelkaCrossTerminalPanelJsHandle::*)(IJSExtentionObject*, const KJSContext&, KJSArguments,
+                                                                  KJSVariant&, KJSVariant&);
 
     static constexpr qint32 kSucceeded = 0;
     static constexpr qint32 kFailed = 1;
@@ -55,10 +57,10 @@ public:
                                     KJSVariant& result, KJSVariant& error);
     qint32 openTab(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments, KJSVariant& result,
                    KJSVariant& error);
-    qint32 closeTab(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments,
-                    KJSVariant& result, KJSVariant& error);
-    qint32 openFiles(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments,
-                     KJSVariant& result, KJSVariant& error);
+    qint32 closeTab(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments, KJSVariant& result,
+                    KJSVariant& error);
+    qint32 openFiles(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments, KJSVariant& result,
+                     KJSVariant& error);
 
     /// Pushes the current lists to the page while it is shown.
     void notifyRefreshListData();
@@ -93,6 +95,12 @@ private:
     KVelkaMainWindow* getJsContextMainWindow(const KJSContext& context) const;
     /// Whether the configuration file of a closed window is still there; remembers a missing one.
     bool isResidualCfgValid(const QString& residualUid);
+    /// Whether the id is that of a shared list of closed documents, the residual user's or the "default" one.
+    bool isSharedResidualArea(const QString& residualId) const;
+    /// The residual area of a closed window, read from its record when needed; null when it has none.
+    KVelkaWorkArea* findWindowResidualArea(const QString& residualId, const char* function);
+    /// The icon key of the sub-page's kind, its icon fetched into the cache once.
+    QString cacheTabIcon(KVelkaSubPage* subPage);
 
     KJSApiEvent* m_panelJsObjApiEvent = nullptr;
     KThreadTaskPoster* m_taskPoster = nullptr;
@@ -103,5 +111,4 @@ private:
     QMap<QString, bool> m_residualCfgValid;
     QMap<QString, bool> m_openedResidual;
     QMap<QString, bool> m_cleanedResidualUser;
-
 };

@@ -25,8 +25,9 @@ public:
     /// The page became visible or hidden.
     void updatePanelVisibleState(bool shown);
 
-    /// The start parameters for `anchorRect` at the kit's current scale.
-    static QVariantMap runningParams(const QRect& anchorRect);
+    /// The start parameters for `anchorRect` at the kit's current scale, with the popup's "frameHeight" when its
+    /// `extra` values have one.
+    static QVariantMap runningParams(const QRect& anchorRect, const QVariantMap& extra);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
