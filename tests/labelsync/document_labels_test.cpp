@@ -121,6 +121,24 @@ TEST_F(DocumentLabels, BroadcastHandsOnLabelMessagesAsTheyCame)
     EXPECT_EQ(statuses.size(), 1);
 }
 
+TEST_F(DocumentLabels, DocumentTurnedCloudFileCarriesItsId)
+{
+    auto* page = qobject_cast<KVelkaQorSubPage*>(openDocument("a.txt"));
+    ASSERT_TRUE(page);
+    const QString uuid = KDocumentLabelSync::makeFileUuid(page->widgetType(), page);
+    page->setCloudFileId("CF1");
+    const std::vector<Arguments> calls = labelCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], (Arguments{{"cmd", "cloud_file_id"},
+                                   {"fileType", "2"},
+                                   {"fileId", "CF1"},
+                                   {"uuid", text(uuid)},
+                                   {"name", ""},
+                                   {"format", ""},
+                                   {"pid", std::to_string(QCoreApplication::applicationPid())}}));
+    EXPECT_EQ(KDocumentLabelSync::findSubPageByFileId("cf1"), page) << "a cloud id in other letter case";
+}
+
 TEST_F(DocumentLabels, LabelNamesGetTheSuffixOfTheirPageType)
 {
     KVelkaSubPage* page = openDocument("plain");

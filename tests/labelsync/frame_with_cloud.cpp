@@ -66,7 +66,7 @@ void FrameWithCloud::closeDocument(KVelkaSubPage* page)
 std::vector<std::map<std::string, std::string>> FrameWithCloud::callsOf(const std::string& method) const
 {
     std::vector<std::map<std::string, std::string>> found;
-    for (const RecordingCloudProxy::Call& call : m_application->cloud->calls)
+    for (const auto& call : m_application->cloud->calls)
         if (call.argument.method == method)
             found.push_back(call.argument.argMap);
     return found;
