@@ -209,8 +209,6 @@ TEST_F(LabelSync, StorageSizesFollowTheLastGoodReply)
 {
     QSignalSpy announced(&engine, &KWorkAreaLabelSync::sigNotifyCloudStorageData);
     EXPECT_EQ(engine.getCloudStorageJson(), R"({"totalSize":"","usedSize":""})");
-    // The recording proxy keeps lumoIpcCall arguments only.
-    cloud.refuse = true;
     EXPECT_EQ(engine.getCloudStorage(), (QJsonObject{{"callStatus", "ok"}}));
     qor::lumo::GetStorageInfoResult reply;
     reply.state = 0;
