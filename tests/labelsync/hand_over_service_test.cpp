@@ -7,6 +7,7 @@
 #include "cloud/wire/cloud_client.h"
 #include "frame/application.h"
 #include "frame/central_area.h"
+#include "frame/cloud_files_mgr.h"
 #include "frame/main_window.h"
 #include "frame/qor_sub_page.h"
 #include "frame/work_area_manager_proxy.h"
@@ -177,6 +178,41 @@ TEST_F(HandOverWithService, FrameAsksThePhoneAboutADocumentAndForIt)
     const QJsonObject relay = lastBody("relay_file").value("data").toObject();
     EXPECT_EQ(relay.value("uuid").toString(), "writer_7_1");
     EXPECT_EQ(relay.value("upload_conf").toObject(), QJsonObject{});
+}
+
+} // namespace
+
+namespace {
+
+// A cloud document goes up as its own cloud file when it is saved; the phone hears of it through the cloud states.
+TEST_F(HandOverWithService, EditedCloudDocumentReachesThePhoneThroughItsCloudFile)
+{
+    QPointer<KVelkaQorSubPage> local = openDocument("plan.txt", "first text");
+    ASSERT_TRUE(local);
+    takeOver(local);
+    ASSERT_TRUE(waitUntil([&] { return !lastBody("upload_file_success").isEmpty(); }));
+    const QString fileId = lastBody("upload_file_success").value("data").toObject().value("fid").toString();
+    ASSERT_FALSE(fileId.isEmpty());
+
+    ASSERT_TRUE(application->cloudFilesMgr()->downloadAndOpen(
+        {{"fileid", fileId}, {"fileName", "plan.txt"}, {"csource", "workarea_open"}}, window()));
+    KVelkaQorSubPage* cloudPage = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cloudPage = KDocumentLabelSync::findSubPageByFileId(fileId)); }));
+    cloudPage->activate();
+    ASSERT_EQ(cloudPage->state(), KVelkaQorSubPage::State::Editing) << cloudPage->errorText().toStdString();
+    QPointer<KVelkaQorSubPage> page = cloudPage;
+    page->setText("second text");
+    const int successes = phone->labelMessages("upload_file_success").size();
+
+    ASSERT_EQ(phone->sendLabelMessage(
+                  KDcInfoCDetail::getHdid3(),
+                  {{"cmd", "relay_file"}, {"data", QJsonObject{{"ftype", 2}, {"fid", fileId}, {"uuid", ""}}}}),
+              0);
+
+    ASSERT_TRUE(waitUntil([&] { return phone->labelMessages("upload_file_success").size() > successes; }));
+    EXPECT_FALSE(page) << "closed once saved";
+    EXPECT_EQ(lastBody("upload_file_success").value("data").toObject().value("fid").toString(), fileId);
+    EXPECT_EQ(cloudBytes(fileId), "second text");
 }
 
 } // namespace
