@@ -2,8 +2,10 @@
 
 #include "frame/work_area_records.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -17,6 +19,7 @@ class StandInManager : public QObject
 {
     Q_OBJECT
 public:
+    StandInManager();
     static StandInManager* instance();
 
     QStringList calls;
@@ -35,6 +38,19 @@ public:
     Q_INVOKABLE int getAllRecoverFileCount(int* activeCount);
     Q_INVOKABLE QStringList getAllRecoverFileList(int pageType);
     Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
+
+    // As the add-on does it for the frame's hand-overs: label messages to the device of "appId", "userId" and
+    // "deviceId", and every label message that reaches this device as `sigFileLabelMessageNotice`.
+    Q_INVOKABLE bool queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot);
+    Q_INVOKABLE bool relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                         const QString& slot, const QJsonObject& uploadConf);
+
+signals:
+    void sigFileLabelMessageNotice(const QString& text);
+
+private:
+    bool sendLabelMessage(const QJsonObject& message, const QVariantMap& params, QObject* receiver,
+                          const QString& slot);
 };
 
 /// Whether the application and the sync-settings store were both still there when the frame deleted the manager.
