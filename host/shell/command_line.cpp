@@ -9,6 +9,9 @@
 
 namespace {
 
+/// The only action lines that the shell passes on.
+constexpr auto kSoftbusActionWord = "labelsync&";
+
 constexpr std::array kPanelNames = {
     std::pair{"integrated", KQorPanel::Integrated},
     std::pair{"classic", KQorPanel::FirstGeneration},
@@ -67,7 +70,9 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
     parser.setApplicationDescription(QStringLiteral("A tabbed document shell that runs the work-area add-on."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({home, user, signedOut, device, panel, cloud});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Opens <file> in a tab."),
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("Opens <file> in a tab; a \"labelsync&...\" line goes to the "
+                                                "work-area add-on instead."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments))
@@ -109,6 +114,12 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
     for (const QString& file : parser.positionalArguments()) {
         if (file.isEmpty())
             return failure(QStringLiteral("A file name is empty."));
+        if (file.startsWith(QLatin1String(kSoftbusActionWord))) {
+            if (!options.softbusAction.isEmpty())
+                return failure(QStringLiteral("Give one \"labelsync&...\" line at most."));
+            options.softbusAction = file;
+            continue;
+        }
         options.files << absolutePath(file, workingDirectory);
     }
     return {std::move(options), {}, 0};

@@ -26,6 +26,8 @@ struct KQorOptions
     QString cloudFolder;
     /// Absolute paths, in the order given.
     QStringList files;
+    /// A soft-bus action line, "labelsync&<action>&<argument>&<token>", passed on to the add-on; empty for none.
+    QString softbusAction;
 };
 
 /// The outcome of reading a command line: options to run with, or a text to print and an exit code.
