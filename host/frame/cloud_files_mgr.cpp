@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
@@ -23,6 +24,7 @@ constexpr auto kSourceKey = "csource";
 constexpr auto kFileIdProperty = "File_ID";
 constexpr auto kDownloadFolder = "clouddocs";
 constexpr auto kUploadMethod = "uploadFileToCloudNoCache";
+constexpr auto kSendToDevicesMethod = "sendFileToMyDevice";
 constexpr qint64 kCopyChunk = 1024 * 1024;
 
 /// A name of another device as a file name of its own: its last component, without control characters.
@@ -190,6 +192,37 @@ void KVelkaCloudFilesMgr::upload(KVelkaQorSubPage* document, const QString& path
     };
     application->cloudSvrProxy()->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument),
                                             this, QStringLiteral("onUploadStarted"));
+}
+
+bool KVelkaCloudFilesMgr::sendToMyDevices(KVelkaQorSubPage* document)
+{
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (!document || document->getDocPath().isEmpty() || !application)
+        return false;
+    qor::lumo::LumoIpcArg argument;
+    argument.method = kSendToDevicesMethod;
+    argument.argMap = {
+        {"filePath", document->getDocPath().toStdString()},
+        {"fileName", QFileInfo(document->getDocPath()).fileName().toStdString()},
+        {"targetDeviceId", ""},
+    };
+    return !application->cloudSvrProxy()
+                ->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument), this,
+                            QStringLiteral("onSentToDevices"))
+                .isEmpty();
+}
+
+void KVelkaCloudFilesMgr::onSentToDevices(bool ok, QString, qor::lumo::LumoIpcResult result)
+{
+    if (ok && result.state == 0)
+        return;
+    KVelkaApplication* application = KVelkaApplication::instance();
+    auto* notice = new QMessageBox(QMessageBox::Warning, tr("Send to my device"),
+                                   ok ? tr("The cloud service could not send the file to your devices.")
+                                      : tr("The cloud service cannot be reached."),
+                                   QMessageBox::Ok, application ? application->currentMainWindow() : nullptr);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();
 }
 
 void KVelkaCloudFilesMgr::onUploadStarted(bool ok, QString, qor::lumo::LumoIpcResult result)
