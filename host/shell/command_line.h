@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ struct KQorOptions
     QString cloudFolder;
     /// Absolute paths, in the order given.
     QStringList files;
+    /// Web pages to open in browser tabs, from "/velkarion plugin://pageBrowser?<Base64 of the address>".
+    QList<QUrl> pages;
     /// A soft-bus action line, "labelsync&<action>&<argument>&<token>", passed on to the add-on; empty for none.
     QString softbusAction;
 };

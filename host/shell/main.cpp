@@ -29,6 +29,14 @@ int report(const QString& text, int exitCode)
     return exitCode;
 }
 
+QStringList pageTexts(const QList<QUrl>& pages)
+{
+    QStringList texts;
+    for (const QUrl& page : pages)
+        texts << page.toString(QUrl::FullyEncoded);
+    return texts;
+}
+
 int fail(const QString& reason)
 {
     return report(QStringLiteral("qor: %1\n").arg(reason), kExitFailure);
@@ -61,7 +69,8 @@ std::optional<int> prepare(int& argc, char** argv, KQorOptions& options, std::un
 
     instance = std::make_unique<KQorSingleInstance>(options.home);
     if (!instance->claim())
-        return instance->handOver(options.files, options.softbusAction, &error) ? EXIT_SUCCESS : fail(error);
+        return instance->handOver(options.files, &error, pageTexts(options.pages), options.softbusAction) ? EXIT_SUCCESS
+                                                                                                          : fail(error);
     if (!hasDisplay())
         return fail(QStringLiteral("No display to show windows on: set DISPLAY."));
 
@@ -118,17 +127,21 @@ int main(int argc, char** argv)
     // The add-on runs the line itself once it is up and somebody is signed in; else it asks for a sign-in first.
     if (!options.softbusAction.isEmpty() && !application.cloudSvrProxy()->isLogined())
         application.workAreaManagerProxy()->notifyProcessStartupGuideLogin();
+    for (const QUrl& page : options.pages)
+        application.openBrowserPage(page);
 
     // Only now: a file handed over earlier would open before the add-on has seen the first window.
     QString error;
     if (!instance->listen(&error))
         qWarning("Later starts with this home cannot hand over their files: %s", qPrintable(error));
     QObject::connect(instance.get(), &KQorSingleInstance::commandLineReceived, &application,
-                     [&application](const QStringList& files, const QString& softbusAction) {
+                     [&application](const QStringList& files, const QStringList& pages, const QString& softbusAction) {
                          if (!softbusAction.isEmpty())
                              application.startupInfo()->setSoftbusAction(softbusAction);
-                         if (!files.isEmpty() || softbusAction.isEmpty())
+                         if (!files.isEmpty() || (pages.isEmpty() && softbusAction.isEmpty()))
                              application.openFiles(files);
+                         for (const QString& page : pages)
+                             application.openBrowserPage(QUrl(page, QUrl::StrictMode));
                      });
     return application.exec();
 }

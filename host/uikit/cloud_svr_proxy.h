@@ -86,6 +86,8 @@ signals:
     /// At every connection, also the first: the service may have forgotten what it was asked to keep.
     void socketConnected();
     void socketDisconnected();
+    /// Someone signed in or out, or another user took the account's place.
+    void loginStatusChanged();
     /// Files uploaded by this process changed their cloud state (3 uploading, 7 failed, 8 uploaded).
     void notifyRecentFileStateChanged(const QVector<qor::lumo::CloudItem>& items);
     /// A call asked the cloud service for a window of the suite that it does not have; `name` names the call.
