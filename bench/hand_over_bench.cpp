@@ -59,10 +59,10 @@ struct HandOverStage
     HandOverStage()
         : cloud(temporaryPath("hand-over/cloud"))
         , document(bigDocument())
-        , service(cloud)
     {
         KVelkaApplication& frame = runningFrame();
-        if (!service.start())
+        service = std::make_unique<CloudServiceProcess>(cloud);
+        if (!service->start())
             qFatal("The cloud service did not start");
         frame.getAccountSDK()->signIn(kUser);
         frame.cloudSvrProxy()->connectToService(cloud);
@@ -134,7 +134,7 @@ struct HandOverStage
     QString cloud;
     QString document;
     QString giverHome = temporaryPath("hand-over/giver");
-    CloudServiceProcess service;
+    std::unique_ptr<CloudServiceProcess> service;
     QProcess giver;
     std::unique_ptr<TestDevice> watcher;
     QString giverDevice;
