@@ -251,3 +251,22 @@ TEST_F(LabelRelayTest, SavingACloudDocumentUploadsItAndReportsItsCloudState)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabelRelayTest, AnyOtherSourceOnlyDownloadsAndOpens)
+{
+    const QString fileId = peer.upload("shared text");
+    const QVariantMap request{{"fileid", fileId}, {"fileName", "dir/shared.txt"}, {"csource", "workarea_open"}};
+    const int before = window->centralArea()->pageCount();
+    ASSERT_TRUE(application.cloudFilesMgr()->downloadAndOpen(request, window));
+    ASSERT_TRUE(waitUntil([&] { return window->centralArea()->pageCount() > before; }));
+    auto* document = qobject_cast<KVelkaQorSubPage*>(window->centralArea()->pages().last()->subPage());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(readFile(document->getDocPath()), "shared text");
+    EXPECT_EQ(document->windowTitle(), "shared.txt");
+    EXPECT_EQ(document->getClouldFileInfo().value("fileId").toString(), fileId);
+    EXPECT_TRUE(peer.device.labelMessages("get_file_status").isEmpty()) << "nobody was asked";
+}
+
+} // namespace
