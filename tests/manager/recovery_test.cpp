@@ -8,6 +8,7 @@
 #include "frame/startup.h"
 #include "frame/sync_settings.h"
 #include "manager/work_area_manager.h"
+#include "runtime/config.h"
 #include "runtime/dirs.h"
 #include "support/wait.h"
 #include "workarea/record_keys.h"
@@ -43,6 +44,8 @@ using MainWindows = FrameRun;
 
 TEST_F(MainWindows, FirstWindowShowsTheDefaultAreaAndEachFurtherOneANewArea)
 {
+    // The cross-device panel names the areas work windows.
+    plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", false);
     KVelkaMainWindow* first = start();
     KVelkaWorkArea* defaultArea = currentArea(first);
     ASSERT_TRUE(defaultArea);
