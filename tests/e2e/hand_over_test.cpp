@@ -368,3 +368,29 @@ TEST_F(HandOver, AnotherUsersCloseFileDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HandOver, ASignedOutShellAsksForASignInAndThenTakesOver)
+{
+    QorProcess gamma({"--home", temporaryPath("home-Gamma"), "--signed-out", "--device", "Gamma", "--cloud", cloud});
+    ASSERT_FALSE(desktop::waitForWindow(".", gamma.pid()).isEmpty()) << gamma.describe();
+    const QString name = "a&b|%2 報告.txt";
+    typeInto(alpha, name, "later ");
+    const auto onAlpha = watcher.waitForLabel(alphaId, name);
+    ASSERT_TRUE(onAlpha);
+
+    takeOver("home-Gamma", alphaId, *onAlpha);
+    const QString prompt = desktop::waitForWindow("^Sign In$", gamma.pid());
+    ASSERT_FALSE(prompt.isEmpty()) << gamma.describe();
+    ASSERT_TRUE(desktop::activate(prompt));
+    desktop::type(kUser);
+    desktop::press("Return");
+
+    const QString gammaId = watcher.deviceNamed("Gamma");
+    const auto onGamma = watcher.waitForLabel(gammaId, name);
+    ASSERT_TRUE(onGamma) << gamma.describe();
+    EXPECT_EQ(downloaded("home-Gamma", onGamma->fileId), "later Hello");
+}
+
+} // namespace
