@@ -35,8 +35,11 @@ public:
         if (refuse)
             return {};
         const QString requestId = "request-" + QString::number(calls.size() + 1);
+        // Only a "lumoIpcCall" carries a LumoIpcArg; the other calls are kept by their name alone.
+        const bool lumoCall = QByteArray(argument.name()).endsWith("LumoIpcArg");
         calls.push_back(
-            {callName, *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()), receiver, replySlot, requestId});
+            {callName, lumoCall ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg(),
+             receiver, replySlot, requestId});
         return requestId;
     }
 
