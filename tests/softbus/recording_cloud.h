@@ -35,10 +35,10 @@ public:
         if (refuse)
             return {};
         const QString requestId = "request-" + QString::number(calls.size() + 1);
-        // Only a "lumoIpcCall" carries a LumoIpcArg; the other calls are kept by their name alone.
-        const bool lumoCall = QByteArray(argument.name()).endsWith("LumoIpcArg");
+        // Only the argument of "lumoIpcCall" is kept; other calls are recorded by name.
+        const bool lumoIpc = QByteArray(argument.name()).endsWith("LumoIpcArg");
         calls.push_back(
-            {callName, lumoCall ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg(),
+            {callName, lumoIpc ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg{},
              receiver, replySlot, requestId});
         return requestId;
     }
