@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QStackedLayout>
+#include <QWindow>
 
 namespace {
 
@@ -107,10 +108,17 @@ void KVelkaCrossTerminalPanel::showPanel(QWidget* targetWidget, const QRect& btn
 {
     m_targetWidget = targetWidget;
     m_btnGeometry = btnGeometry;
-    if (KVelkaMainWindow* window = mainWindowOf(targetWidget))
+    KVelkaMainWindow* window = mainWindowOf(targetWidget);
+    if (window)
         window->installEventFilter(this);
     // Its window flags are set before it first shows: setting them on a shown window would hide it again.
     ensureInited();
+    // The panel has no parent widget, so that it outlives any window; the window system keeps it above the window
+    // it was opened from as long as that one is its transient parent.
+    if (window && window->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(window->windowHandle());
+    }
     if (m_adapter)
         m_adapter->placePanel(this, targetWidget, btnGeometry);
     show();
@@ -147,8 +155,10 @@ bool KVelkaCrossTerminalPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::WindowStateChange:
     case kScreenChangeEvent:
-        if (watched->isWidgetType() && watched != this)
+        if (watched->isWidgetType() && watched != this) {
+            logInfo("%1 : the main window changed, event %2", KVELKA_DECORATED_NAME, int(event->type()));
             close();
+        }
         break;
     default:
         break;

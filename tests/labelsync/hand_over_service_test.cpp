@@ -2,13 +2,18 @@
 
 #include "frame_with_service.h"
 
+#include "support/wait.h"
+
 #include "cloud/wire/cloud_client.h"
+#include "frame/application.h"
 #include "frame/cloud_files_mgr.h"
+#include "frame/qor_sub_page.h"
 #include "frame/work_area_manager_proxy.h"
 #include "uikit/dc_info.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
