@@ -35,11 +35,3 @@ void KVelkaCrossTerminalJsApi::getCrossTerminalSource(KxWebViewJSContext& /*cont
 {
     logInfo("%1 : instance is Empty", KVELKA_DECORATED_NAME);
 }
-
-void KVelkaCrossTerminalJsApi::openUrlInQor(KxWebViewJSContext& context)
-{
-    const QString url = args(context).value(QStringLiteral("url")).toString();
-    logInfo("%1 : url: %2", KVELKA_DECORATED_NAME, url);
-    logInfo("%1 : Fail! no launcher", KVELKA_DECORATED_NAME);
-    setSuccess(context, false);
-}

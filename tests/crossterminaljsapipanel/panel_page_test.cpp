@@ -207,7 +207,7 @@ TEST_F(ChildView, APageThatNeverSaysItIsReadyGivesWayToTheErrorPageWhichShows)
     // Only the wait of the view ends this; its limit is the view's own.
     ASSERT_TRUE(waitUntil([&] { return view->isPageShown(); },
                           std::chrono::milliseconds(KVelkaCrossTerminalPanelSubWidget::kWaitReadyMSec * 2)));
-    EXPECT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#retry') !== null")));
+    EXPECT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#retry:enabled') !== null")));
     EXPECT_TRUE(page->url().path().endsWith(QLatin1String("/error-link/index.html")));
 
     // Trying again brings the child page back.

@@ -22,7 +22,12 @@ document.addEventListener('keydown', event => {
     }
 });
 
+// Trying again is offered once the page knows whose page it stands in for.
 kvelka.ready.then(() => kvelka.call('crossterminal.common.pageReady', {}).catch(() => {
     inChild = true;
     return kvelka.call('setPageReady');
-})).finally(() => document.getElementById('retry').focus());
+})).finally(() => {
+    const button = document.getElementById('retry');
+    button.disabled = false;
+    button.focus();
+});
