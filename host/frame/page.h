@@ -73,6 +73,8 @@ signals:
 private:
     friend class KVelkaCentralArea;
     friend class KVelkaSubPage;
+    /// An empty page of a kind that waits for its document is not dropped.
+    virtual bool staysWhileEmpty() const;
     /// Makes `subPage` this page's and shows it in the window, at tab index `index` (-1: after the page's place).
     void adopt(KVelkaSubPage* subPage);
     void release(KVelkaSubPage* subPage);
