@@ -365,7 +365,7 @@ function renderArea(area) {
     }, chevron, mark,
     el('div', {className: 'text'},
         el('div', {className: 'title', text: area.name, title: area.name}),
-        el('div', {className: 'subtitle', text: (area.activeTagName ? count + ' · ' + area.activeTagName : count) + where})));
+        el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where})));
     entry.append(row);
     if (expanded)
         entry.append(renderTags(area, tags));
