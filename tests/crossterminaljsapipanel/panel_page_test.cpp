@@ -22,6 +22,7 @@
 #include "frame/sub_page.h"
 #include "runtime/dirs.h"
 #include "uikit/account_sdk.h"
+#include "uikit/content_dialog.h"
 #include "uikit/lite_style.h"
 #include "uikit/web_view_js_context.h"
 #include <QToolButton>
@@ -431,8 +432,9 @@ class RealPanel : public PanelPages
 protected:
     KVelkaCrossTerminalPanel* popup(bool secondVersion)
     {
-        // A window that the window manager still places would close the panel at once.
+        // A window that the window manager still frames and places would close the panel at once.
         EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        EXPECT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
         drainEvents();
         SoftbusCenterManager::instance()->setFlags({{"newCrossPanel", secondVersion}});
         QWidget* button = window()->tabBar()->crossTerminalButton();
@@ -547,6 +549,24 @@ TEST_F(RealPanel, APageThatIsNotReadyInTimeGivesWayToTheErrorPageWhichLoadsThePa
     EXPECT_TRUE(waitUntil([&] { return panel->isLoaded(); }));
     EXPECT_TRUE(page->url().path().endsWith(QLatin1String("/crossterminal/index.html")));
     EXPECT_TRUE(panel->browser()->isVisible());
+}
+
+TEST_F(PanelPage, TheDiscoverySwitchAsksOnceAndFollowsTheAnswer)
+{
+    open();
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === false")));
+    click(view, QStringLiteral(".switch .track"));
+    KLiteContentDlg* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<KLiteContentDlg*>(widget); shown && shown->isVisible())
+                dialog = shown;
+        return dialog != nullptr;
+    }));
+    // Until the user has answered, the switch stays off.
+    EXPECT_EQ(evaluate(view, QStringLiteral("document.querySelector('#discovery').checked")), false);
+    dialog->accept();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === true")));
 }
 
 } // namespace

@@ -500,7 +500,8 @@ function setDiscovery(on) {
 
 function onDiscoveryToggle() {
     const wanted = $('discovery').checked;
-    common('isFirstEnableDiscoverService').then(answer => {
+    // Both switches are members of the answer beside its "result".
+    call(COMMON + 'isFirstEnableDiscoverService').then(answer => {
         // The first time, a dialog explains the switch; its answer comes back as the discovery event.
         if (wanted && answer && answer.switch === true) {
             setDiscovery(false);
@@ -554,7 +555,7 @@ function reportHeight() {
 }
 
 function pullSwitches() {
-    common('getDiscoverServiceSwitch').then(answer => setDiscovery(answer && answer.switch), () => {});
+    call(COMMON + 'getDiscoverServiceSwitch').then(answer => setDiscovery(answer && answer.switch), () => {});
     call(COMMON + 'getRemoteAddMobileDeviceEmergencySwitch').then(answer => {
         state.addMobileAllowed = !(answer && answer.result === true && answer.switch === true);
     }, () => {});
