@@ -27,7 +27,9 @@
 #include "uikit/web_view_js_context.h"
 #include <QToolButton>
 
+#include <QDir>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -567,6 +569,16 @@ TEST_F(PanelPage, TheDiscoverySwitchAsksOnceAndFollowsTheAnswer)
     EXPECT_EQ(evaluate(view, QStringLiteral("document.querySelector('#discovery').checked")), false);
     dialog->accept();
     EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === true")));
+}
+
+TEST_F(PanelPage, OfflineItSaysThatOtherDevicesComeBackOnceOnline)
+{
+    QDir().mkpath(plx::dirs::dedivoHome() + QStringLiteral("/run"));
+    QLockFile offline(plx::dirs::dedivoHome() + QStringLiteral("/run/qor-offline.lock"));
+    ASSERT_TRUE(offline.tryLock());
+    open();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("!document.querySelector('#notice').hidden")));
+    EXPECT_TRUE(textOf(view, QStringLiteral("#notice")).startsWith(QLatin1String("You are offline.")));
 }
 
 } // namespace
