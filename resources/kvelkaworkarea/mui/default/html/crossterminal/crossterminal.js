@@ -210,10 +210,13 @@ function renderDocuments(device, tags) {
             on: {
                 click: () => takeOver(device, tag),
                 keydown: event => {
-                    if (event.key === 'Enter' || event.key === ' ') {
-                        event.preventDefault();
+                    if (event.key === 'Enter' || event.key === ' ')
                         takeOver(device, tag);
-                    }
+                    else if (event.key === 'ArrowDown' || event.key === 'ArrowUp')
+                        moveFocus(event.key === 'ArrowDown' ? 1 : -1);
+                    else
+                        return;
+                    event.preventDefault();
                 },
             },
         }, el('span', {className: 'suffix ' + suffixClass(tag), text: tag.suffix || '?', attrs: {'aria-hidden': 'true'}}),
