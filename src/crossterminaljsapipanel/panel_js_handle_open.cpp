@@ -97,6 +97,10 @@ qint32 KVelkaCrossTerminalPanelJsHandle::openTab(IJSExtentionObject* /*object*/,
         KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
         record.extendMap.insert(kFromKey, QString::fromLatin1(kFromPanel));
         KPanelReopen::unquoteUrl(record);
+        // A tab of its own in the window's area: under the closed entry's id the window would switch to the list
+        // of closed documents. The entry goes from that list once the document shows among the open tabs.
+        record.id.clear();
+        record.extendMap.remove(RecordKey::kRelativeWorkAreaId);
         const QPointer<KVelkaWorkAreaItem> guard(item);
         if (KVelkaWorkAreaHelper::recoverFile(window, record, KPanelReopen::kRecoverAsCurrentPage, /*flag=*/false)) {
             const bool touched =
