@@ -429,13 +429,20 @@ QString KVelkaCrossTerminalPanelJsHandle::cacheTabIcon(KVelkaSubPage* subPage)
     return key;
 }
 
-bool KVelkaCrossTerminalPanelJsHandle::isResidualCfgValid(const QString& residualUid)
+QString KVelkaCrossTerminalPanelJsHandle::residualCfgFilePath(const QString& residualUid)
 {
     // An id is part of a file name: one that this add-on cannot have made names no file, and is not looked for.
+    auto* manager = KVelkaWorkAreaManager::instance();
+    if (!manager || !KVelkaWorkAreaHelper::isDecimalId(residualUid))
+        return {};
+    return manager->getResidualCfgFilePath(residualUid);
+}
+
+bool KVelkaCrossTerminalPanelJsHandle::isResidualCfgValid(const QString& residualUid)
+{
     if (!KVelkaWorkAreaHelper::isDecimalId(residualUid))
         return false;
-    auto* manager = KVelkaWorkAreaManager::instance();
-    const QString path = manager ? manager->getResidualCfgFilePath(residualUid) : QString();
+    const QString path = residualCfgFilePath(residualUid);
     if (path.isEmpty() || (!m_residualCfgValid.contains(residualUid) && !QFileInfo::exists(path)))
         m_residualCfgValid.insert(residualUid, false);
     return m_residualCfgValid.value(residualUid, true);

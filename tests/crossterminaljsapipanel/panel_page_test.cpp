@@ -4,6 +4,7 @@
 #include "crossterminaljsapipanel/panel_util.h"
 #include "frame/application.h"
 #include "frame/main_window.h"
+#include "frame/sub_page.h"
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "support/display.h"
@@ -106,6 +107,19 @@ protected:
         QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
     }
 
+    /// Clicks the middle of the first element that `selector` finds, once it is there.
+    static void clickSelector(QWebEngineView* view, const QString& selector)
+    {
+        const QString script = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
+                                              " const r = e.getBoundingClientRect();"
+                                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                                   .arg(quoted(selector));
+        QVariantList point;
+        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
+            << selector.toStdString();
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
+    }
+
     static QString quoted(const QString& text)
     {
         return QStringLiteral("'%1'").arg(QString(text).replace('\\', "\\\\").replace('\'', "\\'"));
@@ -133,6 +147,9 @@ TEST_F(IntegratedPanelPage, BringsBackAClosedTabAndAClosedWindowWithOneClickEach
 
     page = openPanel();
     ASSERT_TRUE(waitUntil([&] { return rows(page, "closed").contains("one.txt"); }));
+    // Unfolded, the closed window shows its documents below it.
+    clickSelector(page, "#closed .item[aria-expanded] .chevron");
+    EXPECT_TRUE(waitUntil([&] { return rows(page, "closed").contains("three.txt"); }));
     const int windowsBefore = windows().size();
     clickRow(page, "closed", "one.txt");
     ASSERT_TRUE(waitUntil([&] { return windows().size() == windowsBefore + 1; }));
@@ -148,7 +165,38 @@ TEST_F(IntegratedPanelPage, TheOpenPanelFollowsTabsAsTheyOpenAndClose)
     openDocuments({writeDocument("arrives.txt")});
     EXPECT_TRUE(waitUntil([&] { return rows(page, "open").contains("arrives.txt"); }));
 
-    closeTab(subPageOf(window(), writeDocument("arrives.txt")));
+    // Its close button closes the tab, which moves to the closed ones.
+    QPointer<KVelkaSubPage> arrived = subPageOf(window(), writeDocument("arrives.txt"));
+    clickSelector(page, "#open .item[title=\"arrives.txt\"] .actions button");
+    EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); }));
     EXPECT_TRUE(waitUntil(
         [&] { return !rows(page, "open").contains("arrives.txt") && rows(page, "closed").contains("arrives.txt"); }));
+
+    // The page's script reaches the last of the object's methods too.
+    evaluate(page, "window.removed = null; kvelka.call('crossTerminalPanel', {method: 'removeChangeListener', "
+                   "args: ['event.workarea.changedlistener']}).then(a => { window.removed = a.status; })");
+    EXPECT_TRUE(waitUntil([&] { return evaluate(page, "window.removed === 0").toBool(); }));
+}
+
+TEST_F(IntegratedPanelPage, WorksByKeyboard)
+{
+    openDocuments({writeDocument("first.txt"), writeDocument("second.txt")});
+    KVelkaSubPage* first = subPageOf(window(), writeDocument("first.txt"));
+    QWebEngineView* page = openPanel();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return rows(page, "open").size() == 2; }));
+    // The first row has the focus; the arrow keys move it and Enter switches to that tab.
+    const int target = int(rows(page, "open").indexOf("first.txt"));
+    for (int step = 0; step < target; ++step)
+        QTest::keyClick(page->focusProxy(), Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return evaluate(page, "document.activeElement.title").toString() == "first.txt"; }));
+    QTest::keyClick(page->focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return first->isCurrent(); }));
+    EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
+
+    // Escape hides the panel, and the page says so.
+    page = openPanel();
+    QTest::keyClick(page->focusProxy(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return !KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown(); }));
 }
