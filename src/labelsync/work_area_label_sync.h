@@ -135,9 +135,24 @@ public slots:
     void onGetCloudStorageCallBack(bool ok, QString requestId, GetStorageInfoResult result);
 
     // The relay's slots (relay_open.cpp, relay_command_line.cpp, send_my_device.cpp) follow here.
+    bool onQueryFilesTagsCallBack(bool ok, QString requestId, LumoIpcResult result);
+    void onGetSoftBussDeviceListFromRelayTag(bool ok, QString requestId, LumoIpcResult result);
+    bool onFromSendMyDeviceMsg(const QString& value);
+    void onFileLabelRelayResultNotice(const QString& infoJson);
 
 private:
     KWorkAreaLabelSync();
+
+    // The cross-terminal panel, the other page that shows the devices (label_sync_panel.cpp).
+    static bool isCrossTerminalAvailable();
+    static bool isCrossTerminalPanelVisible();
+    static bool isCrossTerminalPanelCreated();
+    static void refreshPanelDevices(const QString& json);
+    static void refreshPanelTags(const QString& json);
+    void connectPanelBadge();
+    /// This PC's hardware id, taken once.
+    const QString& localHardwareId();
+    void restoreDeviceName(const QString& deviceId, const QString& oldName);
 
     QString m_usedSize;
     QString m_totalSize;

@@ -1,78 +1,44 @@
-#include "crossterminaljsapipanel/integrated_panel_fixture.h"
-
-#include "crossterminaljsapipanel/panel_js_handle.h"
-#include "crossterminaljsapipanel/panel_util.h"
-#include "frame/application.h"
-#include "frame/main_window.h"
-#include "frame/sub_page.h"
-#include "frame/tab_bar.h"
+#include "crossterminaljsapipanel/panel_js_api.h"
+#include "crossterminaljsapipanel/panel_js_wrapper.h"
+#include "crossterminaljsapipanel/panel_sub_widget.h"
 #include "manager/work_area_manager.h"
 #include "support/display.h"
+#include "support/recorded_lines.h"
 #include "support/wait.h"
+#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_item.h"
 
-#include <gmock/gmock.h>
+#include "frame/application.h"
+#include "frame/browser_widget.h"
+#include "frame/central_area.h"
+#include "frame/main_window.h"
+#include "frame/sub_page.h"
+#include "runtime/dirs.h"
+#include "uikit/account_sdk.h"
+#include "uikit/web_view_js_context.h"
 
-#include <QApplication>
+#include <QJsonArray>
 #include <QTest>
-#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include <optional>
 
-using testing::ElementsAre;
-
 namespace {
 
-/// The integrated panel that the corner button's launcher starts, in a real display, driven in its page.
-class IntegratedPanelPage : public IntegratedPanel
+/// A name that runs a script if a page ever takes it for markup.
+const QString kMarkupName = QStringLiteral("<img src=x onerror=\"document.title='hacked'\">");
+
+/// Pages of the real resources folder in a real browser engine, with the frame's windows and work areas behind
+/// them.
+class PanelPages : public WithWindows
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        IntegratedPanel::SetUp();
-        startLauncher();
-    }
-
-    void restartWithPanel()
-    {
-        launcher.reset();
-        restart();
-        startLauncher();
-    }
-
-    void startLauncher()
-    {
-        launcher = std::make_unique<KVelkaCrossTerminalPanelUtil>(nullptr);
-        KVelkaCrossTerminalPanelJsHandle::getInstance()->setPanelUtil(launcher.get());
-        // As the panel manager does: the page hears of every change of the work areas.
-        QObject::connect(&manager(), &KVelkaWorkAreaManager::sigWorkAreaDataChanged, launcher.get(),
-                         &KVelkaCrossTerminalPanelUtil::onWorkAreaDataChanged);
-    }
-
-    /// Opens the panel at the window's corner button and waits until its page has said that it is shown.
-    QWebEngineView* openPanel()
-    {
-        window()->activateWindow();
-        QToolButton* button = window()->tabBar()->crossTerminalButton();
-        launcher->showPanel(button, QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
-        auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
-        QWidget* panel = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            panel = findPanel();
-            return panel && panel->isVisible() && handle->isPanelShown();
-        }));
-        return panel ? panel->findChild<QWebEngineView*>() : nullptr;
-    }
-
-    static QWidget* findPanel()
-    {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() == QLatin1String("kintegratedpanel"))
-                return widget;
-        }
-        return nullptr;
+        WithWindows::SetUp();
     }
 
     static QVariant evaluate(QWebEngineView* view, const QString& script)
@@ -84,31 +50,31 @@ protected:
         return *value;
     }
 
-    /// The titles of the rows of a list of the page.
-    static QStringList rows(QWebEngineView* view, const char* list)
+    static bool waitForScript(QWebEngineView* view, const QString& script)
     {
-        return evaluate(view, QStringLiteral("Array.from(document.querySelectorAll('#%1 .item .title'), "
-                                             "e => e.textContent)")
-                                  .arg(QLatin1String(list)))
-            .toStringList();
+        return waitUntil([&] { return evaluate(view, script).toBool(); });
     }
 
-    /// Clicks the row of that title in a list of the page.
-    static void clickRow(QWebEngineView* view, const char* list, const QString& title)
+    static QString quoted(const QString& text)
+    {
+        return QStringLiteral("'%1'").arg(QString(text)
+                                              .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                              .replace(QLatin1Char('\''), QStringLiteral("\\'")));
+    }
+
+    /// The text of the first element that `selector` finds, once there is one.
+    static QString textOf(QWebEngineView* view, const QString& selector)
     {
         const QString script =
-            QStringLiteral("(() => { const e = Array.from(document.querySelectorAll('#%1 .item'))"
-                           ".find(i => i.querySelector('.title').textContent === %2); if (!e) return null;"
-                           " const r = e.getBoundingClientRect(); return [r.x + r.width / 3, r.y + r.height / 2]; })()")
-                .arg(QLatin1String(list), quoted(title));
-        QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << title.toStdString();
-        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
+            QStringLiteral("(e => e ? e.textContent : null)(document.querySelector(%1))").arg(quoted(selector));
+        QVariant text;
+        if (!waitUntil([&] { return !(text = evaluate(view, script)).isNull(); }))
+            return {};
+        return text.toString();
     }
 
     /// Clicks the middle of the first element that `selector` finds, once it is there.
-    static void clickSelector(QWebEngineView* view, const QString& selector)
+    static void click(QWebEngineView* view, const QString& selector)
     {
         const QString script = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
                                               " const r = e.getBoundingClientRect();"
@@ -120,83 +86,335 @@ protected:
         QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
     }
 
-    static QString quoted(const QString& text)
+    /// No element of the page came from markup in a text, and no such text ran.
+    static void expectNoInjectedMarkup(QWebEngineView* view)
     {
-        return QStringLiteral("'%1'").arg(QString(text).replace('\\', "\\\\").replace('\'', "\\'"));
+        EXPECT_EQ(evaluate(view, QStringLiteral("document.querySelectorAll('img').length")), 0);
+        EXPECT_NE(evaluate(view, QStringLiteral("document.title")), "hacked");
     }
 
-    std::unique_ptr<KVelkaCrossTerminalPanelUtil> launcher;
+    static QWebEngineView* webViewOf(QObject* owner)
+    {
+        auto* container = owner->findChild<KxWebViewContainer*>();
+        return container ? qobject_cast<QWebEngineView*>(container->getWebView()) : nullptr;
+    }
+
+    static KVelkaSubPage* currentSubPage(KVelkaMainWindow* window)
+    {
+        return window->centralArea()->subPages()->currentSubPage();
+    }
+
+    static KVelkaSubPage* startPage(KVelkaMainWindow* window)
+    {
+        for (const QPointer<KVelkaSubPage>& subPage : window->centralArea()->subPages()->subPageList())
+            if (subPage && subPage->widgetType() == 0)
+                return subPage;
+        return nullptr;
+    }
 };
 
-} // namespace
-
-TEST_F(IntegratedPanelPage, BringsBackAClosedTabAndAClosedWindowWithOneClickEachAfterARestart)
+/// The child view beside the panel, with a plain window standing in for the panel that opens it.
+class ChildView : public PanelPages
 {
-    openDocuments({writeDocument("keep.txt"), writeDocument("single.txt")});
-    closeTab(subPageOf(window(), writeDocument("single.txt")));
-    closeWindow(windowWith({"one.txt", "two.txt", "three.txt"}));
-    restartWithPanel();
+protected:
+    void SetUp() override
+    {
+        PanelPages::SetUp();
+        opener = std::make_unique<QWidget>();
+        opener->setGeometry(600, 100, 400, 600);
+        opener->show();
+    }
 
-    QWebEngineView* page = openPanel();
+    KVelkaCrossTerminalPanelSubWidget* makeView()
+    {
+        view = new KVelkaCrossTerminalPanelSubWidget(opener.get());
+        view->move(280, 100);
+        return view;
+    }
+
+    static QVariantMap dataOf(KVelkaWorkArea* area, const QList<KVelkaSubPage*>& pages, const QString& name)
+    {
+        QVariantList tags;
+        for (KVelkaSubPage* page : pages)
+            tags.append(QVariantMap{{"tagId", page->getWorkAreaItemId()}, {"name", page->windowTitle()}});
+        return {{"workAreaId", area->getUid()}, {"name", name}, {"tags", tags}};
+    }
+
+    void TearDown() override
+    {
+        opener.reset();
+        PanelPages::TearDown();
+    }
+
+    std::unique_ptr<QWidget> opener;
+    KVelkaCrossTerminalPanelSubWidget* view = nullptr;
+};
+
+TEST_F(ChildView, ShowsTheHandedOverTabsAsTextAndOpensTheOneClicked)
+{
+    const QList<KVelkaSubPage*> pages =
+        openDocuments({writeDocument(QStringLiteral("first.txt")), writeDocument(QStringLiteral("second.txt"))});
+    ASSERT_EQ(pages.size(), 2);
+    ASSERT_EQ(currentSubPage(window()), pages[1]);
+    makeView()->showSubWidget(dataOf(currentArea(), pages, kMarkupName), 240);
+    ASSERT_TRUE(waitUntil([&] { return view->isPageShown(); }));
+    QWebEngineView* page = webViewOf(view);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return rows(page, "closed").contains("single.txt"); }));
-    clickRow(page, "closed", "single.txt");
-    EXPECT_TRUE(waitUntil([&] { return shownDocuments(window()).contains("single.txt"); }));
-    // Opening hides the panel.
-    EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
+    EXPECT_TRUE(waitForScript(
+        page, QStringLiteral("document.querySelector('#title').textContent === %1").arg(quoted(kMarkupName))));
+    EXPECT_EQ(textOf(page, QStringLiteral("#tabs .title")), pages[0]->windowTitle());
+    expectNoInjectedMarkup(page);
 
-    page = openPanel();
-    ASSERT_TRUE(waitUntil([&] { return rows(page, "closed").contains("one.txt"); }));
-    // Unfolded, the closed window shows its documents below it.
-    clickSelector(page, "#closed .item[aria-expanded] .chevron");
-    EXPECT_TRUE(waitUntil([&] { return rows(page, "closed").contains("three.txt"); }));
-    const int windowsBefore = windows().size();
-    clickRow(page, "closed", "one.txt");
-    ASSERT_TRUE(waitUntil([&] { return windows().size() == windowsBefore + 1; }));
-    KVelkaMainWindow* reopened = windows().last();
-    EXPECT_TRUE(waitUntil([&] { return shownDocuments(reopened).size() == 3; }));
-    EXPECT_THAT(shownDocuments(reopened), ElementsAre("one.txt", "two.txt", "three.txt"));
+    click(page, QStringLiteral("#tabs .tab-row"));
+    EXPECT_TRUE(waitUntil([&] { return currentSubPage(window()) == pages[0]; }));
+    // Taking a tab over closes the panel and the view.
+    EXPECT_TRUE(waitUntil([&] { return !view->isVisible() && !opener->isVisible(); }));
 }
 
-TEST_F(IntegratedPanelPage, TheOpenPanelFollowsTabsAsTheyOpenAndClose)
+TEST_F(ChildView, ShownAgainItReadsTheNewDataAndEscapeClosesIt)
 {
-    QWebEngineView* page = openPanel();
+    const QList<KVelkaSubPage*> pages = openDocuments({writeDocument(QStringLiteral("one.txt"))});
+    makeView()->showSubWidget(dataOf(currentArea(), pages, QStringLiteral("Before")), 200);
+    QWebEngineView* page = webViewOf(view);
     ASSERT_TRUE(page);
-    openDocuments({writeDocument("arrives.txt")});
-    EXPECT_TRUE(waitUntil([&] { return rows(page, "open").contains("arrives.txt"); }));
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#title').textContent === 'Before'")));
+    view->closeSubWidget();
+    ASSERT_FALSE(view->isVisible());
 
-    // Its close button closes the tab, which moves to the closed ones.
-    QPointer<KVelkaSubPage> arrived = subPageOf(window(), writeDocument("arrives.txt"));
-    clickSelector(page, "#open .item[title=\"arrives.txt\"] .actions button");
-    EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); }));
-    EXPECT_TRUE(waitUntil(
-        [&] { return !rows(page, "open").contains("arrives.txt") && rows(page, "closed").contains("arrives.txt"); }));
+    view->showSubWidget(dataOf(currentArea(), {}, QStringLiteral("After")), 200);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#title').textContent === 'After'")));
+    EXPECT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#tabs .empty-state') !== null")));
 
-    // The page's script reaches the last of the object's methods too.
-    evaluate(page, "window.removed = null; kvelka.call('crossTerminalPanel', {method: 'removeChangeListener', "
-                   "args: ['event.workarea.changedlistener']}).then(a => { window.removed = a.status; })");
-    EXPECT_TRUE(waitUntil([&] { return evaluate(page, "window.removed === 0").toBool(); }));
-}
-
-TEST_F(IntegratedPanelPage, WorksByKeyboard)
-{
-    openDocuments({writeDocument("first.txt"), writeDocument("second.txt")});
-    KVelkaSubPage* first = subPageOf(window(), writeDocument("first.txt"));
-    QWebEngineView* page = openPanel();
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return rows(page, "open").size() == 2; }));
-    // The first row has the focus; the arrow keys move it and Enter switches to that tab.
-    const int target = int(rows(page, "open").indexOf("first.txt"));
-    for (int step = 0; step < target; ++step)
-        QTest::keyClick(page->focusProxy(), Qt::Key_Down);
-    EXPECT_TRUE(waitUntil([&] { return evaluate(page, "document.activeElement.title").toString() == "first.txt"; }));
-    QTest::keyClick(page->focusProxy(), Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return first->isCurrent(); }));
-    EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
-
-    // Escape hides the panel, and the page says so.
-    page = openPanel();
+    view->activateWindow();
+    page->setFocus();
     QTest::keyClick(page->focusProxy(), Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
-    EXPECT_TRUE(waitUntil([&] { return !KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown(); }));
+    EXPECT_TRUE(waitUntil([&] { return !view->isVisible(); }));
+    EXPECT_TRUE(opener->isVisible());
 }
+
+TEST_F(ChildView, APageThatNeverSaysItIsReadyGivesWayToTheErrorPageWhichShows)
+{
+    makeView();
+    QWebEngineView* page = webViewOf(view);
+    ASSERT_TRUE(page);
+    // Replaces the child page before it has loaded with one that loads but never says it is ready.
+    view->findChild<KxWebViewContainer*>()->loadURL(
+        plx::dirs::resources(QStringLiteral("tests/crossterminal/silent.html")));
+    view->showSubWidget({{"name", "x"}}, 200);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("document.body.dataset.silent === 'yes'")));
+    EXPECT_FALSE(view->isPageShown());
+
+    // Only the wait of the view ends this; its limit is the view's own.
+    ASSERT_TRUE(waitUntil([&] { return view->isPageShown(); },
+                          std::chrono::milliseconds(KVelkaCrossTerminalPanelSubWidget::kWaitReadyMSec * 2)));
+    EXPECT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#retry') !== null")));
+    EXPECT_TRUE(page->url().path().endsWith(QLatin1String("/error-link/index.html")));
+
+    // Trying again brings the child page back.
+    click(page, QStringLiteral("#retry"));
+    EXPECT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#tabs') !== null")));
+}
+
+TEST_F(ChildView, AFailedLoadShowsTheErrorPage)
+{
+    makeView()->showSubWidget({{"name", "x"}}, 200);
+    ASSERT_TRUE(waitUntil([&] { return view->isPageShown(); }));
+    QWebEngineView* page = webViewOf(view);
+    view->findChild<KxWebViewContainer*>()->loadURL(
+        plx::dirs::resources(QStringLiteral("tests/crossterminal/missing.html")));
+    EXPECT_TRUE(waitUntil([&] { return page->url().path().endsWith(QLatin1String("/error-link/index.html")); }));
+    EXPECT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#retry') !== null")));
+    EXPECT_TRUE(view->isPageShown());
+}
+
+TEST_F(ChildView, ARendererThatKeepsCrashingIsReloadedThreeTimesThenTheViewCloses)
+{
+    makeView()->showSubWidget({{"name", "x"}}, 200);
+    for (int crash = 0; crash < KVelkaCrossTerminalPanelSubWidget::kMaxReloads; ++crash) {
+        view->onRenderProcAbnormalTerminate(KxWebViewRenderProcessAbnormalTermination::Crashed);
+        // Each reload puts the skeleton in front until the page is ready again.
+        EXPECT_FALSE(view->isPageShown());
+        EXPECT_TRUE(view->isVisible());
+    }
+    view->onRenderProcAbnormalTerminate(KxWebViewRenderProcessAbnormalTermination::Crashed);
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(ChildView, ACallWithoutParametersAlertsWithItsMethodNameAsText)
+{
+    makeView()->showSubWidget({{"name", "x"}}, 200);
+    ASSERT_TRUE(waitUntil([&] { return view->isPageShown(); }));
+    auto* api = view->findChild<KVelkaCrossTerminalPanelSubJsApi*>();
+    ASSERT_TRUE(api);
+    const QString method = QStringLiteral("x');document.title='hacked';('");
+    KxWebViewJSContext context(method, {});
+    api->resize(context);
+    EXPECT_TRUE(waitUntil([&] { return !logLinesWith(QStringLiteral("alert: Call method ") + method).isEmpty(); }));
+    EXPECT_NE(evaluate(webViewOf(view), QStringLiteral("document.title")), "hacked");
+    EXPECT_TRUE(context.result()["result"].asBool());
+}
+
+/// The panel's page in a browser whose script object is the page bridge, inside a plain window that stands in for
+/// the panel.
+class PanelPage : public PanelPages
+{
+protected:
+    void TearDown() override
+    {
+        holderWindow.reset();
+        PanelPages::TearDown();
+    }
+
+    void open(const QString& page = QStringLiteral("index.html"))
+    {
+        holderWindow = std::make_unique<QWidget>();
+        QWidget& holder = *holderWindow;
+        holder.setGeometry(600, 60, 400, 600);
+        auto* layout = new QVBoxLayout(&holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* creator = new KVelkaBrowserCreator(&holder);
+        QObject::connect(
+            creator, &KVelkaBrowserCreator::createSucceeded, &holder,
+            [this, layout, page](KVelkaBrowserWidgetBase* created) {
+                browser = created;
+                layout->addWidget(created);
+                QObject::connect(created, &KVelkaBrowserWidgetBase::creatingApi, holderWindow.get(),
+                                 [this](KxWebViewContainer* container, QObject** api) {
+                                     wrapper = new KVelkaCrossTerminalJsWrapper(container, holderWindow.get());
+                                     QObject::connect(wrapper, &KVelkaCrossTerminalJsWrapper::sigJsApiHandlerInited,
+                                                      holderWindow.get(), [this] { onHandlers(); });
+                                     *api = wrapper;
+                                 });
+                created->setContextMenuEnabled(false);
+                created->setStartupUrl(
+                    plx::dirs::resources(QStringLiteral("kvelkaworkarea/mui/default/html/crossterminal/") + page));
+                created->start(true);
+            });
+        CreateVelkaBrowserWidget(&holder, creator, QStringLiteral("kvelka_crossterminal_widget"),
+                                 KxWebViewCefJsApiFlag::Bridge);
+        holder.show();
+        ASSERT_TRUE(waitUntil([&] { return readyCalls > 0; }));
+        view = webViewOf(browser);
+        ASSERT_TRUE(view);
+    }
+
+    void onHandlers()
+    {
+        QObject::connect(wrapper->jsApi(), &KVelkaCrossTerminalJsApi::sigBrowserLoadFinished, holderWindow.get(),
+                         [this] { ++readyCalls; });
+    }
+
+    KVelkaWorkArea* areaNamed(const QString& name)
+    {
+        for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
+            if (area && area->getData().name == name)
+                return area;
+        return nullptr;
+    }
+
+    std::unique_ptr<QWidget> holderWindow;
+    KVelkaBrowserWidgetBase* browser = nullptr;
+    KVelkaCrossTerminalJsWrapper* wrapper = nullptr;
+    QWebEngineView* view = nullptr;
+    int readyCalls = 0;
+};
+
+TEST_F(PanelPage, SaysItIsReadyAtOnceAndListsTheWorkAreasWithTheirTabs)
+{
+    const QList<KVelkaSubPage*> pages = openDocuments({writeDocument(QStringLiteral("report.txt"))});
+    open();
+    EXPECT_EQ(readyCalls, 1);
+    const QString row = QStringLiteral("#areas [data-key=\"area:%1\"]").arg(currentArea()->getUid());
+    EXPECT_EQ(textOf(view, row + QStringLiteral(" .title")), currentArea()->getData().name);
+
+    // A keyboard user opens the area's tabs and takes one.
+    KVelkaSubPage* start = startPage(window());
+    ASSERT_TRUE(start);
+    start->activate();
+    evaluate(view, QStringLiteral("document.querySelector(%1).focus()").arg(quoted(row)));
+    holderWindow->activateWindow();
+    view->setFocus();
+    QTest::keyClick(view->focusProxy(), Qt::Key_Right);
+    EXPECT_EQ(textOf(view, QStringLiteral("#areas .tags .title")), pages[0]->windowTitle());
+    QTest::keyClick(view->focusProxy(), Qt::Key_Down);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return currentSubPage(window()) == pages[0]; }));
+}
+
+TEST_F(PanelPage, DeviceNamesDocumentNamesAndTabTitlesThatHoldMarkupShowAsText)
+{
+    openDocuments({writeDocument(kMarkupName + QStringLiteral(".txt"))});
+    open();
+    // What label sync knows here, no other device, has come; the push is then the newest list.
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#devices .empty-state') !== null")));
+    const QJsonObject device{
+        {"app_id", "qor"},
+        {"user_id", "u1"},
+        {"device_id", "other-pc"},
+        {"device_name", kMarkupName},
+        {"os_type", "windows"},
+        {"status", 1},
+        {"is_Local", false},
+        {"Tags", QJsonArray{QJsonObject{{"tagId", "t1"},
+                                        {"type", "pageQor"},
+                                        {"suffix", "docx"},
+                                        {"name", kMarkupName + QStringLiteral(".docx")},
+                                        {"uuid", "writer_1_2"},
+                                        {"fileId", "42"},
+                                        {"ftype", "2"}}}},
+    };
+    const QJsonObject devices{{"callStatus", "ok"}, {"data", QJsonArray{device}}, {"dataType", 1}};
+    wrapper->jsApi()->notifyJsRefreshDevices(QString::fromUtf8(QJsonDocument(devices).toJson()));
+    EXPECT_EQ(textOf(view, QStringLiteral("#devices .device .title")), kMarkupName);
+    EXPECT_EQ(textOf(view, QStringLiteral("#devices .document .title")), kMarkupName + QStringLiteral(".docx"));
+
+    const QString row = QStringLiteral("#areas [data-key=\"area:%1\"]").arg(currentArea()->getUid());
+    click(view, row + QStringLiteral(" .chevron"));
+    EXPECT_EQ(textOf(view, QStringLiteral("#areas .tags .title")), kMarkupName + QStringLiteral(".txt"));
+    expectNoInjectedMarkup(view);
+}
+
+TEST_F(PanelPage, ANewWorkAreaIsSwitchedToSoTheNextListKeepsIt)
+{
+    open();
+    const int windowCount = windows().size();
+    const int areaCount = manager().getWorkAreaList().size();
+    click(view, QStringLiteral("#create"));
+    ASSERT_TRUE(waitUntil([&] { return windows().size() == windowCount + 1; }));
+    KVelkaWorkArea* created = currentArea(windows().last());
+    ASSERT_TRUE(created);
+    EXPECT_EQ(manager().getWorkAreaList().size(), areaCount + 1);
+    EXPECT_TRUE(created->isVisible());
+
+    // The next list still holds it, among the areas shown in a window.
+    wrapper->jsApi()->notifyJsRefreshWorkareaData();
+    EXPECT_EQ(textOf(view, QStringLiteral("#areas [data-key=\"area:%1\"] .title").arg(created->getUid())),
+              created->getData().name);
+    EXPECT_TRUE(manager().getWorkArea(created->getUid()));
+}
+
+TEST_F(PanelPage, SignedOutOrAloneTheDeviceListSaysWhatToDo)
+{
+    open();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#devices .empty-state button') &&"
+                                                   " document.querySelector('#devices .empty-state button')"
+                                                   ".textContent === 'Sign in'")));
+
+    application().getAccountSDK()->signIn(QStringLiteral("someone"));
+    evaluate(view, QStringLiteral("location.reload()"));
+    ASSERT_TRUE(waitUntil([&] { return readyCalls == 2; }));
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#devices .empty-state .title') &&"
+                                                   " document.querySelector('#devices .empty-state .title')"
+                                                   ".textContent === 'No other devices yet'")));
+}
+
+TEST_F(PanelPage, TheDeviceCentreAnswersThePageWhenTheCloudServiceReplies)
+{
+    open();
+    evaluate(view, QStringLiteral("kvelka.call('devicecenter.external.show', {}).then(a => { window.answer = a; })"));
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("window.answer !== undefined")));
+    // This frame reaches no cloud service, so the request is answered as one that could not be sent.
+    EXPECT_EQ(evaluate(view, QStringLiteral("window.answer.success")), false);
+}
+
+} // namespace
