@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QPointer>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -65,4 +66,38 @@ TEST_F(IntegratedPanel, AClosedTabAndAClosedWindowComeBackAfterARestartWithOneCa
     }));
     EXPECT_THAT(values(tabList().value("open").toArray(), "name"),
                 testing::IsSupersetOf({"single.txt", "one.txt", "two.txt", "three.txt"}));
+}
+
+TEST_F(IntegratedPanel, CloseTabClosesAnOpenTabAndSaysWhatItCannotFind)
+{
+    const auto opened = openDocuments({writeDocument("open.txt")});
+    ASSERT_EQ(opened.size(), 1);
+    QPointer<KVelkaSubPage> subPage = opened.first();
+    const QString areaId = currentArea()->getUid();
+    const QString itemId = subPage->getWorkAreaItemId();
+
+    struct Case
+    {
+        QString workAreaId;
+        QString tagId;
+        qint32 status;
+        QString error;
+    };
+    const Case cases[] = {
+        {"fixedArea", "no such tab", 0, ""},
+        {"", itemId, 1, "closeTag::workAreaId/tagId is empty"},
+        {"404", itemId, 1, "closeTag:: workArea is nullptr, isClosedItem: 0, workAreaId: 404, tagId: " + itemId},
+        {areaId, "404", 1,
+         "closeTag:: workAreaItem is nullptr, isClosedItem: 0, workAreaId: " + areaId + ", tagId: 404"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        EXPECT_EQ(call("closeTab", {{"workAreaId", c.workAreaId}, {"tagId", c.tagId}, {"isResidual", false}}),
+                  c.status);
+        EXPECT_EQ(error.toText(), c.error);
+    }
+    EXPECT_FALSE(subPage.isNull());
+
+    ASSERT_EQ(call("closeTab", {{"workAreaId", areaId}, {"tagId", itemId}, {"isResidual", false}}), 0);
+    EXPECT_TRUE(waitUntil([&] { return subPage.isNull(); }));
 }
