@@ -6,7 +6,8 @@
 
 #include <map>
 
-/// The host's JSON object of named values, through which pages hand objects to extension objects' methods.
+/// The host's JSON object of named values, through which pages hand objects to extension objects' methods. An
+/// extension object answers with a JSON object of its own; this one is the host's side of the same interface.
 class KJSJsonObject final : public KJSRefCounted<IJSONValue>
 {
 public:

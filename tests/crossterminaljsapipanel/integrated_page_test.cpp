@@ -93,30 +93,32 @@ protected:
             .toStringList();
     }
 
-    /// Clicks the row of that title in a list of the page.
+    /// Clicks the row of that title in a list of the page, left of its buttons.
     static void clickRow(QWebEngineView* view, const char* list, const QString& title)
     {
-        const QString script =
-            QStringLiteral("(() => { const e = Array.from(document.querySelectorAll('#%1 .item'))"
-                           ".find(i => i.querySelector('.title').textContent === %2); if (!e) return null;"
-                           " const r = e.getBoundingClientRect(); return [r.x + r.width / 3, r.y + r.height / 2]; })()")
-                .arg(QLatin1String(list), quoted(title));
-        QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << title.toStdString();
-        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
+        clickElement(view,
+                     QStringLiteral("Array.from(document.querySelectorAll('#%1 .item'))"
+                                    ".find(i => i.querySelector('.title').textContent === %2)")
+                         .arg(QLatin1String(list), quoted(title)),
+                     3);
     }
 
-    /// Clicks the middle of the first element that `selector` finds, once it is there.
+    /// Clicks the middle of the first element that `selector` finds.
     static void clickSelector(QWebEngineView* view, const QString& selector)
     {
-        const QString script = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
+        clickElement(view, QStringLiteral("document.querySelector(%1)").arg(quoted(selector)), 2);
+    }
+
+    /// Clicks the element that the script expression finds, once it is there, at 1/`part` of its width.
+    static void clickElement(QWebEngineView* view, const QString& element, int part)
+    {
+        const QString script = QStringLiteral("(() => { const e = %1; if (!e) return null;"
                                               " const r = e.getBoundingClientRect();"
-                                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                                   .arg(quoted(selector));
+                                              " return [r.x + r.width / %2, r.y + r.height / 2]; })()")
+                                   .arg(element, QString::number(part));
         QVariantList point;
         ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << selector.toStdString();
+            << element.toStdString();
         QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
     }
 
