@@ -205,7 +205,7 @@
         for (const tag of current.close) {
             const isWindow = tag.itemType === WINDOW_ENTRY;
             closedRows.push(row(tag, {
-                subtitle: (isWindow ? tag.itemCount + (tag.itemCount === 1 ? ' tab · ' : ' tabs · ') : '')
+                subtitle: (isWindow ? 'Window · ' + tag.itemCount + (tag.itemCount === 1 ? ' tab · ' : ' tabs · ') : '')
                           + timeText(tag.lastAccessTime),
                 onOpen: () => (isWindow ? reopenWindow(tag) : reopenTag(tag)),
                 expandable: isWindow,
