@@ -1,8 +1,10 @@
 #include "crossterminaljsapipanel/json_value.h"
 #include "crossterminaljsapipanel/panel_js_event_obj.h"
 #include "crossterminaljsapipanel/panel_js_handle.h"
+#include "crossterminaljsapipanel/panel_util.h"
 #include "host/uikit/with_application.h"
 #include "manager/exports.h"
+#include "support/wait.h"
 #include "uikit/core_application.h"
 
 #include <gtest/gtest.h>
@@ -280,4 +282,17 @@ TEST_F(PanelScriptObject, TheHandleKeepsTheFirstEventObjectItIsGiven)
     handle->notifyRefreshListData();
     EXPECT_EQ(deliveries.size(), 1);
     EXPECT_EQ(toOther, 0);
+}
+
+TEST_F(PanelScriptObject, ABurstOfWorkAreaChangesReachesThePageAsOneList)
+{
+    ASSERT_EQ(call("addChangeListener", kPage, {text("listener")}), 0);
+    ASSERT_EQ(call("updatePanelVisibleState", kPage, {shown("bCrossTerminalPanelShow", true)}), 0);
+    KVelkaCrossTerminalPanelUtil launcher(nullptr);
+    for (int change = 0; change < 3; ++change)
+        launcher.onWorkAreaDataChanged();
+    EXPECT_TRUE(deliveries.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !deliveries.isEmpty(); }));
+    drainEvents();
+    EXPECT_EQ(deliveries.size(), 1);
 }
