@@ -15,8 +15,11 @@ QPointer<KIntegratedPanel> g_panel;
 extern "C" Q_DECL_EXPORT quint32 RunPlugin(const QVariantMap& arguments)
 {
     QWidget* window = QApplication::activeWindow();
-    if (window && window->window() != window)
+    if (window)
         window = window->window();
+    // Started from the panel itself (its page's keys), it stays with the window it belongs to.
+    if (g_panel && window == g_panel.data())
+        window = g_panel->parentWidget();
     if (g_panel && g_panel->parentWidget() != window)
         delete g_panel.data();
     if (!g_panel)
