@@ -3,10 +3,12 @@
 #include "crossterminaljsapipanel/panel_js_handle.h"
 #include "crossterminaljsapipanel/panel_util.h"
 #include "frame/application.h"
+#include "frame/cross_terminal_panel_proxy.h"
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
+#include "runtime/config.h"
 #include "support/display.h"
 #include "support/wait.h"
 #include "workarea/work_area.h"
@@ -14,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -201,4 +204,44 @@ TEST_F(IntegratedPanelPage, WorksByKeyboard)
     QTest::keyClick(page->focusProxy(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return !KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown(); }));
+}
+
+/// The shell's default: the corner button of each window opens the integrated panel, and its second press closes it.
+class CornerButton : public IntegratedPanelPage
+{
+protected:
+    void SetUp() override
+    {
+        KVelkaCrossTerminalPanelProxy::configure(/*openTabManagerPanel=*/true, /*residualSaving=*/true);
+        plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", true);
+        setPluginSetting("crossTerminalEntranceVisible", true);
+        useRealDisplay();
+        IntegratedPanel::SetUp();
+    }
+
+    static void clickButton(KVelkaMainWindow* window)
+    {
+        window->activateWindow();
+        QToolButton* button = window->tabBar()->crossTerminalButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+};
+
+TEST_F(CornerButton, OpensTheIntegratedPanelInEveryWindowAndItsSecondPressClosesIt)
+{
+    openDocuments({writeDocument("first window.txt")});
+    auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
+    for (KVelkaMainWindow* shown : {window(), windowWith({"second window.txt"})}) {
+        SCOPED_TRACE(shown == window() ? "first window" : "second window");
+        QCursor::setPos(shown->tabBar()->crossTerminalButton()->mapToGlobal(QPoint(5, 5)));
+        clickButton(shown);
+        ASSERT_TRUE(waitUntil([&] { return findPanel() && findPanel()->isVisible() && handle->isPanelShown(); }));
+        auto* page = findPanel()->findChild<QWebEngineView*>();
+        EXPECT_TRUE(waitUntil([&] { return rows(page, "open").contains("first window.txt"); }));
+        // The press on the button takes the focus from the panel, which hides, and does not start it again.
+        clickButton(shown);
+        EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible() && !handle->isPanelShown(); }));
+        drainEvents();
+        EXPECT_FALSE(findPanel()->isVisible());
+    }
 }
