@@ -17,10 +17,13 @@
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
 #include "uikit/draw_helper.h"
+#include "uikit/shadow_border.h"
 
 #include <QCursor>
 #include <QEvent>
+#include <QPainter>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -82,7 +85,14 @@ void KVelkaCrossTerminalPanel::init()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setWindowTitle(tr("work with Qor"));
-    m_mainLayout = new QStackedLayout(this);
+    // The shadow window gives the panel its edge; without a compositing manager there is none, so the panel draws
+    // a line of its own around the page. A stacked layout keeps no margins, so a box around it does.
+    m_drawsEdge = !KLiteShadowBorder::isCompositingManagerRunning();
+    auto* frame = new QVBoxLayout(this);
+    const int edge = m_drawsEdge ? 1 : 0;
+    frame->setContentsMargins(edge, edge, edge, edge);
+    m_mainLayout = new QStackedLayout;
+    frame->addLayout(m_mainLayout);
     m_skeleton = new KWebSkeletonLoadWidget(m_adapter, this);
     m_mainLayout->insertWidget(kSkeletonPage, m_skeleton);
     m_mainLayout->setCurrentIndex(kSkeletonPage);
@@ -122,6 +132,18 @@ void KVelkaCrossTerminalPanel::showPanel(QWidget* targetWidget, const QRect& btn
     if (m_adapter)
         m_adapter->placePanel(this, targetWidget, btnGeometry);
     show();
+}
+
+void KVelkaCrossTerminalPanel::paintEvent(QPaintEvent* /*event*/)
+{
+    // The page is drawn over the panel's ground.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    if (!m_drawsEdge)
+        return;
+    // One pixel of the screen at any scale, inside the panel's margin.
+    painter.setPen(QPen(palette().color(QPalette::Mid), 0));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void KVelkaCrossTerminalPanel::showEvent(QShowEvent* event)

@@ -87,6 +87,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void init() override;
 
 private:
@@ -105,6 +106,7 @@ private:
     bool m_loaded = false;
     /// The error page is the one loading or shown; it loads once per load of the page.
     bool m_errorPageShown = false;
+    bool m_drawsEdge = false;
     KVelkaCrossTerminalPanelShadowWidget* m_shadow = nullptr;
     KWebSkeletonLoadWidget* m_skeleton = nullptr;
     QPointer<CrossPanelVersionAdapter> m_adapter;
