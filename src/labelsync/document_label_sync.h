@@ -206,7 +206,6 @@ private:
     bool connectMainWindow(KVelkaMainWindow* window);
     /// Follows the title of a page once, however often it is announced.
     void followTitle(KVelkaSubPage* page);
-    void announceWebDocument(KVelkaSubPage* page, KFileLabel label, const QMap<QString, QString>& info);
 
     /// Label uuid (local documents) or cloud file id to the relay or close taken on for it.
     QMap<QString, KRelayTask> m_relayTasks;

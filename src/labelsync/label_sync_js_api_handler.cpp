@@ -154,7 +154,10 @@ void KLabelSyncJSApiHandler::openSoftbussDeviceTag(KxWebViewJSContext& context)
             argument(context, "fileid"), argument(context, "ftype"), argument(context, "name"));
     emit queryClose();
     KLabelSyncDevice device;
-    if (!engine().getDevice(deviceId, &device))
+    if (engine().getDevice(deviceId, &device))
+        engine().openSoftbussDeviceTag(device, argument(context, "uuid"), argument(context, "fileid"),
+                                       argument(context, "ftype"), argument(context, "name"), {});
+    else
         logInfo(kAddOnLog, "%1: notFind device:%2", kName, deviceId);
     answerOk(context);
 }

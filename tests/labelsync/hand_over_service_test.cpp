@@ -9,6 +9,7 @@
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/qor_sub_page.h"
+#include "frame/work_area_manager_proxy.h"
 #include "uikit/account_sdk.h"
 #include "uikit/dc_info.h"
 
@@ -154,6 +155,28 @@ TEST_F(HandOverWithService, ServiceThatDiesMidwayLeavesTheTextHereAndALaterHandO
 
     EXPECT_TRUE(waitUntil(
         [&] { return lastBody("upload_file_success").value("data").toObject().value("uuid").toString() == uuid; }));
+}
+
+} // namespace
+
+namespace {
+
+// The frame asks through the manager by name, as its relay page does.
+TEST_F(HandOverWithService, FrameAsksThePhoneAboutADocumentAndForIt)
+{
+    KVelkaWorkAreaManagerProxy* manager = application->workAreaManagerProxy();
+    ASSERT_TRUE(manager);
+    const QVariantMap params{{"fileid", "F1"},        {"ftype", 2.0},   {"uuid", "writer_7_1"},
+                             {"appId", "qor-dedivo"}, {"userId", "u1"}, {"deviceId", "phone"}};
+
+    EXPECT_TRUE(manager->queryDocumentStatus(params, nullptr, {}));
+    EXPECT_TRUE(manager->relayDocumentStatus("relay_file", params, nullptr, {}, {}));
+
+    ASSERT_TRUE(waitUntil([&] { return !lastBody("relay_file").isEmpty(); }));
+    EXPECT_EQ(lastBody("get_file_status").value("data").toObject().value("fid").toString(), "F1");
+    const QJsonObject relay = lastBody("relay_file").value("data").toObject();
+    EXPECT_EQ(relay.value("uuid").toString(), "writer_7_1");
+    EXPECT_EQ(relay.value("upload_conf").toObject(), QJsonObject{});
 }
 
 } // namespace
