@@ -36,24 +36,6 @@ constexpr int kBrowserPage = 1;
 /// What the host's Qt build sends when a window's screen or its scale changes.
 constexpr int kScreenChangeEvent = 253;
 
-/// Presses of a button, also on a window's frame; the hook passes on every other mouse message too.
-bool isButtonDown(quintptr message)
-{
-    switch (message) {
-    case KVelkaMouseHook::LeftButtonDown:
-    case KVelkaMouseHook::RightButtonDown:
-    case KVelkaMouseHook::MiddleButtonDown:
-    case KVelkaMouseHook::ExtraButtonDown:
-    case 0xA1:
-    case 0xA4:
-    case 0xA7:
-    case 0xAB:
-        return true;
-    default:
-        return false;
-    }
-}
-
 KVelkaMainWindow* mainWindowOf(QWidget* widget)
 {
     auto* application = KVelkaApplication::instance();
@@ -190,7 +172,7 @@ bool KVelkaCrossTerminalPanel::eventFilter(QObject* watched, QEvent* event)
 
 void KVelkaCrossTerminalPanel::onHookeMouseMsg(int /*code*/, quintptr message, qintptr /*data*/)
 {
-    if (!isButtonDown(message))
+    if (!KVelkaMouseHook::isButtonDown(message))
         return;
     const QPoint cursor = QCursor::pos();
     // Only a child view that is shown holds the panel open: a hidden one covers nothing that was pressed.
@@ -209,34 +191,30 @@ void KVelkaCrossTerminalPanel::onBrowserQueryClose()
         close();
 }
 
-void KVelkaCrossTerminalPanel::refreshDevices(const QString& json)
+KVelkaCrossTerminalJsApi* KVelkaCrossTerminalPanel::jsApiFor(const char* caller) const
 {
     KVelkaCrossTerminalJsApi* api = m_jsWrapper ? m_jsWrapper->jsApi() : nullptr;
-    if (!api) {
-        logError("%1 : parameters error, jsApi is nullptr", KVELKA_DECORATED_NAME);
-        return;
-    }
-    api->notifyJsRefreshDevices(json);
+    if (!api)
+        logError("%1 : parameters error, jsApi is nullptr", caller);
+    return api;
+}
+
+void KVelkaCrossTerminalPanel::refreshDevices(const QString& json)
+{
+    if (KVelkaCrossTerminalJsApi* api = jsApiFor(KVELKA_DECORATED_NAME))
+        api->notifyJsRefreshDevices(json);
 }
 
 void KVelkaCrossTerminalPanel::refreshTags(const QString& json)
 {
-    KVelkaCrossTerminalJsApi* api = m_jsWrapper ? m_jsWrapper->jsApi() : nullptr;
-    if (!api) {
-        logError("%1 : parameters error, jsApi is nullptr", KVELKA_DECORATED_NAME);
-        return;
-    }
-    api->notifyJsRefreshTags(json);
+    if (KVelkaCrossTerminalJsApi* api = jsApiFor(KVELKA_DECORATED_NAME))
+        api->notifyJsRefreshTags(json);
 }
 
 void KVelkaCrossTerminalPanel::refreshWorkareaData()
 {
-    KVelkaCrossTerminalJsApi* api = m_jsWrapper ? m_jsWrapper->jsApi() : nullptr;
-    if (!api) {
-        logError("%1 : parameters error, jsApi is nullptr", KVELKA_DECORATED_NAME);
-        return;
-    }
-    api->notifyJsRefreshWorkareaData();
+    if (KVelkaCrossTerminalJsApi* api = jsApiFor(KVELKA_DECORATED_NAME))
+        api->notifyJsRefreshWorkareaData();
 }
 
 void KVelkaCrossTerminalPanel::onWorkAreaDataChanged()

@@ -10,6 +10,7 @@
 class CrossPanelVersionAdapter;
 class KVelkaBrowserCreator;
 class KVelkaBrowserWidgetBase;
+class KVelkaCrossTerminalJsApi;
 class KVelkaCrossTerminalJsWrapper;
 class KVelkaCrossTerminalPanelShadowWidget;
 class KWebSkeletonLoadWidget;
@@ -91,8 +92,8 @@ protected:
     void init() override;
 
 private:
-    void loadPage(const QString& address);
-    void showSkeleton();
+    /// The page's method object, or null with a line that names `caller`.
+    KVelkaCrossTerminalJsApi* jsApiFor(const char* caller) const;
     void onAboutToQuit();
 
     KVelkaBrowserCreator* m_browserCreator;
