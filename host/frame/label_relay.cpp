@@ -1,5 +1,6 @@
 #include "frame/label_relay.h"
 
+#include "cloud/wire/file_names.h"
 #include "frame/application.h"
 #include "frame/cloud_files_mgr.h"
 #include "frame/frame_log.h"
@@ -10,7 +11,6 @@
 #include "frame/work_area_manager_proxy.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace {
 
@@ -63,20 +63,13 @@ KVelkaWorkAreaManagerProxy* managerProxy()
     return KVelkaWorkAreaManagerProxy::instance();
 }
 
-/// A name of another device as a file name of its own: its last component.
-QString ownFileName(const QString& name)
-{
-    const QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1, -1, QString::SectionSkipEmpty);
-    return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") ? QObject::tr("document") : last;
-}
-
 } // namespace
 
 KVelkaLabelRelay::KVelkaLabelRelay(KVelkaQorPage* page, const QVariantMap& request)
     : QObject(page)
     , m_page(page)
     , m_request(request)
-    , m_fileName(ownFileName(request.value(QLatin1String(kFileNameKey)).toString()))
+    , m_fileName(qor::cloud::ownFileName(request.value(QLatin1String(kFileNameKey)).toString(), tr("document")))
     , m_deviceName(request.value(QLatin1String(kDeviceNameKey)).toString())
 {
     if (m_deviceName.isEmpty())
