@@ -78,6 +78,8 @@ signals:
     /// At every connection, also the first: the service may have forgotten what it was asked to keep.
     void socketConnected();
     void socketDisconnected();
+    /// Someone signed in or out, or another user took the account's place.
+    void loginStatusChanged();
 
 private:
     struct Private;

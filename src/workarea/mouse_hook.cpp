@@ -1,5 +1,6 @@
 #include "workarea/work_area_helper.h"
 
+#include "crossterminaljsapipanel/softbus_center_manager.h"
 #include "manager/work_area_manager.h"
 #include "platform/mouse_hook.h"
 #include "workarea/log.h"
@@ -42,6 +43,7 @@ void mouseHookProc(int code, quintptr message, qintptr data)
 {
     if (auto* manager = KVelkaWorkAreaManager::instance())
         manager->onHookMouseEvent(code, message, data);
+    SoftbusCenterManager::instance()->onHookeMouseMsg(code, message, data);
 }
 
 } // namespace KVelkaWorkAreaHelper
