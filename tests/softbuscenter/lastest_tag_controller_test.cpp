@@ -7,14 +7,13 @@
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "host/cloud/cloud_fixture.h"
-#include "host/uikit/with_application.h"
 #include "softbus/cloud_service.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
+#include "support/with_frame.h"
 #include "uikit/account_sdk.h"
 #include "uikit/cloud_svr_proxy.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -29,7 +28,7 @@ constexpr auto kOtherDevice = "other-device";
 const TestDevice::Operation kMessages{1, 6};
 
 /// This process as one device of the user, beside another online device of the same user that hears its messages.
-class LatestTagController : public WithApplication<KVelkaApplication>
+class LatestTagController : public WithFrame
 {
 protected:
     void SetUp() override
@@ -43,17 +42,7 @@ protected:
         window = application.createMainWindow();
     }
 
-    KVelkaSubPage* openDocument(const QString& name)
-    {
-        const QString path = temporaryPath("documents/" + name);
-        QDir().mkpath(temporaryPath("documents"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return nullptr;
-        file.close();
-        window->notifyOpenFiles({path}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
-        return window->centralArea()->subPages()->currentSubPage();
-    }
+    KVelkaSubPage* openDocument(const QString& name) { return openFile(window, temporaryPath("documents/" + name)); }
 
     /// The message that the other device heard `index`-th: its body, with the content parsed.
     QJsonObject heard(int index) const
