@@ -1,6 +1,8 @@
 #include "crossterminaljsapipanel/panel_manager.h"
 
 #include "crossterminaljsapipanel/panel.h"
+#include "crossterminaljsapipanel/panel_js_handle.h"
+#include "crossterminaljsapipanel/panel_util.h"
 #include "crossterminaljsapipanel/softbus_center_manager.h"
 #include "manager/work_area_manager.h"
 #include "workarea/log.h"
@@ -90,22 +92,34 @@ QObject* KVelkaCrossTerminalPanelMgr::showFirstGenerationPanel(QWidget* targetWi
     return m_panel;
 }
 
-QObject* KVelkaCrossTerminalPanelMgr::showIntegratedPanel(QWidget* /*targetWidget*/, const QRect& /*btnGeometry*/)
+QObject* KVelkaCrossTerminalPanelMgr::showIntegratedPanel(QWidget* targetWidget, const QRect& btnGeometry)
 {
-    KVelkaWorkAreaManager::instance()->refreshWorkAreas();
-    logError("%1 : the integrated panel cannot be started here", kFunction);
-    return nullptr;
+    KVelkaWorkAreaManager* workAreas = KVelkaWorkAreaManager::instance();
+    if (!m_panelUtil) {
+        m_panelUtil = new KVelkaCrossTerminalPanelUtil(this);
+        if (auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance())
+            handle->setPanelUtil(m_panelUtil);
+        connect(workAreas, &KVelkaWorkAreaManager::sigWorkAreaDataChanged, m_panelUtil.data(),
+                &KVelkaCrossTerminalPanelUtil::onWorkAreaDataChanged);
+    }
+    workAreas->refreshWorkAreas();
+    if (m_panelUtil)
+        m_panelUtil->showPanel(targetWidget, btnGeometry);
+    return m_panelUtil;
 }
 
 void KVelkaCrossTerminalPanelMgr::refreshWorkareaData()
 {
+    constexpr auto function = "KVelkaCrossTerminalPanelMgr::refreshWorkareaData";
     if (KCrossTerminalPanelConfig::isOpenTabManagerPanelEnabled()) {
-        logError("%1 : KVelkaCrossTerminalPanelJsHandle::getInstance is nullptr",
-                 "KVelkaCrossTerminalPanelMgr::refreshWorkareaData");
+        if (auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance())
+            handle->notifyRefreshListData();
+        else
+            logError("%1 : KVelkaCrossTerminalPanelJsHandle::getInstance is nullptr", function);
         return;
     }
     if (!m_panel) {
-        logError("%1 : m_pCrossTerminalPanel is nullptr", "KVelkaCrossTerminalPanelMgr::refreshWorkareaData");
+        logError("%1 : m_pCrossTerminalPanel is nullptr", function);
         return;
     }
     m_panel->refreshWorkareaData();

@@ -128,9 +128,12 @@ void KDocumentLabelSync::init()
     if (!application)
         return;
     connect(application, &KVelkaApplication::mainWindowAdded, this, &KDocumentLabelSync::onMainWindowAdded);
-    if (KCloudSvrProxy* proxy = application->cloudSvrProxy())
+    if (KCloudSvrProxy* proxy = application->cloudSvrProxy()) {
         connect(proxy->lumoEventObject(), &KLumoEventObject::signal_broadcast, this,
                 &KDocumentLabelSync::onNotifyBroadcast);
+        connect(proxy, SIGNAL(notifyRecentFileStateChanged(QVector<qor::lumo::CloudItem>)), this,
+                SLOT(onRecentFileCloudStateChanged(QVector<qor::lumo::CloudItem>)));
+    }
     for (KVelkaMainWindow* window : application->mainWindows())
         connectMainWindow(window);
 }
@@ -223,6 +226,8 @@ bool KDocumentLabelSync::onSubPageAdd(KVelkaSubPage* page)
     if (auto* document = qobject_cast<KVelkaQorSubPage*>(page)) {
         label.name = buildFileName(page, label.name);
         label.fileId = cloudFileId(document);
+        connect(document, &KVelkaQorSubPage::sigCloudFileStateChanged, this,
+                &KDocumentLabelSync::onCloudFileStateChanged, Qt::UniqueConnection);
     }
     label.type = labelType(pageType, label.fileId);
     logLabel(kName, label);
@@ -307,6 +312,9 @@ bool KDocumentLabelSync::onSubPageRemoved(KVelkaSubPage* page)
     m_trackedPages.erase(tracked);
     if (!isDocumentPage(page->widgetType()))
         return false;
+    if (auto* document = qobject_cast<KVelkaQorSubPage*>(page))
+        disconnect(document, &KVelkaQorSubPage::sigCloudFileStateChanged, this,
+                   &KDocumentLabelSync::onCloudFileStateChanged);
     disconnect(page, &KVelkaSubPage::windowTitleChanged, this, &KDocumentLabelSync::onSubPageWindowTitleChanged);
     KFileLabel label;
     label.uuid = makeFileUuid(page->widgetType(), page);

@@ -32,8 +32,8 @@ constexpr auto kPluginGroup = "kvelkaworkarea";
 /// The host feature that hides the device page.
 constexpr quint64 kLabelSyncPageHidden = 0x40000;
 constexpr int kDefaultLabelTimeout = 3000;
-/// Whoever takes the suite offline holds it; the add-on only looks.
-constexpr auto kOfflineMutex = "__#_OBLT_KAZ_GJYM_JCNFDXG_BOS_#__";
+/// The shell holds it while the suite is offline; the add-on only looks.
+constexpr auto kOfflineLock = "run/qor-offline.lock";
 
 QVariant pluginSetting(const char* key, const QVariant& defaultValue)
 {
@@ -107,7 +107,7 @@ void KLabelSyncJSApiHandler::getSoftbussDeviceAndTagsData(KxWebViewJSContext& co
 
 void KLabelSyncJSApiHandler::network(KxWebViewJSContext& context)
 {
-    const bool offline = isLockFileHeld(QDir(plx::dirs::dedivoHome()).filePath(QString(kOfflineMutex) + ".lock"));
+    const bool offline = isLockFileHeld(QDir(plx::dirs::dedivoHome()).filePath(kOfflineLock));
     const int isOnline = offline ? 0 : 1;
     answer(context, {{kCallStatus, kOk}, {"isOnline", isOnline}});
     logInfo(kAddOnLog, "%1: success isOnline:%2", "KLabelSyncJSApiHandler::network", isOnline);

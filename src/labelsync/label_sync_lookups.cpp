@@ -6,8 +6,12 @@
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
+#include "frame/application.h"
+#include "frame/central_area.h"
+#include "frame/main_window.h"
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
+#include "frame/qor_page.h"
 #include "frame/sub_page.h"
 #include "frame/work_area_records.h"
 #include "runtime/config.h"
@@ -56,6 +60,22 @@ bool isRecordedDocumentOf(const KVelkaWorkAreaItem& item, const QString& fileId)
 }
 
 } // namespace
+
+bool KWorkAreaLabelSync::isRelaying()
+{
+    const KVelkaApplication* application = KVelkaApplication::instance();
+    if (!application)
+        return false;
+    for (KVelkaMainWindow* window : application->mainWindows()) {
+        const KVelkaCentralArea* area = window ? window->centralArea() : nullptr;
+        for (int index = 0; area && index < area->pageCount(); ++index) {
+            const auto* page = qobject_cast<KVelkaQorPage*>(area->pageAt(index));
+            if (page && page->isLabelRelaying())
+                return true;
+        }
+    }
+    return false;
+}
 
 bool KWorkAreaLabelSync::isLocalLabelSyncEnabled()
 {

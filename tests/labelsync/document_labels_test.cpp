@@ -44,7 +44,6 @@ protected:
 
 TEST_F(DocumentLabels, DocumentAnnouncesItsOpeningTitleAndClose)
 {
-    labels.init();
     QSignalSpy updates(&labels, &KDocumentLabelSync::sigFileLabelInfoUpdate);
     auto* page = qobject_cast<KVelkaQorSubPage*>(openDocument("Report"));
     ASSERT_TRUE(page);
@@ -65,7 +64,13 @@ TEST_F(DocumentLabels, DocumentAnnouncesItsOpeningTitleAndClose)
     EXPECT_EQ(updates.size(), 3) << "every command but the close";
 }
 
-TEST_F(DocumentLabels, PageOpenBeforeTheStartGetsItsCloseOnceAnnounced)
+class DocumentLabelsStartedLate : public DocumentLabels
+{
+protected:
+    DocumentLabelsStartedLate() { loadAddOn = false; }
+};
+
+TEST_F(DocumentLabelsStartedLate, PageOpenBeforeTheStartGetsItsCloseOnceAnnounced)
 {
     KVelkaSubPage* unannounced = openDocument("early.txt");
     KVelkaSubPage* announced = openDocument("later.txt");
@@ -83,12 +88,20 @@ TEST_F(DocumentLabels, PageOpenBeforeTheStartGetsItsCloseOnceAnnounced)
     EXPECT_EQ(calls[1].at("uuid"), text(uuid));
 }
 
-TEST_F(DocumentLabels, SwitchedOffNothingIsAnnounced)
+class DocumentLabelsSwitchedOff : public DocumentLabels
 {
-    plx::KQORCloudSettings settings;
-    settings.setValue("usercenter/devices/softbuss_file_label", false);
-    settings.sync();
-    labels.init();
+protected:
+    void SetUp() override
+    {
+        plx::KQORCloudSettings settings;
+        settings.setValue("usercenter/devices/softbuss_file_label", false);
+        settings.sync();
+        DocumentLabels::SetUp();
+    }
+};
+
+TEST_F(DocumentLabelsSwitchedOff, NothingIsAnnounced)
+{
     QSignalSpy messages(&labels, &KDocumentLabelSync::sigFileLabelMessageNotice);
     closeDocument(openDocument("a.txt"));
     emit cloud().lumoEventObject()->signal_broadcast("act=broadcast&fileLabelMessageNotice=x");
@@ -98,7 +111,6 @@ TEST_F(DocumentLabels, SwitchedOffNothingIsAnnounced)
 
 TEST_F(DocumentLabels, BroadcastHandsOnLabelMessagesAsTheyCame)
 {
-    labels.init();
     QSignalSpy messages(&labels, &KDocumentLabelSync::sigFileLabelMessageNotice);
     QSignalSpy statuses(&labels, &KDocumentLabelSync::sigSoftBussDeviceStatusNotice);
     emit cloud().lumoEventObject()->signal_broadcast(
@@ -107,6 +119,24 @@ TEST_F(DocumentLabels, BroadcastHandsOnLabelMessagesAsTheyCame)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0][0], "x=y");
     EXPECT_EQ(statuses.size(), 1);
+}
+
+TEST_F(DocumentLabels, DocumentTurnedCloudFileCarriesItsId)
+{
+    auto* page = qobject_cast<KVelkaQorSubPage*>(openDocument("a.txt"));
+    ASSERT_TRUE(page);
+    const QString uuid = KDocumentLabelSync::makeFileUuid(page->widgetType(), page);
+    page->setCloudFileId("CF1");
+    const std::vector<Arguments> calls = labelCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], (Arguments{{"cmd", "cloud_file_id"},
+                                   {"fileType", "2"},
+                                   {"fileId", "CF1"},
+                                   {"uuid", text(uuid)},
+                                   {"name", ""},
+                                   {"format", ""},
+                                   {"pid", std::to_string(QCoreApplication::applicationPid())}}));
+    EXPECT_EQ(KDocumentLabelSync::findSubPageByFileId("cf1"), page) << "a cloud id in other letter case";
 }
 
 TEST_F(DocumentLabels, LabelNamesGetTheSuffixOfTheirPageType)

@@ -17,7 +17,10 @@ void FrameWithCloud::SetUp()
 {
     m_application = std::make_unique<RecordingFrameApplication>(m_argc, m_argv);
     m_application->getAccountSDK()->signIn("u1");
-    m_application->start({});
+    if (loadAddOn)
+        m_application->start({});
+    else
+        m_application->createMainWindow()->show();
     ASSERT_TRUE(waitUntil([this] { return !m_application->mainWindows().isEmpty(); }));
     drainEvents();
 }
@@ -63,7 +66,7 @@ void FrameWithCloud::closeDocument(KVelkaSubPage* page)
 std::vector<std::map<std::string, std::string>> FrameWithCloud::callsOf(const std::string& method) const
 {
     std::vector<std::map<std::string, std::string>> found;
-    for (const RecordingCloudProxy::Call& call : m_application->cloud->calls)
+    for (const auto& call : m_application->cloud->calls)
         if (call.argument.method == method)
             found.push_back(call.argument.argMap);
     return found;

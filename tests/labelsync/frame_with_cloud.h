@@ -3,6 +3,7 @@
 #include "softbus/recording_cloud.h"
 
 #include "frame/application.h"
+#include "frame/cloud_svr_proxy.h"
 
 #include <QStringList>
 
@@ -19,9 +20,9 @@ class RecordingFrameApplication : public KVelkaApplication
 public:
     using KVelkaApplication::KVelkaApplication;
 
-    KCloudSvrProxy* cloudSvrProxy() const override { return cloud; }
+    KVelkaCloudSvrProxy* cloudSvrProxy() const override { return cloud; }
 
-    RecordingCloudProxy* const cloud = new RecordingCloudProxy(getAccountSDK(), this);
+    RecordingProxy<KVelkaCloudSvrProxy>* const cloud = new RecordingProxy<KVelkaCloudSvrProxy>(getAccountSDK(), this);
 };
 
 /// The running frame with the add-on, offscreen, signed in as "u1", every cloud-service call recorded.
@@ -31,8 +32,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// Off: the frame runs one window without the add-on, whose label sync the test starts itself.
+    bool loadAddOn = true;
+
     RecordingFrameApplication& application() { return *m_application; }
-    RecordingCloudProxy& cloud() { return *m_application->cloud; }
+    RecordingProxy<KVelkaCloudSvrProxy>& cloud() { return *m_application->cloud; }
     KVelkaMainWindow* window() const;
 
     /// Opens a text file of that name below the temporary home as a tab and waits for its sub-page.

@@ -69,8 +69,8 @@ TEST_F(PageApi, LabelWaitIsReadOncePerProcess)
 TEST_F(PageApi, HeldOfflineLockMeansOffline)
 {
     EXPECT_EQ(call(&KLabelSyncJSApiHandler::network), (QJsonObject{{"callStatus", "ok"}, {"isOnline", 1}}));
-    QDir().mkpath(plx::dirs::dedivoHome());
-    QLockFile offline(QDir(plx::dirs::dedivoHome()).filePath("__#_OBLT_KAZ_GJYM_JCNFDXG_BOS_#__.lock"));
+    QDir().mkpath(plx::dirs::dedivoHome() + "/run");
+    QLockFile offline(plx::dirs::dedivoHome() + "/run/qor-offline.lock");
     ASSERT_TRUE(offline.tryLock());
     EXPECT_EQ(call(&KLabelSyncJSApiHandler::network).value("isOnline"), 0);
     offline.unlock();
