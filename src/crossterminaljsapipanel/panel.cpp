@@ -147,8 +147,10 @@ bool KVelkaCrossTerminalPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::WindowStateChange:
     case kScreenChangeEvent:
-        if (watched->isWidgetType() && watched != this)
+        if (watched->isWidgetType() && watched != this) {
+            logInfo("%1 : the main window changed, event %2", KVELKA_DECORATED_NAME, int(event->type()));
             close();
+        }
         break;
     default:
         break;

@@ -14,6 +14,5 @@ void RegisterCrossTerminalPanelImpl()
     if (g_panelManager)
         return;
     g_panelManager = KVelkaCrossTerminalPanelMgr::instance();
-    KPluginManager::registerPluginInstanceObject(QStringLiteral("__KVelkaCrossTerminalPanelManager__"),
-                                                 g_panelManager);
+    KPluginManager::registerPluginInstanceObject(QStringLiteral("__KVelkaCrossTerminalPanelManager__"), g_panelManager);
 }

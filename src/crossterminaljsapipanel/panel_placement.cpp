@@ -29,8 +29,7 @@ QRect availableScreenGeometry(const QRect& anchor)
 
 } // namespace
 
-void KVelkaCrossTerminalPanel::updatePosition(KVelkaCrossTerminalPanel* panel, const QRect& btnGeometry,
-                                              bool allowTop)
+void KVelkaCrossTerminalPanel::updatePosition(KVelkaCrossTerminalPanel* panel, const QRect& btnGeometry, bool allowTop)
 {
     if (!panel)
         return;
