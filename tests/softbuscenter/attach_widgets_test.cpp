@@ -154,6 +154,11 @@ TEST_F(AttachWidgets, TheRightIconShowsTheMarkOfTheDocumentKind)
     EXPECT_EQ(imageOf(markOf(icon)->icon()), imageOf(mark));
     EXPECT_TRUE(attacher->isLastestTagActive(button));
     EXPECT_TRUE(attacher->isAnnounced());
+
+    // Announced: a tab change leaves the mark as it is.
+    const LastestActivateTagInfo other = tagOf("Scan.pdf", "pdf");
+    icon->showTag(&other, SyncFileAttachWidget::TabChanged, false);
+    EXPECT_EQ(imageOf(markOf(icon)->icon()), imageOf(mark));
 }
 
 TEST_F(AttachWidgets, BlinkTypesHideShowOrAnimateTheMark)
