@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QStackedLayout>
+#include <QWindow>
 
 namespace {
 
@@ -107,10 +108,17 @@ void KVelkaCrossTerminalPanel::showPanel(QWidget* targetWidget, const QRect& btn
 {
     m_targetWidget = targetWidget;
     m_btnGeometry = btnGeometry;
-    if (KVelkaMainWindow* window = mainWindowOf(targetWidget))
+    KVelkaMainWindow* window = mainWindowOf(targetWidget);
+    if (window)
         window->installEventFilter(this);
     // Its window flags are set before it first shows: setting them on a shown window would hide it again.
     ensureInited();
+    // The panel has no parent widget, so that it outlives any window; the window system keeps it above the window
+    // it was opened from as long as that one is its transient parent.
+    if (window && window->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(window->windowHandle());
+    }
     if (m_adapter)
         m_adapter->placePanel(this, targetWidget, btnGeometry);
     show();

@@ -246,6 +246,9 @@ private:
     /// The page stays open and the device that asked hears that the hand-over failed.
     void saveFailed(KVelkaQorSubPage* page);
     void saveCloudDocumentAndClose(KVelkaQorSubPage* page, const QString& fileId);
+    /// Sends a relay answer or upload message to the device that asked, and tells this PC's relay bubbles.
+    void tellRequester(const QString& cmd, const QJsonObject& data, const QString& appId, const QString& userId,
+                       const QString& deviceId);
     /// Sends "upload_file_fail" for the relay task under `key`, after whatever answer is being sent now, and ends it.
     void failHandOver(const QString& key, const QString& fileName);
     void failUpload(const QString& uuid);

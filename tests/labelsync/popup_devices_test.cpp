@@ -41,6 +41,8 @@ protected:
     {
         useRealDisplay();
         plx::config::setValue("switch/VelkaWorkAreaSendPanelCloseStatus", true);
+        // Without the cross-terminal feature the popup is the page that shows the devices.
+        plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", false);
         FrameWithCloud::SetUp();
     }
 

@@ -44,6 +44,8 @@ using MainWindows = FrameRun;
 
 TEST_F(MainWindows, FirstWindowShowsTheDefaultAreaAndEachFurtherOneANewArea)
 {
+    // The cross-device panel names the areas work windows.
+    plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", false);
     KVelkaMainWindow* first = start();
     KVelkaWorkArea* defaultArea = currentArea(first);
     ASSERT_TRUE(defaultArea);

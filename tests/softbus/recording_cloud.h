@@ -35,8 +35,11 @@ public:
         if (refuse)
             return {};
         const QString requestId = "request-" + QString::number(calls.size() + 1);
+        // Only the argument of "lumoIpcCall" is kept; other calls are recorded by name.
+        const bool lumoIpc = QByteArray(argument.name()).endsWith("LumoIpcArg");
         calls.push_back(
-            {callName, *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()), receiver, replySlot, requestId});
+            {callName, lumoIpc ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg{},
+             receiver, replySlot, requestId});
         return requestId;
     }
 
