@@ -57,7 +57,11 @@ protected:
     /// Opens the panel at the window's corner button and waits until its page has said that it is shown.
     QWebEngineView* openPanel()
     {
+        // The panel closes when its window loses the focus, and openbox moves a new window once it frames it: the
+        // window must be framed and active before the panel opens.
         window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        EXPECT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
         QToolButton* button = window()->tabBar()->crossTerminalButton();
         launcher->showPanel(button, QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
         auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
