@@ -297,6 +297,7 @@ TEST_F(HandOver, WhenTheUploadFailsTheTextStaysAndALaterHandOverWorks)
 
     takeOver("home-Beta", alphaId, *onAlpha);
     EXPECT_TRUE(saysItFailed(beta)) << beta.describe();
+    EXPECT_FALSE(desktop::saveScreenshot("hand-over-failed").isEmpty());
     EXPECT_TRUE(waitUntil([&] { return contents(temporaryPath("docs/" + name)) == "kept Hello"; }))
         << "the text is in Alpha's file";
 
