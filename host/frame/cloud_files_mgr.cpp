@@ -130,8 +130,12 @@ KVelkaQorSubPage* KVelkaCloudFilesMgr::openInPage(KVelkaPage* page, const QStrin
     if (!page->openFile(path))
         return nullptr;
     auto* document = qobject_cast<KVelkaQorSubPage*>(page->subPage());
-    if (document)
-        follow(document);
+    if (!document)
+        return nullptr;
+    follow(document);
+    document->activate(QStringLiteral("from the cloud"), true);
+    if (KVelkaApplication* application = KVelkaApplication::instance(); application && page->mainWindow())
+        application->bringFrontMainWindow(page->mainWindow());
     return document;
 }
 
