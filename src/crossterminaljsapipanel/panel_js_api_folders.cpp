@@ -9,7 +9,10 @@
 #include "frame/application.h"
 #include "frame/page.h"
 #include "uikit/cloud_svr_proxy.h"
+#include "uikit/process_launcher.h"
 #include "uikit/web_view_js_context.h"
+
+#include <QThreadPool>
 
 using namespace KCrossTerminalJsAnswer;
 
@@ -19,7 +22,32 @@ constexpr auto kCloudFileInfoSlot = "onGetCloudFileInfo";
 /// The start page's command that shows a folder of another device: path, ids and id follow.
 const QString kShowDevicesFile = QStringLiteral("showDevicesFile&%1&%2&%3");
 
+/// The suite's launcher opens a browser tab for "/velkarion plugin://pageBrowser?<Base64 of the address>".
+const QString kSuiteCommand = QStringLiteral("/velkarion");
+const QString kBrowserCommand = QStringLiteral("plugin://pageBrowser?%1");
+
 } // namespace
+
+void KVelkaCrossTerminalJsApi::openUrlInQor(KxWebViewJSContext& context)
+{
+    const QString url = args(context).value(QStringLiteral("url")).toString();
+    logInfo("%1 : url: %2", KVELKA_DECORATED_NAME, url);
+    if (url.isEmpty()) {
+        logInfo("%1 : Fail! URL is Empty", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    const QString launcher = KVelkaInstallPaths::launcherPath();
+    // Without the launcher nothing would start; the page must not believe it did.
+    if (launcher.isEmpty()) {
+        logInfo("%1 : Fail! launcherPath is Empty", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    const QString command = kBrowserCommand.arg(QString::fromLatin1(url.toUtf8().toBase64()));
+    QThreadPool::globalInstance()->start(new KProcessLauncher({kSuiteCommand, command}, launcher, /*detached=*/true));
+    setSuccess(context, true);
+}
 
 void KVelkaCrossTerminalJsApi::openRoamingDeviceDir(KxWebViewJSContext& context)
 {

@@ -1,13 +1,13 @@
 // The methods with which the panel's page lists and edits the local work areas and their tabs, and its plumbing.
 #include "crossterminaljsapipanel/panel_js_answers.h"
 #include "crossterminaljsapipanel/panel_js_api.h"
+#include "crossterminaljsapipanel/panel_tags.h"
 #include "manager/tab_menu_actions.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
 #include "workarea/log.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_face.h"
-#include "workarea/work_area_item.h"
 #include "workarea/work_area_json.h"
 
 #include "frame/application.h"
@@ -15,7 +15,6 @@
 #include "frame/main_window.h"
 #include "frame/page.h"
 #include "frame/sub_page.h"
-#include "frame/tab.h"
 #include "uikit/web_view_js_context.h"
 
 using namespace KCrossTerminalJsAnswer;
@@ -63,61 +62,19 @@ void KVelkaCrossTerminalJsApi::openTag(KxWebViewJSContext& context)
     const QVariantMap params = args(context);
     const QString workAreaId = params.value(kWorkAreaId).toString();
     const QString tagId = params.value(kTagId).toString();
-    KVelkaWorkArea* area = findArea(workAreaId);
-    // An id that names no area or no tab of it fails here: opening a window for it would show nothing.
-    if (!KVelkaApplication::instance() || workAreaId.isEmpty() || tagId.isEmpty() || !area || !area->getItem(tagId)) {
-        logError("%1 : workAreaId = %2, tagId = %3", KVELKA_DECORATED_NAME, workAreaId, tagId);
-        setSuccess(context, false);
-        return;
-    }
-    bool isNewMainWindow = false;
-    if (!isShownInItsWindow(area))
-        isNewMainWindow = KVelkaWorkAreaFace::openWorkAreaInNewWindow(workAreaId);
-    const bool activated =
-        KVelkaWorkAreaFace::activeWorkareaItem(workAreaId, tagId, currentMainWindow(), isNewMainWindow);
-    if (activated)
+    const bool opened = KCrossTerminalTags::openTag(KVELKA_DECORATED_NAME, workAreaId, tagId);
+    if (opened) {
         emit queryClose();
-    logInfo("%1 : workAreaId = %2, tagId = %3", KVELKA_DECORATED_NAME, workAreaId, tagId);
-    setSuccess(context, activated);
+        logInfo("%1 : workAreaId = %2, tagId = %3", KVELKA_DECORATED_NAME, workAreaId, tagId);
+    }
+    setSuccess(context, opened);
 }
 
 void KVelkaCrossTerminalJsApi::closeWorkAreaTag(KxWebViewJSContext& context)
 {
     const QVariantMap params = args(context);
-    const QString workAreaId = params.value(kWorkAreaId).toString();
-    const QString tagId = params.value(kTagId).toString();
-    if (!KVelkaWorkAreaManager::instance() || workAreaId.isEmpty() || tagId.isEmpty()) {
-        logError("%1 : parameters error, workAreaId = %2, tagId = %3", KVELKA_DECORATED_NAME, workAreaId, tagId);
-        setSuccess(context, false);
-        return;
-    }
-    KVelkaWorkArea* area = findArea(workAreaId);
-    if (!area) {
-        logError("%1 : workArea is nullptr", KVELKA_DECORATED_NAME);
-        setSuccess(context, false);
-        return;
-    }
-    KVelkaWorkAreaItem* item = area->getItem(tagId);
-    if (!item) {
-        logError("%1 : workAreaItem is nullptr", KVELKA_DECORATED_NAME);
-        setSuccess(context, false);
-        return;
-    }
-    KVelkaSubPage* subPage = item->getSubPage();
-    if (!subPage) {
-        setSuccess(context, KVelkaWorkAreaFace::closeWorkAreaItem(workAreaId, tagId, /*residual=*/false));
-        return;
-    }
-    KVelkaTab* tab = subPage->getTab();
-    if (!tab) {
-        logWarning("%1 : KVelkaTab is nullptr", KVELKA_DECORATED_NAME);
-        setSuccess(context, false);
-        return;
-    }
-    subPage->setCloseMode(kPanelCloseMode);
-    // The frame may still ask about unsaved changes, or refuse.
-    tab->tryClose();
-    setSuccess(context, true);
+    setSuccess(context, KCrossTerminalTags::closeTag(KVELKA_DECORATED_NAME, params.value(kWorkAreaId).toString(),
+                                                     params.value(kTagId).toString(), kPanelCloseMode));
 }
 
 void KVelkaCrossTerminalJsApi::pageReady(KxWebViewJSContext& context)
@@ -149,17 +106,7 @@ void KVelkaCrossTerminalJsApi::createWorkArea(KxWebViewJSContext& context)
     }
     area->setNewCreate(false);
     area->setDirty(true);
-    const KVelkaWorkAreaData data = area->getData();
-    setObjectText(context, {
-                               {QStringLiteral("isSuccess"), true},
-                               {QStringLiteral("workAreaId"), data.id},
-                               {QStringLiteral("name"), data.name},
-                               {QStringLiteral("type"), data.deviceType},
-                               {QStringLiteral("tagNum"), area->getItems().size()},
-                               {QStringLiteral("customColor"), data.color},
-                               {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
-                               {QStringLiteral("isDefault"), data.isDefault},
-                           });
+    setObjectText(context, createdWorkAreaToJson(area));
 }
 
 void KVelkaCrossTerminalJsApi::removeWorkArea(KxWebViewJSContext& context)

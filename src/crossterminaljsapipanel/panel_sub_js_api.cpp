@@ -1,13 +1,7 @@
 #include "crossterminaljsapipanel/panel_sub_widget.h"
-#include "manager/work_area_manager.h"
+#include "crossterminaljsapipanel/panel_tags.h"
 #include "workarea/log.h"
-#include "workarea/work_area.h"
-#include "workarea/work_area_face.h"
-#include "workarea/work_area_item.h"
 
-#include "frame/application.h"
-#include "frame/sub_page.h"
-#include "frame/tab.h"
 #include "uikit/js_api_event_handler.h"
 #include "uikit/json_helper.h"
 #include "uikit/lite_style.h"
@@ -141,62 +135,19 @@ void KVelkaCrossTerminalPanelSubJsApi::openTag(KxWebViewJSContext& context)
     const QVariantMap params = getParams(context);
     const QString workAreaId = params.value(kWorkAreaId).toString();
     const QString tagId = params.value(kTagId).toString();
-    KVelkaApplication* application = KVelkaApplication::instance();
-    KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance();
-    KVelkaWorkArea* area = manager ? manager->getWorkArea(workAreaId) : nullptr;
-    // An id that names no area or no tab of it opens nothing, and no window for it.
-    if (workAreaId.isEmpty() || tagId.isEmpty() || !application || !area || !area->getItem(tagId)) {
-        logError("%1 : workAreaId = %2, tagId = %3", Q_FUNC_INFO, workAreaId, tagId);
-        answer(context, false);
-        return;
-    }
-    bool isNewMainWindow = false;
-    if (!area->getMainWindow() || !area->isVisible())
-        isNewMainWindow = KVelkaWorkAreaFace::openWorkAreaInNewWindow(workAreaId);
-    const bool activated =
-        KVelkaWorkAreaFace::activeWorkareaItem(workAreaId, tagId, application->currentMainWindow(), isNewMainWindow);
-    if (m_view && m_view->getParentWidget()) {
+    const bool opened = KCrossTerminalTags::openTag(Q_FUNC_INFO, workAreaId, tagId);
+    if (opened && m_view && m_view->getParentWidget()) {
         m_view->getParentWidget()->close();
         m_view->closeSubWidget();
     }
-    answer(context, activated);
-    logError("%1 : workAreaId = %2, tagId = %3", Q_FUNC_INFO, workAreaId, tagId);
+    answer(context, opened);
+    if (opened)
+        logError("%1 : workAreaId = %2, tagId = %3", Q_FUNC_INFO, workAreaId, tagId);
 }
 
 void KVelkaCrossTerminalPanelSubJsApi::closeTag(KxWebViewJSContext& context)
 {
     const QVariantMap params = getParams(context);
-    const QString workAreaId = params.value(kWorkAreaId).toString();
-    const QString tagId = params.value(kTagId).toString();
-    KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance();
-    if (!manager || workAreaId.isEmpty() || tagId.isEmpty()) {
-        logError("%1 : parameters error, workAreaId = %2, tagId = %3", Q_FUNC_INFO, workAreaId, tagId);
-        answer(context, false);
-        return;
-    }
-    KVelkaWorkArea* area = manager->getWorkArea(workAreaId);
-    if (!area) {
-        logError("%1 : workArea is nullptr", Q_FUNC_INFO);
-        answer(context, false);
-        return;
-    }
-    KVelkaWorkAreaItem* item = area->getItem(tagId);
-    if (!item) {
-        logError("%1 : workAreaItem is nullptr", Q_FUNC_INFO);
-        answer(context, false);
-        return;
-    }
-    KVelkaSubPage* subPage = item->getSubPage();
-    if (!subPage) {
-        answer(context, KVelkaWorkAreaFace::closeWorkAreaItem(workAreaId, tagId, /*residual=*/false));
-        return;
-    }
-    KVelkaTab* tab = subPage->getTab();
-    if (!tab) {
-        logWarning("%1 : KVelkaTab is nullptr", Q_FUNC_INFO);
-        answer(context, false);
-        return;
-    }
-    tab->tryClose();
-    answer(context, true);
+    answer(context, KCrossTerminalTags::closeTag(Q_FUNC_INFO, params.value(kWorkAreaId).toString(),
+                                                 params.value(kTagId).toString(), std::nullopt));
 }

@@ -1,6 +1,9 @@
+#include "crossterminaljsapipanel/panel.h"
 #include "crossterminaljsapipanel/panel_js_api.h"
 #include "crossterminaljsapipanel/panel_js_wrapper.h"
+#include "crossterminaljsapipanel/panel_manager.h"
 #include "crossterminaljsapipanel/panel_sub_widget.h"
+#include "crossterminaljsapipanel/softbus_center_manager.h"
 #include "manager/work_area_manager.h"
 #include "support/display.h"
 #include "support/recorded_lines.h"
@@ -13,12 +16,20 @@
 #include "frame/browser_widget.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/tab_bar.h"
+
 #include "frame/sub_page.h"
 #include "runtime/dirs.h"
 #include "uikit/account_sdk.h"
+#include "uikit/content_dialog.h"
+#include "uikit/lite_style.h"
 #include "uikit/web_view_js_context.h"
+#include <QToolButton>
 
+#include <QDir>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -415,6 +426,159 @@ TEST_F(PanelPage, TheDeviceCentreAnswersThePageWhenTheCloudServiceReplies)
     ASSERT_TRUE(waitForScript(view, QStringLiteral("window.answer !== undefined")));
     // This frame reaches no cloud service, so the request is answered as one that could not be sent.
     EXPECT_EQ(evaluate(view, QStringLiteral("window.answer.success")), false);
+}
+
+/// The real first-generation panel, opened below the window's corner button as the frame opens it.
+class RealPanel : public PanelPages
+{
+protected:
+    KVelkaCrossTerminalPanel* popup(bool secondVersion)
+    {
+        // A window that the window manager still frames and places would close the panel at once.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        EXPECT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
+        drainEvents();
+        SoftbusCenterManager::instance()->setFlags({{"newCrossPanel", secondVersion}});
+        QWidget* button = window()->tabBar()->crossTerminalButton();
+        const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+        auto* shown =
+            qobject_cast<KVelkaCrossTerminalPanel*>(KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(
+                button, anchor, QStringLiteral("CrossTerminalBtn"), {}));
+        EXPECT_TRUE(shown && waitUntil([&] { return shown->isVisible(); }));
+        return shown;
+    }
+
+    /// The panel once its page has said that it is ready.
+    KVelkaCrossTerminalPanel* popupLoaded(bool secondVersion)
+    {
+        KVelkaCrossTerminalPanel* shown = popup(secondVersion);
+        EXPECT_TRUE(shown && waitUntil([&] { return shown->isLoaded(); }));
+        return shown;
+    }
+};
+
+TEST_F(RealPanel, TheSecondVersionShownAgainTakesItsHeightFromThePageAgain)
+{
+    KVelkaCrossTerminalPanel* panel = popupLoaded(/*secondVersion=*/true);
+    ASSERT_TRUE(panel);
+    const int smallest = int(KLiteStyle::dpiScaled(588));
+    EXPECT_TRUE(waitUntil([&] { return panel->height() >= smallest; }));
+    panel->close();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+
+    // Shown again, a loaded second version starts 0 px high until its page reports its height.
+    ASSERT_EQ(popup(/*secondVersion=*/true), panel);
+    EXPECT_TRUE(waitUntil([&] { return panel->height() >= smallest; }));
+}
+
+TEST_F(RealPanel, HidingThePanelClosesTheChildViewThatItsPageOpened)
+{
+    openDocuments({writeDocument(QStringLiteral("child.txt"))});
+    KVelkaCrossTerminalPanel* panel = popupLoaded(/*secondVersion=*/false);
+    ASSERT_TRUE(panel);
+    QWebEngineView* page = webViewOf(panel);
+    ASSERT_TRUE(page);
+    const QString row = QStringLiteral("#areas [data-key=\"area:%1\"]").arg(currentArea()->getUid());
+    const QString centre = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
+                                          " const r = e.getBoundingClientRect();"
+                                          " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                               .arg(quoted(row));
+    QVariantList point;
+    ASSERT_TRUE(waitUntil([&] { return (point = evaluate(page, centre).toList()).size() == 2; }));
+    QTest::mouseMove(page->focusProxy(), QPoint(point[0].toInt(), point[1].toInt()));
+    KVelkaCrossTerminalJsApi* api = panel->jsWrapper()->jsApi();
+    ASSERT_TRUE(waitUntil([&] { return api->getSubWidget() && api->getSubWidget()->isVisible(); }));
+    KVelkaCrossTerminalPanelSubWidget* child = api->getSubWidget();
+    // It stands to the left of the panel.
+    EXPECT_LE(child->geometry().right(), panel->geometry().left());
+
+    panel->close();
+    EXPECT_TRUE(waitUntil([&] { return !child->isVisible(); }));
+}
+
+TEST_F(RealPanel, TheStartPageShowsAFolderOfAnotherDeviceOnlyWhenTheServiceFoundIt)
+{
+    KVelkaCrossTerminalPanel* panel = popupLoaded(/*secondVersion=*/false);
+    ASSERT_TRUE(panel);
+    KVelkaCrossTerminalJsApi* api = panel->jsWrapper()->jsApi();
+    KVelkaPage* start = window()->centralArea()->pageByType(0);
+    ASSERT_TRUE(start);
+    QSignalSpy commands(start, &KVelkaPage::commandReceived);
+
+    qor::lumo::GetCloudFileInfoResult missing;
+    missing.state = 1;
+    missing.path = "never";
+    api->onGetCloudFileInfo(true, QStringLiteral("1"), missing);
+    api->onGetCloudFileInfo(false, QStringLiteral("2"), {});
+    EXPECT_EQ(commands.count(), 0);
+
+    qor::lumo::GetCloudFileInfoResult found;
+    found.state = 0;
+    found.path = "Anna %2 laptop";
+    found.ids = "i1";
+    found.id = "i2";
+    api->onGetCloudFileInfo(true, QStringLiteral("3"), found);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands[0][0].toString(), "showDevicesFile&Anna %2 laptop&i1&i2");
+
+    KxWebViewJSContext context(QStringLiteral("lookReceiveFile"), {});
+    api->lookReceiveFile(context);
+    ASSERT_EQ(commands.count(), 2);
+    EXPECT_EQ(commands[1][0].toString(),
+              "showDevicesFile&shares\\shared file&share@virutal_item\\linkfiles@virutal_item&");
+}
+
+TEST_F(RealPanel, APageThatIsNotReadyInTimeGivesWayToTheErrorPageWhichLoadsThePageAgain)
+{
+    KVelkaCrossTerminalPanel* panel = popup(/*secondVersion=*/false);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->browser() != nullptr; }));
+    // Before the panel's page has said it is ready, the browser gets a page that never does.
+    panel->browser()->load(
+        QUrl::fromLocalFile(plx::dirs::resources(QStringLiteral("tests/crossterminal/silent.html"))));
+    QWebEngineView* page = webViewOf(panel->browser());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("document.body.dataset.silent === 'yes'")));
+    EXPECT_FALSE(panel->browser()->isVisible());
+
+    ASSERT_TRUE(waitUntil([&] { return panel->browser()->isVisible(); },
+                          std::chrono::milliseconds(KVelkaCrossTerminalPanel::getLoadTimeout() * 2)));
+    EXPECT_TRUE(waitUntil([&] { return page->url().path().endsWith(QLatin1String("/error-link/index.html")); }));
+    ASSERT_TRUE(waitForScript(page, QStringLiteral("document.querySelector('#retry') !== null")));
+    EXPECT_FALSE(panel->isLoaded());
+
+    click(page, QStringLiteral("#retry"));
+    EXPECT_TRUE(waitUntil([&] { return panel->isLoaded(); }));
+    EXPECT_TRUE(page->url().path().endsWith(QLatin1String("/crossterminal/index.html")));
+    EXPECT_TRUE(panel->browser()->isVisible());
+}
+
+TEST_F(PanelPage, TheDiscoverySwitchAsksOnceAndFollowsTheAnswer)
+{
+    open();
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === false")));
+    click(view, QStringLiteral(".switch .track"));
+    KLiteContentDlg* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<KLiteContentDlg*>(widget); shown && shown->isVisible())
+                dialog = shown;
+        return dialog != nullptr;
+    }));
+    // Until the user has answered, the switch stays off.
+    EXPECT_EQ(evaluate(view, QStringLiteral("document.querySelector('#discovery').checked")), false);
+    dialog->accept();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === true")));
+}
+
+TEST_F(PanelPage, OfflineItSaysThatOtherDevicesComeBackOnceOnline)
+{
+    QDir().mkpath(plx::dirs::dedivoHome() + QStringLiteral("/run"));
+    QLockFile offline(plx::dirs::dedivoHome() + QStringLiteral("/run/qor-offline.lock"));
+    ASSERT_TRUE(offline.tryLock());
+    open();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("!document.querySelector('#notice').hidden")));
+    EXPECT_TRUE(textOf(view, QStringLiteral("#notice")).startsWith(QLatin1String("You are offline.")));
 }
 
 } // namespace

@@ -4,25 +4,26 @@
 'use strict';
 
 const CHILD_PAGE = '../../../../default/html/crossterminal/childContainer.html';
-let inChild = false;
+
+// Whose page this one stands in for, known once the page has said it is ready.
+const owner = kvelka.ready.then(() => kvelka.call('crossterminal.common.pageReady', {}).then(
+    () => 'panel',
+    () => kvelka.call('setPageReady').then(() => 'child', () => 'child')));
 
 function retry() {
-    if (inChild) {
-        location.href = CHILD_PAGE;
-        return;
-    }
-    kvelka.call('crossterminal.common.reloadUrl', {});
+    owner.then(which => {
+        if (which === 'child')
+            location.href = CHILD_PAGE;
+        else
+            kvelka.call('crossterminal.common.reloadUrl', {});
+    });
 }
 
 document.getElementById('retry').addEventListener('click', retry);
 document.addEventListener('keydown', event => {
-    if (event.key === 'Enter' || event.key === 'F5') {
+    if (event.key === 'F5') {
         retry();
         event.preventDefault();
     }
 });
-
-kvelka.ready.then(() => kvelka.call('crossterminal.common.pageReady', {}).catch(() => {
-    inChild = true;
-    return kvelka.call('setPageReady');
-})).finally(() => document.getElementById('retry').focus());
+document.getElementById('retry').focus();
