@@ -1,14 +1,18 @@
 #pragma once
 
+#include "frame/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
 class KSyncSettingsManager;
+class KVelkaCloudFilesMgr;
+class KVelkaRecentFileProxy;
 class KVelkaBackupManager;
 class KVelkaCloudCollectInfoMgr;
 class KVelkaOpenFileSourceInfoCollectMgr;
@@ -38,6 +42,9 @@ public:
     /// Opens files in the current main window, or a new one when there is none, and brings it to the front. An empty
     /// list only brings it to the front.
     void openFiles(const QStringList& files);
+    /// Opens the web page `url` in a browser tab of the current main window, and brings the window to the front.
+    /// False when it is not a web page.
+    bool openBrowserPage(const QUrl& url);
     /// Closes every window through its close handlers; the last one to go ends the event loop. A cancelled prompt
     /// keeps the process running, with the windows that were not closed yet.
     void quitInOrder();
@@ -63,6 +70,14 @@ public:
     /// Null once the application has shut down.
     KVelkaResourceManager* resourceManager() const;
     KVelkaThumbnailMgr* getThumbnailMgr() const;
+    /// The frame's proxy; never null.
+    KVelkaCloudSvrProxy* cloudSvrProxy() const override;
+    /// Downloads, opens and takes over the cloud's documents; never null.
+    KVelkaCloudFilesMgr* cloudFilesMgr() const;
+    /// A `KVelkaRecentFileProxy`; never null.
+    QObject* recentFileProxy() const override;
+    /// The host of document processes. Every document is shown by this process, which is its own host.
+    QObject* processHost() const;
 
     /// The program is quitting: whatever closes now will not see the event loop again, so it is done at once.
     bool isQuitting() const;

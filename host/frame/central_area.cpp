@@ -1,11 +1,13 @@
 #include "frame/central_area.h"
 
 #include "frame/application.h"
+#include "frame/browser_sub_page.h"
 #include "frame/frame_log.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
 #include "frame/proxy_sub_page.h"
+#include "frame/qor_page.h"
 #include "frame/startup.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
@@ -91,7 +93,7 @@ KVelkaSubPages* KVelkaCentralArea::subPages() const
     return m_subPages;
 }
 
-KVelkaPage* KVelkaCentralArea::addPage(int type, const QString&, const QVariantMap&)
+KVelkaPage* KVelkaCentralArea::addPage(int type, const QString& name, const QVariantMap&)
 {
     if (type == KVelkaPluginWidget::pageStart) {
         if (KVelkaPage* existing = pageByType(type))
@@ -101,11 +103,22 @@ KVelkaPage* KVelkaCentralArea::addPage(int type, const QString&, const QVariantM
         page->adopt(new KVelkaProxySubPage(page));
         return page;
     }
+    if (type == KVelkaPluginWidget::pageBrowser) {
+        const QUrl url(name);
+        if (!KVelkaBrowserSubPage::isBrowsable(url)) {
+            frame_log::warning(frame_log::format("no browser tab for %1: only web pages open in one", name));
+            return nullptr;
+        }
+        auto* page = new KVelkaPage(type, this);
+        m_pages.append(page);
+        page->adopt(new KVelkaBrowserSubPage(page, url));
+        return page;
+    }
     if (!KVelkaPage::isFilePage(type)) {
         frame_log::warning(frame_log::format("no page can be made for type %1", QString::number(type)));
         return nullptr;
     }
-    auto* page = new KVelkaPage(type, this);
+    auto* page = new KVelkaQorPage(type, this);
     m_pages.append(page);
     // A page that receives no document does not stay behind as a blank one.
     dropEmptyPageSoon(page);
@@ -240,7 +253,7 @@ void KVelkaCentralArea::announceActivated(KVelkaSubPage* subPage)
 void KVelkaCentralArea::dropEmptyPageSoon(KVelkaPage* page)
 {
     QTimer::singleShot(0, this, [this, guard = QPointer<KVelkaPage>(page)] {
-        if (!guard || guard->subPage() || guard->centralArea() != this)
+        if (!guard || guard->subPage() || guard->staysWhileEmpty() || guard->centralArea() != this)
             return;
         m_pages.removeAll(guard);
         guard->deleteLater();

@@ -91,7 +91,7 @@ private:
     void closeTabs(const QList<KVelkaTab*>& tabs);
     void closeCurrentTab();
     void switchTab(int step);
-    void showWorkAreaPanel();
+    void showWorkAreaPanel(const QString& source, const QVariantMap& extra);
     bool runClose();
     /// The close tree went through: the window is closing from now on.
     void closeDecided();

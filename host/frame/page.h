@@ -63,9 +63,18 @@ public:
     /// Opens one file in this empty page, or a new untitled document for an empty path.
     bool openFile(const QString& path);
 
+    /// Hands a command text to the page's sub-page, which acts on the commands it knows: the start page shows a
+    /// folder of another device for "showDevicesFile&<path>&<ids>&<id>".
+    void executeCommand(const QString& command);
+
+signals:
+    void commandReceived(const QString& command);
+
 private:
     friend class KVelkaCentralArea;
     friend class KVelkaSubPage;
+    /// An empty page of a kind that waits for its document is not dropped.
+    virtual bool staysWhileEmpty() const;
     /// Makes `subPage` this page's and shows it in the window, at tab index `index` (-1: after the page's place).
     void adopt(KVelkaSubPage* subPage);
     void release(KVelkaSubPage* subPage);

@@ -2,6 +2,7 @@
 
 #include "frame/application.h"
 #include "frame/close_handler.h"
+#include "frame/cross_terminal_panel_proxy.h"
 #include "frame/frame_log.h"
 #include "frame/main_window.h"
 #include "frame/menu.h"
@@ -130,6 +131,8 @@ bool KVelkaWorkAreaManagerProxy::load(const QString& libraryPath)
         exports->registerPanel();
     if (exports->registerSoftbusCenter)
         exports->registerSoftbusCenter();
+    if (auto* panel = KVelkaCrossTerminalPanelProxy::instance())
+        panel->notifyPanelFlags();
     registerScriptExtension(*exports);
     m_exports = std::move(exports);
     m_loadError.clear();
@@ -316,6 +319,28 @@ void KVelkaWorkAreaManagerProxy::notifyReCreateWorkArea(KVelkaMainWindow* window
 void KVelkaWorkAreaManagerProxy::notifyCommandLineChanged()
 {
     call("notifyCommandLineChanged", QGenericReturnArgument());
+}
+
+void KVelkaWorkAreaManagerProxy::notifyProcessStartupGuideLogin()
+{
+    call("notifyProcessStartupGuideLogin", QGenericReturnArgument());
+}
+
+bool KVelkaWorkAreaManagerProxy::queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot)
+{
+    bool sent = false;
+    call("queryDocumentStatus", Q_RETURN_ARG(bool, sent), Q_ARG(QVariantMap, params), Q_ARG(QObject*, receiver),
+         Q_ARG(QString, slot));
+    return sent;
+}
+
+bool KVelkaWorkAreaManagerProxy::relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                                     const QString& slot, const QJsonObject& uploadConf)
+{
+    bool sent = false;
+    call("relayDocumentStatus", Q_RETURN_ARG(bool, sent), Q_ARG(QString, cmd), Q_ARG(QVariantMap, params),
+         Q_ARG(QObject*, receiver), Q_ARG(QString, slot), Q_ARG(QJsonObject, uploadConf));
+    return sent;
 }
 
 QObject* KVelkaWorkAreaManagerProxy::notifyPopup(KVelkaMainWindow* window, const QRect& anchor)

@@ -9,6 +9,9 @@
 
 namespace {
 
+/// The only action lines that the shell passes on.
+constexpr auto kSoftbusActionWord = "labelsync&";
+
 constexpr std::array kPanelNames = {
     std::pair{"integrated", KQorPanel::Integrated},
     std::pair{"classic", KQorPanel::FirstGeneration},
@@ -30,6 +33,22 @@ std::optional<KQorPanel> panelNamed(const QString& name)
             return panel;
     }
     return std::nullopt;
+}
+
+/// The word that begins a command of the suite's launcher, and the command that opens a browser tab.
+constexpr auto kSuiteCommand = "/velkarion";
+constexpr auto kBrowserCommand = "plugin://pageBrowser?";
+
+/// The address of a browser command: Base64 of its UTF-8 text; empty when it is not a web address.
+QUrl browserAddress(const QString& command)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(command.mid(int(qstrlen(kBrowserCommand))).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const QUrl url(QString::fromUtf8(*decoded), QUrl::TolerantMode);
+    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    return url.isValid() && web && !url.host().isEmpty() ? url : QUrl();
 }
 
 KQorCommandLine failure(const QString& reason)
@@ -67,7 +86,9 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
     parser.setApplicationDescription(QStringLiteral("A tabbed document shell that runs the work-area add-on."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({home, user, signedOut, device, panel, cloud});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Opens <file> in a tab."),
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("Opens <file> in a tab; a \"labelsync&...\" line goes to the "
+                                                "work-area add-on instead."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments))
@@ -106,10 +127,28 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
         options.cloudFolder = absolutePath(parser.value(cloud), workingDirectory);
     }
 
-    for (const QString& file : parser.positionalArguments()) {
+    const QStringList positional = parser.positionalArguments();
+    for (int index = 0; index < positional.size(); ++index) {
+        const QString& file = positional.at(index);
         if (file.isEmpty())
             return failure(QStringLiteral("A file name is empty."));
-        options.files << absolutePath(file, workingDirectory);
+        if (file.startsWith(QLatin1String(kSoftbusActionWord))) {
+            if (!options.softbusAction.isEmpty())
+                return failure(QStringLiteral("Give one \"labelsync&...\" line at most."));
+            options.softbusAction = file;
+            continue;
+        }
+        if (file != QLatin1String(kSuiteCommand)) {
+            options.files << absolutePath(file, workingDirectory);
+            continue;
+        }
+        const QString command = positional.value(++index);
+        if (!command.startsWith(QLatin1String(kBrowserCommand)))
+            return failure(QStringLiteral("Unknown command '%1' after %2.").arg(command, QLatin1String(kSuiteCommand)));
+        const QUrl page = browserAddress(command);
+        if (page.isEmpty())
+            return failure(QStringLiteral("'%1' names no web page.").arg(command));
+        options.pages << page;
     }
     return {std::move(options), {}, 0};
 }

@@ -10,6 +10,7 @@
 #include <QAtomicInteger>
 #include <QMetaMethod>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,8 @@ struct KCloudSvrProxy::Private
     accountsdk::KAccountSdkProxy* account;
     KCloudClient* client;
     KLumoEventObject* events;
+    /// Who `loginStatusChanged` last spoke of.
+    QString signedInUser;
 
     QString userId() const
     {
@@ -94,12 +97,17 @@ struct KCloudSvrProxy::Private
 
 KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* parent)
     : QObject(parent)
-    , d(new Private{account, new KCloudClient(this), new KLumoEventObject(this)})
+    , d(new Private{account, new KCloudClient(this), new KLumoEventObject(this), {}})
 {
+    d->signedInUser = d->userId();
     qor::lumo::registerMetaTypes();
     if (account) {
-        connect(account, &accountsdk::KAccountSdkProxy::currentAccountChanged, this,
-                [this] { d->client->setUserId(d->userId()); });
+        connect(account, &accountsdk::KAccountSdkProxy::currentAccountChanged, this, [this] {
+            const QString userId = d->userId();
+            d->client->setUserId(userId);
+            if (std::exchange(d->signedInUser, userId) != userId)
+                emit loginStatusChanged();
+        });
     }
     connect(d->client, &KCloudClient::connected, this, [this] {
         emit socketConnected();
@@ -113,6 +121,15 @@ KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* p
     // speak of what the reply has only just named (the device bus's task ids).
     connect(d->client, &KCloudClient::broadcastReceived, d->events, &KLumoEventObject::signal_broadcast,
             Qt::QueuedConnection);
+    connect(d->client, &KCloudClient::recentFileStateChanged, this,
+            [this](const std::vector<qor::lumo::CloudItem>& items) {
+                emit notifyRecentFileStateChanged(QVector<qor::lumo::CloudItem>(items.begin(), items.end()));
+            });
+    connect(d->client, &KCloudClient::windowRequested, this, &KCloudSvrProxy::windowRequested);
+    connect(d->client, &KCloudClient::loggedOut, this, [this] {
+        if (d->account)
+            d->account->signOut();
+    });
     connect(d->client, &KCloudClient::cloudSettingChanged, this, [](const QString& key, const QString& value) {
         plx::KQORCloudSettings settings;
         settings.setValue(key, value);
@@ -150,6 +167,26 @@ QString KCloudSvrProxy::asyncCall(const QString& callName, QGenericArgument argu
         return d->call(&KCloudClient::notifyAllClientActionsMap, argument.data(), receiver, replySlot, "LumoIpcResult");
     qWarning("The cloud service has no call %s with %s", qPrintable(callName), type ? type : "nothing");
     return {};
+}
+
+QString KCloudSvrProxy::asyncCall(const QString& callName, const QStringList& arguments, QObject* receiver,
+                                  const QString& replySlot)
+{
+    if (callName.isEmpty())
+        return {};
+    std::vector<std::string> texts;
+    texts.reserve(size_t(arguments.size()));
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    ReplyTarget target{receiver, replySlot.toLatin1(), nextRequestId()};
+    d->client->rpcCall(callName.toStdString(), texts,
+                       [target](bool ok, const std::map<std::string, std::string>& answer) {
+                           KRpcResponse response;
+                           for (const auto& [key, value] : answer)
+                               response.insert(QString::fromStdString(key), QString::fromStdString(value));
+                           deliver(target, "KRpcResponse", ok, response);
+                       });
+    return target.requestId;
 }
 
 KLumoEventObject* KCloudSvrProxy::lumoEventObject() const

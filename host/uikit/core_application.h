@@ -8,6 +8,7 @@ class KCacheFileManager;
 class KCloudSvrProxy;
 class KDcInfoC;
 class KPluginManager;
+class KRemoteConfig;
 class QTranslator;
 
 namespace accountsdk {
@@ -34,12 +35,20 @@ public:
     QTranslator* translator() const;
     KCacheFileManager* getCacheFileManager() const;
     KPluginManager* getPluginMgr() const;
+    /// The remote feature configuration; ready later, on the event loop.
+    KRemoteConfig* getRemoteConfig() const;
     /// The way to the cloud service; it connects once the shell names the service's folder.
     virtual KCloudSvrProxy* cloudSvrProxy() const;
+    /// The suite's list of recently opened files; null where the application keeps none.
+    virtual QObject* recentFileProxy() const;
 
     /// The product name, also the application name.
     static QString productName();
     static QString productVersion();
+
+protected:
+    /// Puts a proxy of the application's own kind in place of the kit's; the application owns it.
+    void setCloudSvrProxy(KCloudSvrProxy* proxy);
 
 private:
     struct Services;

@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QSettings>
 #include <QWidget>
 
 namespace {
 
 constexpr auto kThemeFolder = "theme";
+// Plug-ins register their icon files as resources below this folder.
+constexpr auto kResourceIcons = ":/icons/";
 constexpr auto kColorsFile = "colors.ini";
 constexpr auto kPluginStyleSheet = "mui/default/theme/style.qss";
 constexpr auto kSurfaceProperty = "kliteUiSurface";
@@ -26,10 +29,12 @@ QString iconFile(const QString& name)
     // A theme name is one file name.
     if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
         return {};
-    for (const char* suffix : kIconSuffixes) {
-        const QString path = themePath("icons/" + name + suffix);
-        if (QFile::exists(path))
-            return path;
+    for (const QString& stem : {themePath("icons/" + name), kResourceIcons + name}) {
+        for (const char* suffix : kIconSuffixes) {
+            const QString path = stem + suffix;
+            if (QFile::exists(path))
+                return path;
+        }
     }
     return {};
 }
@@ -44,6 +49,20 @@ QIcon KDrawHelper::loadIcon(const QString& names)
         const QString file = iconFile(states.at(state).trimmed());
         if (!file.isEmpty())
             icon.addFile(file, {}, kStateModes[state]);
+    }
+    return icon;
+}
+
+QIcon KDrawHelper::loadFileIconBySuffix(const QString& suffix, bool web, bool /*small*/)
+{
+    const QString kind = suffix.toLower();
+    QIcon icon = loadIcon("filetype_" + kind);
+    if (icon.isNull() && web)
+        icon = loadIcon(QStringLiteral("filetype_web"));
+    if (icon.isNull()) {
+        const QMimeType type = web ? QMimeDatabase().mimeTypeForName(QStringLiteral("text/html"))
+                                   : QMimeDatabase().mimeTypeForFile("file." + kind, QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     }
     return icon;
 }

@@ -1,5 +1,6 @@
 #include "manager/work_area_browser_js_api.h"
 
+#include "labelsync/label_sync_js_api_handler.h"
 #include "manager/tab_menu_actions.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
@@ -79,21 +80,6 @@ QJsonObject workAreaObject(KVelkaWorkArea* area)
     };
 }
 
-QJsonObject createdWorkAreaObject(KVelkaWorkArea* area)
-{
-    const KVelkaWorkAreaData& data = area->getData();
-    return {
-        {QStringLiteral("isSuccess"), true},
-        {QStringLiteral("workAreaId"), data.id},
-        {QStringLiteral("name"), data.name},
-        {QStringLiteral("type"), data.deviceType},
-        {QStringLiteral("tagNum"), area->getItems().size()},
-        {QStringLiteral("customColor"), data.color},
-        {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
-        {QStringLiteral("isDefault"), data.isDefault},
-    };
-}
-
 /// Where the page says the document lies: its address, its virtual path, else the folder of its file.
 QString locationText(const KVelkaWorkAreaRecoverItem& record)
 {
@@ -157,6 +143,17 @@ KVelkaWorkAreaBrowserJsApi::KVelkaWorkAreaBrowserJsApi(KVelkaWorkAreaBrowser* /*
 }
 
 KVelkaWorkAreaBrowserJsApi::~KVelkaWorkAreaBrowserJsApi() = default;
+
+void KVelkaWorkAreaBrowserJsApi::initHandlers()
+{
+    if (isHandlersValid())
+        return;
+    auto* labelSync = new KLabelSyncJSApiHandler(this, this);
+    setHandler(QStringLiteral("softbus.common"), labelSync);
+    connect(labelSync, &KLabelSyncJSApiHandler::queryClose, this, &KVelkaWorkAreaBrowserJsApi::queryClose,
+            Qt::QueuedConnection);
+    KVelkaCommonJSAPI::initHandlers();
+}
 
 void KVelkaWorkAreaBrowserJsApi::refreshPage()
 {
@@ -303,7 +300,7 @@ void KVelkaWorkAreaBrowserJsApi::createWorkArea(KxWebViewJSContext& context)
     }
     area->setNewCreate(false);
     area->setDirty(true);
-    setResult(context, createdWorkAreaObject(area));
+    setResult(context, createdWorkAreaToJson(area));
     refreshPage();
 }
 

@@ -117,6 +117,7 @@ void KVelkaWorkAreaManager::init()
     // The cross-terminal panel shows no pictures of tabs.
     if (!KCrossTerminalUtil::isCrossTerminalAvailable())
         m_thumbnailMgr = new KVelkaWorkAreaThumbnailMgr(this);
+    initLabelSync();
 
     if (!m_translationInstalled) {
         m_translationInstalled = true;
@@ -126,6 +127,9 @@ void KVelkaWorkAreaManager::init()
                                                            KVelkaWorkAreaHelper::moduleAddress());
     }
     m_initialized = true;
+    workAreaInit.reset();
+    onMainWindowSplashFinished();
+    showSendMyDeviceToast();
 }
 
 void KVelkaWorkAreaManager::uninit()
@@ -151,6 +155,7 @@ void KVelkaWorkAreaManager::uninit()
         if (ISyncSettingsController* residual = getResidualSettings(/*useSettingsUser=*/false, {}))
             residual->sync();
     }
+    uninitLabelSync();
 }
 
 bool KVelkaWorkAreaManager::isInitialized() const

@@ -1,9 +1,11 @@
 #include "manager/work_area_popup.h"
 
+#include "labelsync/work_area_label_sync.h"
 #include "manager/telemetry.h"
 #include "manager/work_area_browser_js_api.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
+#include "platform/mouse_hook.h"
 #include "workarea/log.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
@@ -36,23 +38,6 @@ const int kPageControl = KVelkaMultiControlBool::registerControlType(QStringLite
 bool isHookBlocked()
 {
     return KVelkaWorkAreaHelper::readPluginRegistryValue(QStringLiteral("isBlockHook")).toBool();
-}
-
-bool isButtonDownMessage(quintptr message)
-{
-    switch (message) {
-    case 513: // left
-    case 516: // right
-    case 519: // middle
-    case 523: // extra
-    case 161: // the same four on a window's frame
-    case 164:
-    case 167:
-    case 171:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -263,6 +248,8 @@ void KVelkaWorkAreaWidget::closeSilently()
 
 void KVelkaWorkAreaWidget::beforeShow()
 {
+    // The page lists the documents of the other devices while it shows: they push their labels until it hides.
+    KWorkAreaLabelSync::instance()->sendPanelOpenStatus();
     if (isHookBlocked())
         return;
     setFocusPolicy(Qt::StrongFocus);
@@ -292,7 +279,7 @@ void KVelkaWorkAreaWidget::setAnchorRect(const QRect& anchor)
 
 void KVelkaWorkAreaWidget::onHookMouseEvent(int /*code*/, quintptr message)
 {
-    if (!isButtonDownMessage(message))
+    if (!KVelkaMouseHook::isButtonDown(message))
         return;
     if (!frameGeometry().contains(QCursor::pos()))
         QMetaObject::invokeMethod(this, "closeWidget", Qt::QueuedConnection);
@@ -358,6 +345,8 @@ void KVelkaWorkAreaWidget::showEvent(QShowEvent* /*event*/)
 
 void KVelkaWorkAreaWidget::hideEvent(QHideEvent* /*event*/)
 {
+    if (plx::tovc::support("VelkaWorkAreaSendPanelCloseStatus"))
+        KWorkAreaLabelSync::instance()->sendPanelCloseStatus();
     if (!isHookBlocked())
         KVelkaWorkAreaHelper::uninstallMouseHook();
     emit aboutToHide();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "cloud/qor_cloud_types.h"
+#include "host/uikit/with_application.h"
+
+#include <QCoreApplication>
 
 #include <QJsonObject>
 #include <QList>
@@ -9,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -84,6 +89,20 @@ public:
     /// The bodies of the notices of `operation` so far.
     QList<QJsonObject> notices(const Operation& operation) const;
     [[nodiscard]] bool waitForNotices(const Operation& operation, int count);
+    /// A "lumoIpcCall" of `method`, once answered; state -1 when it could not be made.
+    qor::lumo::LumoIpcResult call(const std::string& method, const std::map<std::string, std::string>& arguments);
+    /// Sends a label message with "sendFileLabelOnlineMsg" to `targetDevice` (empty: all); the reply's state.
+    int sendLabelMessage(const QString& targetDevice, const QJsonObject& body);
+    /// The label messages received so far ("fileLabelMessageNotice"), in order.
+    QList<QJsonObject> labelMessages() const;
+    /// Those of `cmd`.
+    QList<QJsonObject> labelMessages(const QString& cmd) const;
+    /// The "fileLabelDeviceStatus" values received so far.
+    QList<QJsonObject> deviceStatuses() const;
+    /// The cloud states of uploads that the service sent this device.
+    const QList<qor::lumo::CloudItem>& recentFileStates() const { return m_recentFileStates; }
+    const QStringList& windowRequests() const { return m_windowRequests; }
+    int loggedOut() const { return m_loggedOut; }
     /// Every broadcast text so far, in order.
     const QStringList& broadcasts() const { return m_broadcasts; }
     /// The cloud settings that the service changed, in order.
@@ -99,6 +118,27 @@ private:
     std::map<qint64, BusReply> m_replies;
     std::map<Operation, QList<QJsonObject>> m_notices;
     QList<std::pair<QString, QString>> m_cloudSettings;
+    QList<qor::lumo::CloudItem> m_recentFileStates;
+    QStringList m_windowRequests;
+    int m_loggedOut = 0;
+};
+
+/// The value of the broadcast item `key`, as a reader that splits on "&" and takes all after the first "=" has it.
+QString broadcastValue(const QString& text, const QString& key);
+
+/// A test of the service: a qor-cloud of its own, started before each test, and devices that join it.
+class CloudServiceTestBase : public WithApplication<QCoreApplication>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(service.start()); }
+
+    /// A shell of `userId` (empty: nobody signed in) on `deviceId`, once it is connected.
+    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId,
+                                     qor::lumo::ClientRole::type role = qor::lumo::ClientRole::Shell);
+
+    CloudServiceProcess service;
+
+    CloudServiceTestBase();
 };
 
 /// The device record in a list reply with that id, or an empty object.

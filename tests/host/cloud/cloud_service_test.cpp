@@ -71,22 +71,7 @@ QStringList changes(const TestDevice& listener)
     return seen;
 }
 
-class CloudServiceTest : public WithApplication<QCoreApplication>
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(service.start()); }
-
-    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId,
-                                     qor::lumo::ClientRole::type role = qor::lumo::ClientRole::Shell)
-    {
-        auto device = std::make_unique<TestDevice>(service.folder(), deviceId, userId, role);
-        EXPECT_TRUE(device->waitForConnection()) << qPrintable(deviceId);
-        return device;
-    }
-
-    CloudServiceProcess service{
-        temporaryPath(QStringLiteral("cloud-%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name()))};
-};
+using CloudServiceTest = CloudServiceTestBase;
 
 TEST_F(CloudServiceTest, TwoHomesOfOneUserListEachOtherWithEveryKey)
 {
@@ -300,16 +285,15 @@ TEST_F(CloudServiceTest, ARequestIsAnsweredBeforeItsReplyIsBroadcast)
     EXPECT_EQ(order.at(1), "broadcast");
 }
 
-TEST_F(CloudServiceTest, OtherCallsAnswerAFailureState)
+TEST_F(CloudServiceTest, AnUnknownCallAndACallThatNeedsASignInAnswerAFailureState)
 {
-    const auto a = join("home-a", "u1");
+    const auto a = join("home-a", "");
     std::optional<int> lumoState;
     std::optional<int> storageState;
     qor::lumo::LumoIpcArg unknown;
     unknown.method = "noSuchMethod";
     a->client().lumoIpcCall(unknown, [&](bool ok, const auto& result) { lumoState = ok ? result.state : -1; });
     qor::lumo::GetStorageInfoArg storage;
-    storage.userId = "u1";
     a->client().getStorageInfo(storage, [&](bool ok, const auto& result) { storageState = ok ? result.state : -1; });
     ASSERT_TRUE(waitUntil([&] { return lumoState && storageState; }));
     EXPECT_GT(*lumoState, 0);

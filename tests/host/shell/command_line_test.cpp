@@ -43,11 +43,31 @@ TEST(QorCommandLine, ReadsEveryOptionAndMakesPathsAbsolute)
               QStringList({"/work/dir/a.txt", "/abs/b.pdf", "/work/dir/sub/c d.txt", "/work/dir/--e.txt"}));
 }
 
+TEST(QorCommandLine, PassesOnALabelSyncLineAndNoOtherAsItStands)
+{
+    const auto commandLine = parse({"a.txt", "labelsync&relay_file&eyJ1c2VySWQiOiJ1MSJ9/+=&t1", "show&x&y&z"});
+    ASSERT_TRUE(commandLine.options);
+    EXPECT_EQ(commandLine.options->softbusAction, "labelsync&relay_file&eyJ1c2VySWQiOiJ1MSJ9/+=&t1");
+    EXPECT_EQ(commandLine.options->files, QStringList({"/work/dir/a.txt", "/work/dir/show&x&y&z"}));
+    EXPECT_THAT(parse({"labelsync&a&b&c", "labelsync&d&e&f"}).text.toStdString(), HasSubstr("one \"labelsync&"));
+}
+
 TEST(QorCommandLine, NamesEachPanel)
 {
     EXPECT_EQ(parse({"--panel", "integrated"}).options->panel, KQorPanel::Integrated);
     EXPECT_EQ(parse({"--panel=popup"}).options->panel, KQorPanel::Popup);
     EXPECT_TRUE(parse({"--signed-out"}).options->signedOut);
+}
+
+TEST(QorCommandLine, TheSuitesBrowserCommandNamesAWebPageInBase64)
+{
+    const QString address = "https://example.org/a b?q=%2541&x=1";
+    const auto commandLine = parse({"a.txt", "/velkarion", "plugin://pageBrowser?" + address.toUtf8().toBase64()});
+    ASSERT_TRUE(commandLine.options) << commandLine.text.toStdString();
+    EXPECT_EQ(commandLine.options->files, QStringList({"/work/dir/a.txt"}));
+    ASSERT_EQ(commandLine.options->pages.size(), 1);
+    EXPECT_EQ(commandLine.options->pages.first().host(), "example.org");
+    EXPECT_EQ(commandLine.options->pages.first().query(QUrl::FullyDecoded), "q=%41&x=1");
 }
 
 TEST(QorCommandLine, RefusesBadOptionsWithAReason)
@@ -61,6 +81,12 @@ TEST(QorCommandLine, RefusesBadOptionsWithAReason)
         {{"--device", " "}, "device name is empty"},
         {{"--home="}, "home folder is empty"},
         {{""}, "file name is empty"},
+        {{"/velkarion"}, "Unknown command '' after /velkarion."},
+        {{"/velkarion", "plugin://other?YWJj"}, "Unknown command 'plugin://other?YWJj'"},
+        {{"/velkarion", "plugin://pageBrowser?*not base64*"}, "names no web page"},
+        // A page of this machine or a script is no web page.
+        {{"/velkarion", "plugin://pageBrowser?" + QByteArray("file:///etc/passwd").toBase64()}, "names no web page"},
+        {{"/velkarion", "plugin://pageBrowser?" + QByteArray("javascript:alert(1)").toBase64()}, "names no web page"},
     };
     for (const auto& [arguments, reason] : cases) {
         const auto commandLine = parse(arguments);
