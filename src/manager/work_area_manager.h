@@ -192,7 +192,7 @@ public:
     Q_INVOKABLE void notifyNewDefaultWorkAreaWindow(bool noShowToFront);
     Q_INVOKABLE void notifyUpdateWorkArea(KVelkaMainWindow* window, QString itemId);
     Q_INVOKABLE void notifyReCreateWorkArea(KVelkaMainWindow* window);
-    Q_INVOKABLE bool checkSettingDataGroupId(QString group);
+    Q_INVOKABLE bool checkSettingDataGroupId(const QString& group);
     Q_INVOKABLE void notifySettingsFileOverSize();
     /// The work-area entries of a tab's context menu (work_area_manager_tab_menu.cpp).
     Q_INVOKABLE void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo = QVariantMap());
@@ -237,7 +237,7 @@ public slots:
     void onSettingsVersionChanged();
     void onCurrentMainWindowChanged(KVelkaMainWindow* window);
     void onWorkAreaDataChanged();
-    void onNotifyActionsMapDefault(QMap<QString, QString> actions);
+    void onNotifyActionsMapDefault(const QMap<QString, QString>& actions);
     void onMainWindowSplashFinished();
     void onSdkUserInfoChange();
     void onSocketConnected();

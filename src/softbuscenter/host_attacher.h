@@ -65,7 +65,7 @@ signals:
     void sigCrossPanelClose();
 
 public slots:
-    void onHostWidgetClicked(int type, QPointer<QWidget> widget);
+    void onHostWidgetClicked(int type, const QPointer<QWidget>& widget);
     void onAttachObjectDestory(QObject* host);
     void onCrossPanelShow();
     void onCrossPanelCreated(QObject* panel);

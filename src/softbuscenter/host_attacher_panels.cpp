@@ -9,6 +9,8 @@
 
 #include <QCursor>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kRightIconSource = "workareaplugin";
@@ -40,7 +42,8 @@ QObject* SoftbusCenterHostAttacher::popup(int type, QWidget* anchor, QRect btnGe
     case LeftWidget:
         return showLeftPanel(anchor, btnGeometry);
     case RightWidget:
-        return KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(anchor, btnGeometry, source, extra);
+        return KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(anchor, btnGeometry, std::move(source),
+                                                                                std::move(extra));
     default:
         return nullptr;
     }
@@ -69,7 +72,7 @@ KVelkaCrossTerminalPanel* SoftbusCenterHostAttacher::showLeftPanel(QWidget* anch
     return m_leftPanel.get();
 }
 
-void SoftbusCenterHostAttacher::onHostWidgetClicked(int type, QPointer<QWidget> widget)
+void SoftbusCenterHostAttacher::onHostWidgetClicked(int type, const QPointer<QWidget>& widget)
 {
     if (!widget)
         return;

@@ -169,7 +169,7 @@ public:
 
     static QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = temporaryPath("files/" + name);
+        QString path = temporaryPath("files/" + name);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

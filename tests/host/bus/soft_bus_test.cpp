@@ -10,6 +10,7 @@
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 

@@ -24,7 +24,7 @@ protected:
     /// A file of the temporary home holding `bytes`; its absolute path.
     static QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = temporaryPath("files/" + name);
+        QString path = temporaryPath("files/" + name);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
