@@ -1,12 +1,12 @@
 #include "crossterminaljsapipanel/integrated_panel_fixture.h"
 
-#include "crossterminaljsapipanel/json_value.h"
 #include "frame/application.h"
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
 #include "runtime/config.h"
 #include "support/wait.h"
+#include "uikit/js_json_object.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -23,7 +23,7 @@ void setPanel(const char* key, const QVariant& value)
 /// The page's object of named values.
 KJSVariant objectOf(const QVariantMap& values)
 {
-    const auto object = KJSPtr<KJSONValue>::adopt(new KJSONValue);
+    const auto object = KJSPtr<KJSJsonObject>::adopt(new KJSJsonObject);
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it->userType() == QMetaType::Bool)
             object->setBool(it.key(), it->toBool());
