@@ -12,6 +12,7 @@
 #include "softbus/business/communicator_proxy.h"
 #include "softbus/cloud_service.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
 #include "workarea/frame_fixture.h"
@@ -35,7 +36,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -75,16 +75,7 @@ protected:
     static QWebEngineView* webViewOf(KVelkaCrossTerminalPanel* panel)
     {
         KVelkaBrowserWidgetBase* browser = panel->browser();
-        return browser ? qobject_cast<QWebEngineView*>(browser->container()->getWebView()) : nullptr;
-    }
-
-    static QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
+        return browser ? engineView(browser->container()) : nullptr;
     }
 
     static bool isSkeletonInFront(KVelkaCrossTerminalPanel* panel)

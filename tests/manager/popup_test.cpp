@@ -7,6 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/sync_settings.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/wait.h"
 #include "uikit/web_view_js_context.h"
 #include "workarea/frame_fixture.h"
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -64,36 +64,7 @@ protected:
     QWebEngineView* view(KVelkaWorkAreaWidget* popup)
     {
         KVelkaBrowserWidgetBase* browser = popup->browser()->webView();
-        return browser ? qobject_cast<QWebEngineView*>(browser->container()->getWebView()) : nullptr;
-    }
-
-    QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
-    }
-
-    /// Clicks the middle of the first element that `selector` finds, once it is there.
-    void click(QWebEngineView* view, const QString& selector)
-    {
-        const QString script = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
-                                              " const r = e.getBoundingClientRect();"
-                                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                                   .arg(quoted(selector));
-        QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << selector.toStdString();
-        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
-    }
-
-    static QString quoted(const QString& text)
-    {
-        return QStringLiteral("'%1'").arg(QString(text)
-                                              .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                              .replace(QLatin1Char('\''), QStringLiteral("\\'")));
+        return browser ? engineView(browser->container()) : nullptr;
     }
 
     KVelkaWorkArea* areaNamed(const QString& name)
@@ -127,8 +98,9 @@ TEST_F(Popup, AreaIsCreatedRenamedRecolouredAndSwitchedToByClicks)
     ASSERT_TRUE(waitUntil([&] { return (area = areaNamed(name)); }));
     const QString row = QStringLiteral("#areas [data-id=\"%1\"]").arg(area->getUid());
     ASSERT_TRUE(waitUntil([&] {
-        return evaluate(page,
-                        QStringLiteral("(document.querySelector(%1 + ' .title') || {}).textContent").arg(quoted(row)))
+        return evaluate(
+                   page,
+                   QStringLiteral("(document.querySelector(%1 + ' .title') || {}).textContent").arg(scriptString(row)))
                == name;
     }));
     EXPECT_EQ(evaluate(page, QStringLiteral("document.querySelectorAll('img:not([src^=\"data:\"])').length")), 0);

@@ -2,6 +2,7 @@
 
 #include "runtime/dirs.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/wait.h"
 #include "uikit/logger.h"
 
@@ -108,14 +109,8 @@ void WebViewTest::openFixture(const QString& page)
 
 QVariant WebViewTest::evaluate(KxWebViewContainer& view, const QString& script)
 {
-    auto* webView = qobject_cast<QWebEngineView*>(view.getWebView());
-    if (!webView)
-        return {};
-    std::optional<QVariant> value;
-    webView->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-    if (!waitUntil([&] { return value.has_value(); }))
-        return {};
-    return *value;
+    QWebEngineView* webView = engineView(&view);
+    return webView ? ::evaluate(webView, script) : QVariant();
 }
 
 bool WebViewTest::waitForScript(KxWebViewContainer& view, const QString& script)
