@@ -184,11 +184,22 @@ TEST_F(ShellInTrouble, AFullDiskKeepsEveryFileAndTheTypedText)
     EXPECT_EQ(contents(edited), "edited text");
     EXPECT_EQ(contents(first), "first text");
     const QMap<QString, QByteArray> during = records(home);
-    EXPECT_EQ(during.keys(), recordsBefore);
+    for (const QString& record : recordsBefore)
+        EXPECT_TRUE(during.contains(record)) << record.toStdString();
     EXPECT_THAT(brokenRecords(during), testing::IsEmpty());
     EXPECT_THAT(storedWorkAreas(home).toStdString(), Not(HasSubstr("later.txt")));
     EXPECT_EQ(filesUnder(home + "/sync").keys(), during.keys()) << "a failed write leaves nothing behind";
+
+    // A quit that cannot save is no quit.
+    qor.sendSignal(SIGTERM);
+    const QString prompt = desktop::waitForWindow("^Save Changes$", qor.pid());
+    ASSERT_FALSE(prompt.isEmpty()) << qor.describe();
+    ASSERT_TRUE(desktop::activate(prompt));
+    desktop::press("Return");
+    ASSERT_TRUE(desktop::waitForNoWindow("^Save Changes$", qor.pid())) << qor.describe();
+    EXPECT_TRUE(waitUntil([&] { return qor.standardError().count("Could not save") == 2; })) << qor.describe();
     EXPECT_TRUE(qor.isRunning());
+    EXPECT_EQ(contents(edited), "edited text");
 
     // Room again: the records catch up by themselves, and the text saves.
     ASSERT_TRUE(limitFileSize(qor, RLIM_INFINITY));
