@@ -130,8 +130,15 @@ KVelkaQorSubPage* KVelkaCloudFilesMgr::openInPage(KVelkaPage* page, const QStrin
     if (!page->openFile(path))
         return nullptr;
     auto* document = qobject_cast<KVelkaQorSubPage*>(page->subPage());
-    if (document)
-        follow(document);
+    if (!document)
+        return nullptr;
+    follow(document);
+    // Once the event loop turns: whoever opened it hears of it first, and a large text is laid out only then.
+    QTimer::singleShot(0, document, [document] {
+        document->activate(QStringLiteral("from the cloud"), true);
+        if (KVelkaApplication* application = KVelkaApplication::instance(); application && document->mainWindow())
+            application->bringFrontMainWindow(document->mainWindow());
+    });
     return document;
 }
 

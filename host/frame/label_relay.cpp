@@ -48,6 +48,18 @@ constexpr int kUploadShare = 50;
 constexpr int kDownloadProgress = 85;
 constexpr int kDoneProgress = 100;
 
+/// What an upload's error word means to people.
+QString failureText(const QString& error)
+{
+    if (error == QLatin1String("exceed_space"))
+        return KVelkaLabelRelay::tr("the cloud storage is full");
+    if (error == QLatin1String("exceed_limit"))
+        return KVelkaLabelRelay::tr("the document is larger than the plan allows");
+    if (error == QLatin1String("exceed_vip_limit"))
+        return KVelkaLabelRelay::tr("the document is larger than even a membership allows");
+    return KVelkaLabelRelay::tr("it could not be saved or uploaded");
+}
+
 bool is(const QString& cmd, const char* name)
 {
     return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -226,12 +238,9 @@ void KVelkaLabelRelay::onUpload(const QString& cmd, const QJsonObject& data)
 {
     if (is(cmd, kUploadSuccess))
         return download(data.value(QLatin1String("fid")).toString());
-    if (is(cmd, kUploadFail)) {
-        QString reason = data.value(QLatin1String("error")).toString();
-        if (reason.isEmpty())
-            reason = data.value(QLatin1String("msg")).toString();
-        return fail(tr("%1 could not hand the document over (%2). It stays there.").arg(m_deviceName, reason));
-    }
+    if (is(cmd, kUploadFail))
+        return fail(tr("%1 could not hand the document over: %2. It stays there.")
+                        .arg(m_deviceName, failureText(data.value(QLatin1String("error")).toString())));
     const int percent = is(cmd, kUploadUpdate) ? data.value(QLatin1String("progress")).toInt() : 0;
     advance(Stage::HandingOver, kUploadProgress + std::clamp(percent, 0, 100) * kUploadShare / 100,
             tr("%1 uploads the document…").arg(m_deviceName));

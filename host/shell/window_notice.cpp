@@ -14,6 +14,8 @@ void showSuiteWindowNotices(KVelkaApplication& application)
                                                         QMessageBox::Ok, application.currentMainWindow());
                          notice->setTextFormat(Qt::PlainText);
                          notice->setAttribute(Qt::WA_DeleteOnClose);
-                         notice->open();
+                         // A notice, not a question: the window stays usable behind it.
+                         notice->setModal(false);
+                         notice->show();
                      });
 }

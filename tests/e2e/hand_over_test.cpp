@@ -259,6 +259,8 @@ TEST_F(HandOver, UnsavedEditsMoveWithTheirPositionAndComeBack)
     EXPECT_TRUE(status.value("isEdit").toBool()) << beta.describe();
     EXPECT_EQ(status.value("qorPos").toObject().value("endGcp").toInt(), 6);
     EXPECT_EQ(status.value("status").toInt(), 1) << "open and unchanged on Beta";
+    EXPECT_FALSE(desktop::saveScreenshot("hand-over-arrived").isEmpty());
+    ASSERT_FALSE(desktop::waitForWindow(titleStartingWith(name), beta.pid()).isEmpty());
 
     takeOver("home-Alpha", betaId, *onBeta);
     const auto back = watcher.waitForLabel(alphaId, name);
@@ -297,6 +299,7 @@ TEST_F(HandOver, WhenTheUploadFailsTheTextStaysAndALaterHandOverWorks)
 
     takeOver("home-Beta", alphaId, *onAlpha);
     EXPECT_TRUE(saysItFailed(beta)) << beta.describe();
+    EXPECT_FALSE(desktop::saveScreenshot("hand-over-failed").isEmpty());
     EXPECT_TRUE(waitUntil([&] { return contents(temporaryPath("docs/" + name)) == "kept Hello"; }))
         << "the text is in Alpha's file";
 

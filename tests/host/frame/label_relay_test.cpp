@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                     peer.answer("relay_file_respond", {{"result", 1}});
                     peer.answer("upload_file_fail", {{"error", "exceed_space"}, {"msg", "full"}, {"fsize", 9}});
                 },
-                "exceed_space"},
+                "the cloud storage is full"},
         Refusal{"Silence", [](auto&, auto&, KVelkaQorPage* page) { page->labelRelay()->setSilenceLimit(50ms); },
                 "did not answer in time"},
         Refusal{"ServiceGone", [](LabelRelayTest& test, auto&, auto*) { test.killService(); },
