@@ -143,6 +143,19 @@ struct WithDesktop
 class ShellInTrouble : private WithDesktop, public WithApplication<QGuiApplication>
 {
 protected:
+    /// Runs a shell with the documents until its records hold them all, and kills it.
+    void crashWith(const QStringList& documents)
+    {
+        QorProcess crashed(documents);
+        ASSERT_FALSE(desktop::waitForWindow(" — ", crashed.pid()).isEmpty()) << crashed.describe();
+        QStringList names;
+        for (const QString& document : documents)
+            names << QFileInfo(document).fileName();
+        ASSERT_TRUE(waitUntil([&] { return storesAll(home, names); })) << storedWorkAreas(home).toStdString();
+        crashed.sendSignal(SIGKILL);
+        ASSERT_TRUE(crashed.waitForExit());
+    }
+
     const QString home = QorProcess::defaultHome();
 };
 
@@ -228,13 +241,7 @@ TEST_F(ShellInTrouble, AReadOnlyHomeIsRefusedAndLeftAsItWas)
     if (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0)
         GTEST_SKIP() << "running as root without the right to give up overriding file modes";
     const QStringList documents{writeDocument("one.txt", "one"), writeDocument("two.txt", "two")};
-    {
-        QorProcess crashed(documents);
-        ASSERT_FALSE(desktop::waitForWindow("^two\\.txt", crashed.pid()).isEmpty()) << crashed.describe();
-        ASSERT_TRUE(waitUntil([&] { return storesAll(home, {"one.txt", "two.txt"}); }));
-        crashed.sendSignal(SIGKILL);
-        ASSERT_TRUE(crashed.waitForExit());
-    }
+    ASSERT_NO_FATAL_FAILURE(crashWith(documents));
     const QMap<QString, QByteArray> before = filesUnder(home);
 
     setModes(home, QFile::ReadOwner, QFile::ReadOwner | QFile::ExeOwner);
@@ -258,13 +265,7 @@ TEST_F(ShellInTrouble, AReadOnlyHomeIsRefusedAndLeftAsItWas)
 TEST_F(ShellInTrouble, ATruncatedRecordIsMovedAsideWholeAndTheNextStartWorks)
 {
     const QStringList documents{writeDocument("kept.txt", "kept"), writeDocument("also.txt", "also")};
-    {
-        QorProcess crashed(documents);
-        ASSERT_FALSE(desktop::waitForWindow("^also\\.txt", crashed.pid()).isEmpty()) << crashed.describe();
-        ASSERT_TRUE(waitUntil([&] { return storesAll(home, {"kept.txt", "also.txt"}); }));
-        crashed.sendSignal(SIGKILL);
-        ASSERT_TRUE(crashed.waitForExit());
-    }
+    ASSERT_NO_FATAL_FAILURE(crashWith(documents));
     const QStringList workAreas = records(home).keys().filter(QRegularExpression("/workarea\\.cfg$"));
     ASSERT_EQ(workAreas.size(), 1);
     const QString record = home + "/sync/" + workAreas.first();
