@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstring>
 #include <gmock/gmock.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -238,8 +239,8 @@ TEST_F(ShellInTrouble, AFullDiskKeepsEveryFileAndTheTypedText)
 TEST_F(ShellInTrouble, AReadOnlyHomeIsRefusedAndLeftAsItWas)
 {
     // Root writes wherever the modes say no, unless its children lose that power.
-    if (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0)
-        GTEST_SKIP() << "running as root without the right to give up overriding file modes";
+    ASSERT_TRUE(geteuid() != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0)
+        << "running as root without the right to give up overriding file modes: " << std::strerror(errno);
     const QStringList documents{writeDocument("one.txt", "one"), writeDocument("two.txt", "two")};
     ASSERT_NO_FATAL_FAILURE(crashWith(documents));
     const QMap<QString, QByteArray> before = filesUnder(home);
