@@ -39,13 +39,13 @@ void IntegratedPanel::SetUp()
 {
     setPanel("openTabManagerPanelEnabled", true);
     setPanel("residualSettingSaveEnabled", true);
-    WithWindows::SetUp();
+    StartedFrame::SetUp();
 }
 
 void IntegratedPanel::restart()
 {
     TearDown();
-    WithWindows::SetUp();
+    StartedFrame::SetUp();
 }
 
 qint32 IntegratedPanel::call(const char* method, const QVariantMap& arguments)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workarea/frame_fixture.h"
+#include "manager/frame_run.h"
 
 #include "uikit/js_core.h"
 
@@ -11,7 +11,7 @@
 
 /// The running frame with the integrated panel switched on and closed documents kept; calls reach the panel's
 /// script object through the script core, the way its page's calls do.
-class IntegratedPanel : public WithWindows
+class IntegratedPanel : public StartedFrame
 {
 protected:
     static constexpr KJSContext kPage{7, 0};

@@ -4,12 +4,12 @@
 #include "crossterminaljsapipanel/panel_manager.h"
 #include "crossterminaljsapipanel/panel_sub_widget.h"
 #include "crossterminaljsapipanel/softbus_center_manager.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/display.h"
 #include "support/page_driver.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
@@ -42,13 +42,13 @@ const QString kMarkupName = QStringLiteral("<img src=x onerror=\"document.title=
 
 /// Pages of the real resources folder in a real browser engine, with the frame's windows and work areas behind
 /// them.
-class PanelPages : public WithWindows
+class PanelPages : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     /// No element of the page came from markup in a text, and no such text ran.

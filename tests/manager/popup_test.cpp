@@ -6,11 +6,11 @@
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
 #include "frame/sync_settings.h"
+#include "manager/frame_run.h"
 #include "support/display.h"
 #include "support/page_driver.h"
 #include "support/wait.h"
 #include "uikit/web_view_js_context.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
@@ -41,13 +41,13 @@ int browserProcessCount()
 }
 
 /// The popup of a window, opened by the corner button and driven with the mouse and the keyboard in its page.
-class Popup : public WithWindows
+class Popup : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     KVelkaWorkAreaWidget* open()
@@ -156,7 +156,7 @@ TEST_F(Popup, ItsSynchronisationSlotsReachedByNameWriteAndKeepTheWorkAreaRecord)
 }
 
 /// The page's methods called directly, without a page: what they answer for ids that exist and ids that do not.
-class PageMethods : public WithWindows
+class PageMethods : public StartedFrame
 {
 protected:
     /// The answer's "result" text; empty when the method set none.

@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "manager/frame_run.h"
 
 #include "frame/application.h"
 #include "frame/main_window.h"
@@ -65,14 +65,14 @@ QList<KVelkaWorkAreaRecoverItem> storedItems(ISyncSettingsController* controller
     return items;
 }
 
-class ResidualWindows : public WithWindows
+class ResidualWindows : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         setPanel("openTabManagerPanelEnabled", true);
         setPanel("residualSettingSaveEnabled", true);
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     void restart()
