@@ -14,7 +14,7 @@ public:
     /// A saved, unchanged document handed over: it closes at once and its upload starts.
     void handOverSavedDocument()
     {
-        page = open(writeFile("a.txt", "saved"));
+        page = open(writeTemporaryFile("a.txt", "saved"));
         ASSERT_TRUE(page);
         receiveRelay("relay_file", page);
         ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
@@ -90,8 +90,8 @@ TEST_F(Upload, FailureWordsFollowTheServiceCode)
 
 TEST_F(Upload, UploadsStartedTogetherShareTheirPollsAndEndEachOnItsOwn)
 {
-    QPointer<KVelkaQorSubPage> first = open(writeFile("first.txt", "1"));
-    QPointer<KVelkaQorSubPage> second = open(writeFile("second.txt", "2"));
+    QPointer<KVelkaQorSubPage> first = open(writeTemporaryFile("first.txt", "1"));
+    QPointer<KVelkaQorSubPage> second = open(writeTemporaryFile("second.txt", "2"));
     ASSERT_TRUE(first && second);
     const QString firstUuid = uuidOf(first);
     receiveRelay("relay_file", first);

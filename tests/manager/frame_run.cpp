@@ -27,8 +27,6 @@
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -358,16 +356,4 @@ void StartedFrame::SetUp()
     start();
     ASSERT_TRUE(waitUntil([this] { return currentArea() != nullptr; }));
     drainEvents();
-}
-
-SavePromptAnswer::SavePromptAnswer(QMessageBox::StandardButton button)
-{
-    QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->windowTitle() != "Save Changes" || !box->button(button))
-            return;
-        ++m_answered;
-        box->button(button)->click();
-    });
-    m_timer.start(10);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "frame/work_area_records.h"
+#include "support/save_prompt_answer.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
 #include <QMap>
-#include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
@@ -115,17 +114,4 @@ class StartedFrame : public FrameRun
 {
 protected:
     void SetUp() override;
-};
-
-/// Answers each "Save Changes" prompt that shows while it lives, with the same button.
-class SavePromptAnswer
-{
-public:
-    explicit SavePromptAnswer(QMessageBox::StandardButton button);
-
-    int answered() const { return m_answered; }
-
-private:
-    QTimer m_timer;
-    int m_answered = 0;
 };
