@@ -84,24 +84,6 @@ QStringList IntegratedPanel::values(const QJsonArray& list, const char* key)
     return texts;
 }
 
-void IntegratedPanel::closeWindow(KVelkaMainWindow* closing)
-{
-    QPointer<KVelkaMainWindow> guard(closing);
-    closing->close();
-    ASSERT_TRUE(waitUntil([&] { return !guard || !application().mainWindows().contains(guard.data()); }));
-    drainEvents();
-}
-
-KVelkaMainWindow* IntegratedPanel::windowWith(const QStringList& names)
-{
-    auto* created = newWindow();
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(writeDocument(name));
-    openDocuments(paths, created);
-    return created;
-}
-
 void IntegratedPanel::closeTab(KVelkaSubPage* subPage)
 {
     QPointer<KVelkaSubPage> guard(subPage);

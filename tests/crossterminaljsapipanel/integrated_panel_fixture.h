@@ -30,10 +30,6 @@ protected:
     /// The values of `key` of the tags in `list`.
     static QStringList values(const QJsonArray& list, const char* key);
 
-    /// Closes the window and waits until it has gone.
-    void closeWindow(KVelkaMainWindow* window);
-    /// A shown window with new documents of these names open in it.
-    KVelkaMainWindow* windowWith(const QStringList& names);
     /// Closes the tab of the document and waits until it has gone.
     void closeTab(KVelkaSubPage* subPage);
     /// The residual id of the one closed window listed.

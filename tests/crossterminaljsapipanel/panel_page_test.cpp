@@ -9,6 +9,7 @@
 #include "support/display.h"
 #include "support/page_driver.h"
 #include "support/recorded_lines.h"
+#include "support/start_page.h"
 #include "support/wait.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
@@ -63,14 +64,6 @@ protected:
     static KVelkaSubPage* currentSubPage(KVelkaMainWindow* window)
     {
         return window->centralArea()->subPages()->currentSubPage();
-    }
-
-    static KVelkaSubPage* startPage(KVelkaMainWindow* window)
-    {
-        for (const QPointer<KVelkaSubPage>& subPage : window->centralArea()->subPages()->subPageList())
-            if (subPage && subPage->widgetType() == 0)
-                return subPage;
-        return nullptr;
     }
 };
 

@@ -83,6 +83,24 @@ KVelkaMainWindow* FrameRun::newWindow()
     return created;
 }
 
+KVelkaMainWindow* FrameRun::windowWith(const QStringList& names)
+{
+    auto* created = newWindow();
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(writeDocument(name));
+    openDocuments(paths, created);
+    return created;
+}
+
+void FrameRun::closeWindow(KVelkaMainWindow* closing)
+{
+    QPointer<KVelkaMainWindow> guard(closing);
+    closing->close();
+    ASSERT_TRUE(waitUntil([&] { return !guard || !application().mainWindows().contains(guard.data()); }));
+    drainEvents();
+}
+
 KVelkaWorkAreas* FrameRun::containerOf(KVelkaMainWindow* window)
 {
     auto* manager = KVelkaWorkAreaManager::instance();

@@ -42,6 +42,10 @@ protected:
     KVelkaMainWindow* window();
     /// A further main window, shown and settled.
     KVelkaMainWindow* newWindow();
+    /// A further main window with new documents of these file names open.
+    KVelkaMainWindow* windowWith(const QStringList& names);
+    /// Closes the window as its close button does, and waits until it is gone.
+    void closeWindow(KVelkaMainWindow* closing);
     static KVelkaWorkAreas* containerOf(KVelkaMainWindow* window);
     static KVelkaWorkArea* currentArea(KVelkaMainWindow* window);
     /// The current work area of the first main window.

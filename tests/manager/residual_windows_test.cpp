@@ -103,25 +103,6 @@ protected:
         return manager().getResidualSettings(/*useSettingsUser=*/false, {});
     }
 
-    void closeWindow(KVelkaMainWindow* closing)
-    {
-        QPointer<KVelkaMainWindow> guard(closing);
-        closing->close();
-        ASSERT_TRUE(waitUntil([&] { return !guard || !application().mainWindows().contains(guard.data()); }));
-        drainEvents();
-    }
-
-    /// A second window with these documents open.
-    KVelkaMainWindow* windowWith(const QStringList& names)
-    {
-        auto* created = newWindow();
-        QStringList paths;
-        for (const QString& name : names)
-            paths.append(writeDocument(name));
-        openDocuments(paths, created);
-        return created;
-    }
-
     /// A shared residual area with entries closed that many days ago, newest first.
     KVelkaWorkArea* sharedAreaClosedDaysAgo(const QList<int>& days)
     {
