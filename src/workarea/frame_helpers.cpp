@@ -8,6 +8,7 @@
 #include "frame/qor_sub_page.h"
 #include "frame/startup.h"
 #include "uikit/draw_helper.h"
+#include "uikit/lite_style.h"
 
 namespace {
 
@@ -61,4 +62,9 @@ void KVelkaWorkAreaHelper::showToast(QWidget* parent, const QString& text)
     toast->setStayDuration(kToastStayMs);
     toast->setShowOffDuration(kToastShowUpMs);
     toast->showToast(nullptr, Qt::AlignCenter);
+}
+
+int KVelkaWorkAreaHelper::scaled(double value)
+{
+    return int(KLiteStyle::dpiScaled(value));
 }

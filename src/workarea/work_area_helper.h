@@ -64,7 +64,7 @@ bool isWorkAreaSubPageType(KVelkaSubPage* subPage);
 int getWorkAreaSubPageControlType();
 QString normalizeStartupUrl(const QString& url);
 
-// Frame and UI-kit services (environment.cpp)
+// Frame and UI-kit services (environment.cpp, frame_helpers.cpp)
 
 /// Posts a telemetry event; nothing without the data-collection service.
 void postGeneralEvent(const QString& name, const QHash<QString, QString>& values);
@@ -72,6 +72,8 @@ void postGeneralEvent(const QString& name, const QHash<QString, QString>& values
 QByteArray imageToBase64Png(const QImage& image);
 /// A short notice centred near the top of the parent's main window; nothing for a null parent or an empty text.
 void showToast(QWidget* parent, const QString& text);
+/// A length of the design in whole pixels of the screen's scale.
+int scaled(double value);
 
 // Windows and residual areas (work_area_helper_windows.cpp)
 
