@@ -46,13 +46,8 @@ QString uploadErrorWord(const QString& errorCode)
     KVelkaCloudSvrProxy* proxy = frameProxy();
     if (!proxy)
         return QLatin1String(kOtherError);
-    const int tier = proxy->getVipType();
-    if (KVelkaCloudSvrProxy::isVipTypeNomal(tier) || tier == KVelkaCloudSvrProxy::VipBasic)
-        return QStringLiteral("exceed_limit");
-    if (KVelkaCloudSvrProxy::isVipTypeQorVip(tier) || KVelkaCloudSvrProxy::isVipTypeSVip(tier)
-        || KVelkaCloudSvrProxy::isVipTypeCompanyVip(tier))
-        return QStringLiteral("exceed_vip_limit");
-    return QLatin1String(kOtherError);
+    const QString word = KDocumentLabelSync::sizeLimitWord(proxy->getVipType());
+    return word.isEmpty() ? QString::fromLatin1(kOtherError) : word;
 }
 
 QString jsonText(const QJsonObject& object, const char* key)
@@ -61,6 +56,16 @@ QString jsonText(const QJsonObject& object, const char* key)
 }
 
 } // namespace
+
+QString KDocumentLabelSync::sizeLimitWord(int vipTier)
+{
+    if (KVelkaCloudSvrProxy::isVipTypeNomal(vipTier) || vipTier == KVelkaCloudSvrProxy::VipBasic)
+        return QStringLiteral("exceed_limit");
+    if (KVelkaCloudSvrProxy::isVipTypeQorVip(vipTier) || KVelkaCloudSvrProxy::isVipTypeSVip(vipTier)
+        || KVelkaCloudSvrProxy::isVipTypeCompanyVip(vipTier))
+        return QStringLiteral("exceed_vip_limit");
+    return {};
+}
 
 QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const QString& taskId)
 {
