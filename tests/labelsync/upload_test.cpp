@@ -88,6 +88,17 @@ TEST_F(Upload, FailureWordsFollowTheServiceCode)
     EXPECT_EQ(fail["fsize"].toDouble(), 5);
 }
 
+TEST(UploadWords, AFileTooLargeForTheTierIsWordedByTheTier)
+{
+    const std::pair<int, const char*> cases[] = {
+        {KVelkaCloudSvrProxy::VipNormal, "exceed_limit"},      {KVelkaCloudSvrProxy::VipBasic, "exceed_limit"},
+        {KVelkaCloudSvrProxy::VipQor, "exceed_vip_limit"},     {KVelkaCloudSvrProxy::VipSuper, "exceed_vip_limit"},
+        {KVelkaCloudSvrProxy::VipCompany, "exceed_vip_limit"}, {7, ""},
+    };
+    for (const auto& [tier, word] : cases)
+        EXPECT_EQ(KDocumentLabelSync::sizeLimitWord(tier), QLatin1String(word)) << tier;
+}
+
 TEST_F(Upload, UploadsStartedTogetherShareTheirPollsAndEndEachOnItsOwn)
 {
     QPointer<KVelkaQorSubPage> first = open(writeTemporaryFile("first.txt", "1"));
