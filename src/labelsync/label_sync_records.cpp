@@ -175,6 +175,20 @@ bool KWorkAreaLabelSync::parseDevice(const QJsonObject& object, KLabelSyncDevice
     return true;
 }
 
+QMap<QString, KLabelSyncDevice> KWorkAreaLabelSync::parseDevices(const QJsonArray& list)
+{
+    QMap<QString, KLabelSyncDevice> devices;
+    for (const QJsonValue& element : list) {
+        const QJsonObject object = element.toObject();
+        if (object.isEmpty())
+            continue;
+        KLabelSyncDevice device;
+        parseDevice(object, &device);
+        devices.insert(device.deviceId, device);
+    }
+    return devices;
+}
+
 KLabelSyncDevice KWorkAreaLabelSync::deviceFromJson(const QJsonObject& object)
 {
     KLabelSyncDevice device;
