@@ -193,11 +193,7 @@ QJsonArray KVelkaWorkAreaBrowserJsApi::buildTagArray(const QString& workAreaId)
     area->ensureLoaded(false, {});
     area->updateItemsDocInfo();
     const QString activeItemId = area->getActiveItemId();
-    QList<KVelkaWorkAreaItem*> items;
-    for (const QPointer<KVelkaWorkAreaItem>& item : area->getItems())
-        if (item)
-            items.append(item.data());
-    std::sort(items.begin(), items.end(), lessByCreateTime);
+    const QList<KVelkaWorkAreaItem*> items = liveItemsSorted(*area, lessByCreateTime);
     QJsonArray tags;
     for (KVelkaWorkAreaItem* item : items)
         tags.append(tagObject(item, activeItemId, manager->getThumbnailMgr()));

@@ -57,18 +57,6 @@ QStringList documentKeys(const KVelkaWorkAreaRecoverItem& record)
     return keys;
 }
 
-/// The live items of an area, in tab order.
-QList<KVelkaWorkAreaItem*> itemsInTabOrder(const KVelkaWorkArea& area)
-{
-    QList<KVelkaWorkAreaItem*> items;
-    for (const auto& item : area.getItems()) {
-        if (item)
-            items.append(item);
-    }
-    std::sort(items.begin(), items.end(), lessByTabIndex);
-    return items;
-}
-
 /// The current area of a window's container, with the error lines of the residual writes when there is none.
 KVelkaWorkArea* currentWorkAreaOf(const KVelkaWorkAreaManager& manager, KVelkaMainWindow* window, const char* caller)
 {
@@ -304,7 +292,7 @@ void KVelkaWorkAreaManager::saveWindowResidualCfgFile(KVelkaMainWindow* window, 
     if (!area)
         return;
     const QString areaId = area->getUid();
-    const QList<KVelkaWorkAreaItem*> items = itemsInTabOrder(*area);
+    const QList<KVelkaWorkAreaItem*> items = liveItemsSorted(*area, lessByTabIndex);
     if (items.isEmpty()) {
         logError("%1, workAreaId: %2 hashItems isEmpty", kName, areaId);
         return;

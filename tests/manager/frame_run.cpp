@@ -34,8 +34,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 
-#include <algorithm>
-
 FrameRun::FrameRun() = default;
 
 FrameRun::~FrameRun() = default;
@@ -222,13 +220,9 @@ KVelkaWorkAreaItem* FrameRun::documentItem(const QString& id)
 
 QStringList FrameRun::itemFileNames(KVelkaWorkArea* area)
 {
-    auto items = area->getItems();
-    std::stable_sort(items.begin(), items.end(), lessByTabIndex);
     QStringList names;
-    for (const auto& item : items) {
-        if (item)
-            names.append(QFileInfo(item->getRecoverItem().filePath).fileName());
-    }
+    for (const KVelkaWorkAreaItem* item : liveItemsSorted(*area, lessByTabIndex))
+        names.append(QFileInfo(item->getRecoverItem().filePath).fileName());
     return names;
 }
 
