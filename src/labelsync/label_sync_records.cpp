@@ -47,10 +47,7 @@ int readInt(const QJsonValue& value)
     return int(number);
 }
 
-QString textOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using LabelSync::textOf;
 
 bool isThisPc(const QString& deviceId)
 {

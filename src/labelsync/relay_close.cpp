@@ -1,5 +1,6 @@
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
+#include "labelsync/label_sync_internal.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -19,10 +20,7 @@ constexpr auto kTakenOn = 1;
 constexpr auto kNoSuchDocument = 2;
 constexpr auto kNoLabel = "no lable"; // Peers read it spelt this way.
 
-QString textOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using LabelSync::textOf;
 
 KDocumentLabelSync::KRelayTask relayTask(const KRelayCloseFileRequest& request, const KFileLabelMessage& notice)
 {

@@ -1,5 +1,6 @@
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
+#include "labelsync/label_sync_internal.h"
 
 #include "frame/application.h"
 #include "frame/cloud_svr_proxy.h"
@@ -29,10 +30,7 @@ KVelkaCloudSvrProxy* frameProxy()
     return application ? application->cloudSvrProxy() : nullptr;
 }
 
-bool sameCommand(const QString& cmd, const char* name)
-{
-    return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+using LabelSync::sameCommand;
 
 /// The word that tells the other device why an upload failed.
 QString uploadErrorWord(const QString& errorCode)
