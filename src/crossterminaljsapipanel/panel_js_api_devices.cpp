@@ -27,11 +27,7 @@ namespace {
 constexpr auto kFirstRelayLabelKey = "isFirstRelayLabel";
 const QString kTransferHelperSource = QStringLiteral("crossterminalpanel");
 
-KCloudSvrProxy* cloudProxy()
-{
-    KVelkaApplication* application = KVelkaApplication::instance();
-    return application ? application->cloudSvrProxy() : nullptr;
-}
+using KVelkaWorkAreaHelper::cloudProxy;
 
 } // namespace
 

@@ -39,11 +39,7 @@ constexpr double kSkeletonRadius = 6.0;
 
 using KVelkaWorkAreaHelper::scaled;
 
-KVelkaMainWindow* mainWindowOf(QWidget* widget)
-{
-    auto* application = KVelkaApplication::instance();
-    return application && widget ? application->findRelativeVelkaMainWindow(widget) : nullptr;
-}
+using KVelkaWorkAreaHelper::mainWindowOf;
 
 int mainWindowShare(KVelkaMainWindow* window)
 {

@@ -50,17 +50,6 @@ QString param(const KxWebViewJSContext& context, const QString& key)
     return context.getMap(QString::fromLatin1(KxWebViewJSContext::kParamsKey)).value(key).toString();
 }
 
-/// The areas in the order in which the page lists them.
-QList<KVelkaWorkArea*> sortedWorkAreas(KVelkaWorkAreaManager* manager)
-{
-    QList<KVelkaWorkArea*> areas;
-    for (const QPointer<KVelkaWorkArea>& area : manager->getWorkAreaList())
-        if (area)
-            areas.append(area.data());
-    std::sort(areas.begin(), areas.end(), KVelkaWorkAreaManager::workAreaLessThan);
-    return areas;
-}
-
 QJsonObject workAreaObject(KVelkaWorkArea* area)
 {
     const KVelkaWorkAreaData& data = area->getData();
@@ -234,7 +223,7 @@ void KVelkaWorkAreaBrowserJsApi::getWorkAreaList(KxWebViewJSContext& context)
         return;
     KVelkaWorkAreaFace::ensureAllWorkAreasLoaded();
     QJsonArray list;
-    for (KVelkaWorkArea* area : sortedWorkAreas(manager))
+    for (KVelkaWorkArea* area : manager->sortedWorkAreas())
         list.append(workAreaObject(area));
     setJsonResult(context, QJsonDocument(list));
 }
@@ -355,7 +344,7 @@ void KVelkaWorkAreaBrowserJsApi::workAreaMoveTop(KxWebViewJSContext& context)
     KVelkaWorkAreaFace::ensureAllWorkAreasLoaded();
     const QString workAreaId = param(context, QStringLiteral("workAreaId"));
     QStringList ids{workAreaId};
-    for (KVelkaWorkArea* area : sortedWorkAreas(manager))
+    for (KVelkaWorkArea* area : manager->sortedWorkAreas())
         if (area->getUid() != workAreaId)
             ids.append(area->getUid());
     setResult(context, KVelkaWorkAreaFace::modifyWorkAreaOrder(ids));

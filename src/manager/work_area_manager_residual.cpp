@@ -25,11 +25,7 @@
 
 namespace {
 
-bool isRecordedPageType(int pageType)
-{
-    return KCrossTerminalUtil::isValidWorkAreaDocItem(pageType)
-           || KCrossTerminalUtil::isOtherWorkAreaPageType(pageType);
-}
+using KCrossTerminalUtil::isRecordedPageType;
 
 /// Closes that are not a user letting a document go: the frame closing everything, a move to another window, a
 /// reload. A locked tab closed that way is not recently closed.

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 
+class KCloudSvrProxy;
 class KVelkaMainWindow;
 class KVelkaSubPage;
+class KVelkaTabBar;
 class QImage;
 class QWidget;
 struct KVelkaWorkAreaRecoverItem;
@@ -74,6 +76,14 @@ QByteArray imageToBase64Png(const QImage& image);
 void showToast(QWidget* parent, const QString& text);
 /// A length of the design in whole pixels of the screen's scale.
 int scaled(double value);
+/// The application's cloud-service proxy; null without an application.
+KCloudSvrProxy* cloudProxy();
+/// The main window that holds `widget`; null for none.
+KVelkaMainWindow* mainWindowOf(QWidget* widget);
+/// The window's current tab; null for a null window.
+KVelkaSubPage* currentSubPage(KVelkaMainWindow* window);
+/// Puts the sub-page's tab at the end of its group in `tabBar`; nothing when the bar does not hold it.
+void moveTabToEnd(KVelkaTabBar* tabBar, KVelkaSubPage* subPage);
 
 // Windows and residual areas (work_area_helper_windows.cpp)
 
