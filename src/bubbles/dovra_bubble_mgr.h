@@ -23,8 +23,8 @@ public:
     /// Follows the account's sign-ins and the cloud service's actions maps; called once by the work-area manager.
     void init();
 
-    /// The live bubble, or null.
-    KVelkaDovraBubble* bubble() const { return m_progressBubble; }
+    /// The bubble that takes page actions, or null.
+    KVelkaDovraBubble* bubble() const { return liveBubble(); }
 
 public slots:
     void slot_notifyActionsMapForDovra(const QMap<QString, QString>& actions);
@@ -38,6 +38,7 @@ private:
     void handlePageAction(int pageType, const QJsonObject& pageInfo);
     void handlePageNotify(int pageType, const QJsonObject& pageNotify);
     void notifyPageDelete(const QJsonObject& pageInfo);
+    KVelkaDovraBubble* liveBubble() const;
 
     QPointer<KVelkaDovraBubble> m_progressBubble;
 };

@@ -1,5 +1,6 @@
 #include "manager/work_area_manager.h"
 
+#include "bubbles/dovra_bubble_mgr.h"
 #include "manager/plugin_settings.h"
 #include "manager/settings_changed_handler.h"
 #include "manager/settings_wrapper.h"
@@ -125,6 +126,7 @@ void KVelkaWorkAreaManager::init()
             plx::KAppTranslators::installPluginTranslation(kAddOnName, {kAddOnName},
                                                            KVelkaWorkAreaHelper::moduleAddress());
     }
+    KVelkaDovraBubbleMgr::instance()->init();
     m_initialized = true;
 }
 
