@@ -10,6 +10,7 @@
 #include "uikit/dc_info.h"
 #include "uikit/js_core.h"
 #include "uikit/plugin_manager.h"
+#include "uikit/remote_config.h"
 
 #include <QDir>
 #include <QTranslator>
@@ -37,6 +38,7 @@ struct KCoreApplication::Services
         , plugins(new KPluginManager(parent))
         , cloud(new KCloudSvrProxy(account, parent))
         , scriptCore(new KJSCore(parent))
+        , remoteConfig(new KRemoteConfig(parent))
     {
     }
 
@@ -46,6 +48,7 @@ struct KCoreApplication::Services
     KPluginManager* plugins;
     KCloudSvrProxy* cloud;
     KJSCore* scriptCore;
+    KRemoteConfig* remoteConfig;
     QTranslator translator;
 };
 
@@ -94,6 +97,11 @@ KCacheFileManager* KCoreApplication::getCacheFileManager() const
 KPluginManager* KCoreApplication::getPluginMgr() const
 {
     return m_services->plugins;
+}
+
+KRemoteConfig* KCoreApplication::getRemoteConfig() const
+{
+    return m_services->remoteConfig;
 }
 
 KCloudSvrProxy* KCoreApplication::cloudSvrProxy() const

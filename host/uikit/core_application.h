@@ -8,6 +8,7 @@ class KCacheFileManager;
 class KCloudSvrProxy;
 class KDcInfoC;
 class KPluginManager;
+class KRemoteConfig;
 class QTranslator;
 
 namespace accountsdk {
@@ -34,6 +35,8 @@ public:
     QTranslator* translator() const;
     KCacheFileManager* getCacheFileManager() const;
     KPluginManager* getPluginMgr() const;
+    /// The remote feature configuration; ready later, on the event loop.
+    KRemoteConfig* getRemoteConfig() const;
     /// The way to the cloud service; it connects once the shell names the service's folder.
     virtual KCloudSvrProxy* cloudSvrProxy() const;
 
