@@ -10,6 +10,8 @@
 namespace {
 
 constexpr auto kThemeFolder = "theme";
+// Plug-ins register their icon files as resources below this folder.
+constexpr auto kResourceIcons = ":/icons/";
 constexpr auto kColorsFile = "colors.ini";
 constexpr auto kPluginStyleSheet = "mui/default/theme/style.qss";
 constexpr auto kSurfaceProperty = "kliteUiSurface";
@@ -26,10 +28,12 @@ QString iconFile(const QString& name)
     // A theme name is one file name.
     if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
         return {};
-    for (const char* suffix : kIconSuffixes) {
-        const QString path = themePath("icons/" + name + suffix);
-        if (QFile::exists(path))
-            return path;
+    for (const QString& stem : {themePath("icons/" + name), kResourceIcons + name}) {
+        for (const char* suffix : kIconSuffixes) {
+            const QString path = stem + suffix;
+            if (QFile::exists(path))
+                return path;
+        }
     }
     return {};
 }

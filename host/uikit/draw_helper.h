@@ -16,8 +16,9 @@ public:
     static constexpr char Prop_Background[] = "background";
     static constexpr char Prop_Text[] = "text";
 
-    /// The icon of a theme name; "normal;hover;pressed" names the three states of one icon. Null when the theme has
-    /// no such icon.
+    /// The icon of a theme name; "normal;hover;pressed" names the three states of one icon. A name that the theme
+    /// lacks is looked up among the icons that plug-ins registered as resources (":/icons/<name>.svg" or .png). Null
+    /// when neither has it.
     static QIcon loadIcon(const QString& names);
 
     /// The colour of a class's property; `defaultColor` when the theme has none, or when `useTheme` is false.

@@ -1,5 +1,8 @@
 #include "runtime/config.h"
 #include "uikit/content_dialog.h"
+#include "uikit/draw_helper.h"
+#include "uikit/file_filter.h"
+#include "uikit/lite_button.h"
 #include "uikit/lite_label.h"
 #include "uikit/lite_menu.h"
 #include "uikit/lite_style.h"
@@ -106,4 +109,32 @@ TEST(Style, ScalesByTheConfiguredFactor)
     EXPECT_DOUBLE_EQ(KLiteStyle::dpiScaled(20.0), 30.0);
     EXPECT_EQ(KLiteStyle::dpiScaledSize({1050, 560}), QSize(1575, 840));
     EXPECT_EQ(KLiteStyle::dpiScaledMargins({12, 8, 12, 8}), QMargins(18, 12, 18, 12));
+}
+
+TEST_F(Widgets, IconsComeFromTheThemeOrFromRegisteredIconResources)
+{
+    EXPECT_FALSE(KDrawHelper::loadIcon("fixture_dot").isNull());
+    EXPECT_TRUE(KDrawHelper::loadIcon("fixture_missing").isNull());
+    EXPECT_TRUE(KDrawHelper::loadIcon("../icons/fixture_dot").isNull());
+}
+
+TEST_F(Widgets, AButtonTakesItsIconByName)
+{
+    KLiteButton button(nullptr, KLiteButton::ContentSize);
+    button.setIconSize({24, 24});
+    ASSERT_TRUE(QMetaObject::invokeMethod(&button, "setIcon", Q_ARG(QIcon, KDrawHelper::loadIcon("fixture_dot"))));
+    EXPECT_FALSE(button.icon().isNull());
+    EXPECT_EQ(button.sizeHint(), QSize(24, 24));
+}
+
+TEST(FileFilter, NamesTheApplicationOfADocumentSuffix)
+{
+    const KFileFilter* filter = KFileFilter::instance();
+    EXPECT_EQ(filter->getAppTypeFromExt("DOCX"), "qor");
+    EXPECT_EQ(filter->getAppTypeFromExt("csv"), "vek");
+    EXPECT_EQ(filter->getAppTypeFromExt("pptx"), "dax");
+    EXPECT_EQ(filter->getAppTypeFromExt("ofd"), "ofd");
+    EXPECT_EQ(filter->getAppTypeFromExt("exe"), "");
+    EXPECT_FALSE(filter->isSupportExt(""));
+    EXPECT_TRUE(filter->isSupportExt("pdf"));
 }
