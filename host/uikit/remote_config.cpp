@@ -115,7 +115,8 @@ void KRemoteConfig::finishInit()
 {
     m_records = readRecords();
     m_initFinished = true;
-    KxLoggerLite::writeInfo(kLog, QStringLiteral("remote configuration ready, %1 records").arg(m_records.size()).toStdWString());
+    KxLoggerLite::writeInfo(
+        kLog, QStringLiteral("remote configuration ready, %1 records").arg(m_records.size()).toStdWString());
     const QList<Watch> watches = std::exchange(m_watches, {});
     for (const Watch& watch : watches) {
         if (watch.receiver && !QMetaObject::invokeMethod(watch.receiver, watch.method.constData()))

@@ -28,8 +28,8 @@ public:
     /// The cross-terminal panel is about to open at `anchor`: a bubble shown there closes.
     void bubbleVisibleMutex(QWidget* anchor);
 
-    /// The process's bubble, or null.
-    KVelkaTransferFileBubble* bubble() const { return m_bubble; }
+    /// The process's bubble, or null; a closed one waits only for its deletion and counts as none.
+    KVelkaTransferFileBubble* bubble() const;
 
 public slots:
     void onBubbleShow();

@@ -39,7 +39,8 @@ TEST_F(RemoteConfig, ReadsBooleansAndNumbersOfTheConfigurationFileOnceReady)
     const auto record = config->getData(12353);
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->childs.size(), 1);
-    const KRemoteConfigValue flag = record->childs.first()->values.value("crossterminal_addMobileDevice_emergency_switch");
+    const KRemoteConfigValue flag =
+        record->childs.first()->values.value("crossterminal_addMobileDevice_emergency_switch");
     EXPECT_EQ(flag.kind, KRemoteConfigValue::Boolean);
     EXPECT_TRUE(flag.boolValue);
 
