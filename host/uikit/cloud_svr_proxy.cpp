@@ -113,6 +113,12 @@ KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* p
     // speak of what the reply has only just named (the device bus's task ids).
     connect(d->client, &KCloudClient::broadcastReceived, d->events, &KLumoEventObject::signal_broadcast,
             Qt::QueuedConnection);
+    connect(
+        d->client, &KCloudClient::actionsMapReceived, d->events,
+        [events = d->events](int, const QMap<QString, QString>& actions) {
+            emit events->signal_notifyActionsMapForDovra(actions);
+        },
+        Qt::QueuedConnection);
     connect(d->client, &KCloudClient::cloudSettingChanged, this, [](const QString& key, const QString& value) {
         plx::KQORCloudSettings settings;
         settings.setValue(key, value);

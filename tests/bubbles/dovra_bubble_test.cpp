@@ -2,12 +2,15 @@
 #include "bubbles/dovra_bubble_mgr.h"
 #include "bubbles/peer_process.h"
 #include "bubbles/progress_bubble_content.h"
+#include "cloud/wire/cloud_client.h"
 #include "frame/application.h"
 #include "frame/main_window.h"
 #include "manager/frame_run.h"
+#include "softbus/cloud_service.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
 #include "uikit/cloud_svr_proxy.h"
+#include "uikit/dc_info.h"
 
 #include <QDesktopWidget>
 #include <QJsonDocument>
@@ -202,6 +205,58 @@ TEST_F(DovraPeer, ShowsATransfer)
     ASSERT_TRUE(waitForParent("seen"));
     bubble()->close();
     drainEvents();
+}
+
+} // namespace
+
+namespace {
+
+/// The frame joined to a qor-cloud that plays one scan transfer.
+class PlayedScan : public DovraBubble
+{
+protected:
+    void SetUp() override
+    {
+        DovraBubble::SetUp();
+        service = std::make_unique<TestCloudService>(QStringList{QStringLiteral("--play-scan")});
+        application().cloudSvrProxy()->connectToService(service->folder());
+    }
+
+    std::unique_ptr<TestCloudService> service;
+};
+
+TEST_F(PlayedScan, ShowsProgressAWarningAndTheTransferAgainUntilItEnds)
+{
+    ASSERT_TRUE(waitUntil([] { return bubble() && bubble()->isVisible(); }));
+    EXPECT_EQ(labelText("titleLabel"), "Receiving a scanned file");
+    ASSERT_TRUE(waitUntil([] { return content()->progress() > 0; }));
+    ASSERT_TRUE(waitUntil([] { return content()->noticeType() == "wraning"; }));
+    EXPECT_FALSE(content()->isProgressVisible());
+    ASSERT_TRUE(waitUntil([] { return bubble() && content()->noticeType() == "transfer"; }));
+    EXPECT_TRUE(content()->isProgressVisible());
+    ASSERT_TRUE(waitUntil([] { return !bubble(); }));
+    EXPECT_EQ(telemetryEvents("print_tranfer_notice_close").value(0)["values"].toObject()["close_reason"], "done");
+}
+
+TEST_F(PlayedScan, ACancelReachesEveryClientOfTheDevice)
+{
+    KCloudClient other;
+    qor::lumo::DeviceHello hello;
+    hello.role = qor::lumo::ClientRole::Companion;
+    hello.deviceId = KDcInfoCDetail::getHdid3().toStdString();
+    other.connectTo(service->folder(), hello);
+    QSignalSpy maps(&other, &KCloudClient::actionsMapReceived);
+
+    ASSERT_TRUE(waitUntil([] { return bubble() && bubble()->isVisible(); }));
+    click(content()->findChild<QLabel*>("cancelLabel"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QList<QVariant>& map : maps) {
+            const auto actions = map[1].value<QMap<QString, QString>>();
+            if (actions.value("Str_IpcActionType") == "IpcAction_DovraPageNotify")
+                return QJsonDocument::fromJson(actions.value("Str_IpcPageNotify").toUtf8())["page_action"] == 5;
+        }
+        return false;
+    }));
 }
 
 } // namespace

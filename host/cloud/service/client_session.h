@@ -36,6 +36,7 @@ public:
 
     void sendBroadcast(const QString& text);
     void sendCloudSetting(const QString& key, const QString& value);
+    void sendActionsMap(int actionType, const std::map<std::string, std::string>& actions);
 
     /// Ends the connection; the session is deleted later.
     void drop(const char* reason);

@@ -1,5 +1,6 @@
 #include "cloud/service/cloud_service.h"
 
+#include "cloud/service/actions_map.h"
 #include "cloud/service/client_session.h"
 #include "cloud/service/soft_bus.h"
 #include "cloud/wire/cloud_folder.h"
@@ -33,6 +34,7 @@ KCloudService::KCloudService(const QString& folder, QObject* parent)
     , m_server(new QLocalServer(this))
     , m_registry(QDir(folder).filePath(QLatin1String(kRegistryFile)))
     , m_bus(std::make_unique<KSoftBus>(*this))
+    , m_actionsMaps(std::make_unique<KActionsMapRelay>(*this))
 {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleTime);
@@ -100,8 +102,19 @@ void KCloudService::replySent()
         m_afterReply.takeFirst()();
 }
 
+QList<KClientSession*> KCloudService::joinedSessions() const
+{
+    QList<KClientSession*> sessions;
+    for (KClientSession* session : m_sessions) {
+        if (session->isJoined())
+            sessions << session;
+    }
+    return sessions;
+}
+
 void KCloudService::sessionChanged(KClientSession* session)
 {
+    emit sessionJoined();
     settleDevice(session->deviceId());
 }
 

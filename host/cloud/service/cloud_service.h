@@ -11,8 +11,11 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
+class KActionsMapRelay;
 class KClientSession;
 class KSoftBus;
 class QLocalServer;
@@ -46,6 +49,7 @@ public:
 
     KDeviceRegistry& registry() { return m_registry; }
     KSoftBus& bus() { return *m_bus; }
+    KActionsMapRelay& actionsMaps() { return *m_actionsMaps; }
 
     /// The user that the device is signed in as: its latest shell's; empty when nobody is or it has no shell.
     QString userOf(const QString& deviceId) const;
@@ -63,12 +67,19 @@ public:
     /// Runs what `afterReply` collected.
     void replySent();
 
+    /// Every connection that has joined.
+    QList<KClientSession*> joinedSessions() const;
+
     /// A session's identity or sign-in changed.
     void sessionChanged(KClientSession* session);
 
 signals:
     /// The last client has been gone for `kIdleTime`.
     void idle();
+    /// A client joined, or its sign-in changed.
+    void sessionJoined();
+    /// A client's actions map has gone out to its audience.
+    void actionsMapSent(int actionType, const std::map<std::string, std::string>& actions);
 
 private:
     void onNewConnection();
@@ -79,6 +90,7 @@ private:
     QLocalServer* m_server;
     KDeviceRegistry m_registry;
     std::unique_ptr<KSoftBus> m_bus;
+    std::unique_ptr<KActionsMapRelay> m_actionsMaps;
     QList<KClientSession*> m_sessions;
     /// The user each device was last known to be signed in as.
     QHash<QString, QString> m_deviceUsers;

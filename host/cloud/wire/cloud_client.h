@@ -2,6 +2,7 @@
 
 #include "cloud/qor_cloud_types.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -46,6 +47,8 @@ signals:
     void broadcastReceived(const QString& text);
     /// The cloud changed a setting of this device (a key of the cloud settings and its value).
     void cloudSettingChanged(const QString& key, const QString& value);
+    /// An actions map for every client (`actionType` says whose).
+    void actionsMapReceived(int actionType, const QMap<QString, QString>& actions);
 
 private:
     class Connection;
