@@ -50,6 +50,11 @@ bool KQorCloudLauncher::ensureRunning(QString* error)
 
 void KQorCloudLauncher::follow(KCloudSvrProxy* proxy)
 {
+    connect(proxy, &KCloudSvrProxy::lumoStartRequested, this, [this] {
+        QString error;
+        if (!answers() && !start(&error))
+            qWarning("%s", qPrintable(error));
+    });
     connect(proxy, &KCloudSvrProxy::socketDisconnected, this, [this] {
         QTimer::singleShot(kRestartDelay, this, [this] {
             QString error;

@@ -19,7 +19,7 @@ public:
     /// Starts the service unless it answers, and waits until it does, for a few seconds at most. False, with the
     /// reason in `error`, when it still does not answer.
     bool ensureRunning(QString* error);
-    /// From now on starts the service again when `proxy` loses it and it does not answer.
+    /// From now on starts the service again when `proxy` loses it, or is asked to start it, and it does not answer.
     void follow(KCloudSvrProxy* proxy);
 
 private:

@@ -168,6 +168,22 @@ bool KCloudSvrProxy::isLogined() const
     return !d->userId().isEmpty();
 }
 
+bool KCloudSvrProxy::checkLumoRunning() const
+{
+    return isConnected();
+}
+
+void KCloudSvrProxy::startLumoProcess(const QString&, bool)
+{
+    emit lumoStartRequested();
+}
+
+void KCloudSvrProxy::login(int, const QString& source, const QString&)
+{
+    if (d->account)
+        d->account->login({{QStringLiteral("src"), source}});
+}
+
 bool KCloudSvrProxy::getUserInfo(KCloudUserInfo& info) const
 {
     info.userId = d->userId();
