@@ -10,6 +10,9 @@ void registerMetaTypes()
     qRegisterMetaType<GetStorageInfoResult>("qor::lumo::GetStorageInfoResult");
     qRegisterMetaType<GetCloudFileInfoResult>("GetCloudFileInfoResult");
     qRegisterMetaType<GetCloudFileInfoResult>("qor::lumo::GetCloudFileInfoResult");
+    qRegisterMetaType<CloudItem>("qor::lumo::CloudItem");
+    qRegisterMetaType<QVector<CloudItem>>("QVector<qor::lumo::CloudItem>");
+    qRegisterMetaType<KRpcResponse>("KRpcResponse");
 }
 
 } // namespace qor::lumo

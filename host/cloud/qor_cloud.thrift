@@ -59,6 +59,17 @@ struct GetCloudFileInfoResult {
     4: string id,
 }
 
+// One file of the user's recent files whose cloud state changed: `fileState` 3 uploading, 7 failed, 8 uploaded;
+// `progress` in percent; `roamingPath` the local file; `fileId` the file's id in the cloud.
+struct CloudItem {
+    1: i32 fileState,
+    2: i32 progress,
+    3: string name,
+    4: string taskId,
+    5: string roamingPath,
+    6: string fileId,
+}
+
 // How a connection introduces itself. A device is one home; a process may join once as the device's shell
 // (`Shell`), which signs the device in and out, and more times as a companion (`Companion`), such as the device
 // bus inside the shell, which shares the device's sign-in.
@@ -94,6 +105,9 @@ service QorCloud {
     GetStorageInfoResult getStorageInfo(1: GetStorageInfoArg arg),
     GetCloudFileInfoResult getCloudFileInfo(1: GetCloudFileInfoArg arg),
     LumoIpcResult notifyAllClientActionsMap(1: NotifyActionsMapArg arg),
+    // A call named by `name` with a list of texts; the answer stands under the empty key. An unknown name is
+    // answered with an empty map.
+    map<string, string> rpcCall(1: string name, 2: list<string> texts),
 }
 
 // What the service sends to a client unasked.
@@ -105,4 +119,10 @@ service QorCloudEvents {
     // An actions map that a client sent with "notifyAllClientActionsMap", or that the service itself sends, such as
     // the pages of a scan or print transfer.
     oneway void actionsMap(1: i32 actionType, 2: map<string, string> mapArgs),
+    // Files of this client's uploads changed their cloud state.
+    oneway void recentFileStateChanged(1: list<CloudItem> items),
+    // A call asked for a window of the suite that the service does not have; `name` names the call.
+    oneway void windowRequested(1: string name),
+    // Another device of the user logged this device out.
+    oneway void loggedOut(),
 }

@@ -2,6 +2,7 @@
 
 #include "frame/backup_manager.h"
 #include "frame/central_area.h"
+#include "frame/cloud_files_mgr.h"
 #include "frame/collect_info.h"
 #include "frame/cross_terminal_panel_proxy.h"
 #include "frame/frame_log.h"
@@ -10,6 +11,7 @@
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
+#include "frame/recent_file_proxy.h"
 #include "frame/resource_manager.h"
 #include "frame/startup.h"
 #include "frame/sub_page.h"
@@ -73,6 +75,8 @@ struct KVelkaApplication::Private
     KVelkaOpenFileSourceInfoCollectMgr* openSources = nullptr;
     KVelkaCloudCollectInfoMgr* startPageInfo = nullptr;
     KVelkaThumbnailMgr* thumbnails = nullptr;
+    KVelkaCloudFilesMgr* cloudFiles = nullptr;
+    KVelkaRecentFileProxy* recentFiles = nullptr;
     std::unique_ptr<KVelkaResourceManager> resources;
     std::unique_ptr<KSyncSettingsStore> store;
     QList<QPointer<KVelkaMainWindow>> windows;
@@ -90,7 +94,10 @@ KVelkaApplication::KVelkaApplication(int& argc, char** argv)
     : KCoreApplication(argc, argv)
     , d(std::make_unique<Private>())
 {
+    setCloudSvrProxy(new KVelkaCloudSvrProxy(getAccountSDK()));
     d->startup = new KVelkaStartup(this);
+    d->cloudFiles = new KVelkaCloudFilesMgr(this);
+    d->recentFiles = new KVelkaRecentFileProxy(this);
     d->backup = new KVelkaBackupManager(homePath(kBackupFolder), this);
     d->store = std::make_unique<KSyncSettingsStore>(homePath(kSyncFolder));
     d->panel = new KVelkaCrossTerminalPanelProxy(this);
@@ -195,6 +202,26 @@ QList<KVelkaMainWindow*> KVelkaApplication::mainWindows() const
         if (window)
             live.append(window);
     return live;
+}
+
+KVelkaCloudSvrProxy* KVelkaApplication::cloudSvrProxy() const
+{
+    return static_cast<KVelkaCloudSvrProxy*>(KCoreApplication::cloudSvrProxy());
+}
+
+KVelkaCloudFilesMgr* KVelkaApplication::cloudFilesMgr() const
+{
+    return d->cloudFiles;
+}
+
+QObject* KVelkaApplication::recentFileProxy() const
+{
+    return d->recentFiles;
+}
+
+QObject* KVelkaApplication::processHost() const
+{
+    return const_cast<KVelkaApplication*>(this);
 }
 
 KVelkaMainWindow* KVelkaApplication::currentMainWindow() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 
 #include <QList>
@@ -9,6 +10,8 @@
 #include <memory>
 
 class KSyncSettingsManager;
+class KVelkaCloudFilesMgr;
+class KVelkaRecentFileProxy;
 class KVelkaBackupManager;
 class KVelkaCloudCollectInfoMgr;
 class KVelkaOpenFileSourceInfoCollectMgr;
@@ -63,6 +66,14 @@ public:
     /// Null once the application has shut down.
     KVelkaResourceManager* resourceManager() const;
     KVelkaThumbnailMgr* getThumbnailMgr() const;
+    /// The frame's proxy; never null.
+    KVelkaCloudSvrProxy* cloudSvrProxy() const override;
+    /// Downloads, opens and takes over the cloud's documents; never null.
+    KVelkaCloudFilesMgr* cloudFilesMgr() const;
+    /// A `KVelkaRecentFileProxy`; never null.
+    QObject* recentFileProxy() const override;
+    /// The host of document processes. Every document is shown by this process, which is its own host.
+    QObject* processHost() const;
 
     /// The program is quitting: whatever closes now will not see the event loop again, so it is done at once.
     bool isQuitting() const;

@@ -6,6 +6,7 @@
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
 #include "frame/proxy_sub_page.h"
+#include "frame/qor_page.h"
 #include "frame/startup.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
@@ -105,7 +106,7 @@ KVelkaPage* KVelkaCentralArea::addPage(int type, const QString&, const QVariantM
         frame_log::warning(frame_log::format("no page can be made for type %1", QString::number(type)));
         return nullptr;
     }
-    auto* page = new KVelkaPage(type, this);
+    auto* page = new KVelkaQorPage(type, this);
     m_pages.append(page);
     // A page that receives no document does not stay behind as a blank one.
     dropEmptyPageSoon(page);
@@ -240,7 +241,7 @@ void KVelkaCentralArea::announceActivated(KVelkaSubPage* subPage)
 void KVelkaCentralArea::dropEmptyPageSoon(KVelkaPage* page)
 {
     QTimer::singleShot(0, this, [this, guard = QPointer<KVelkaPage>(page)] {
-        if (!guard || guard->subPage() || guard->centralArea() != this)
+        if (!guard || guard->subPage() || guard->staysWhileEmpty() || guard->centralArea() != this)
             return;
         m_pages.removeAll(guard);
         guard->deleteLater();

@@ -49,6 +49,7 @@ public:
 
 private:
     friend class KVelkaPage;
+    friend class KVelkaQorPage;
     friend class KVelkaSubPage;
     void insertPage(KVelkaPage* page, int index);
     void takePage(KVelkaPage* page);

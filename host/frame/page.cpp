@@ -5,6 +5,7 @@
 #include "frame/frame_log.h"
 #include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
+#include "frame/recent_file_proxy.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
 #include "frame/work_area_records.h"
@@ -68,6 +69,11 @@ KVelkaPage::KVelkaPage(int type, KVelkaCentralArea* area)
 }
 
 KVelkaPage::~KVelkaPage() = default;
+
+bool KVelkaPage::staysWhileEmpty() const
+{
+    return false;
+}
 
 int KVelkaPage::type() const
 {
@@ -162,6 +168,8 @@ KVelkaSubPage* KVelkaPage::openDocument(const KVelkaWorkAreaRecoverItem& item, c
 {
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     auto* subPage = new KVelkaQorSubPage(m_type, absolute, item.title, this);
+    if (KVelkaApplication* application = KVelkaApplication::instance(); application && !absolute.isEmpty())
+        static_cast<KVelkaRecentFileProxy*>(application->recentFileProxy())->addRecentFileRecord(absolute);
     subPage->setWorkAreaItemId(item.id);
     subPage->setRelativeWorkAreaId(item.relativeWorkAreaId());
     adopt(subPage);

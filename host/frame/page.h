@@ -66,6 +66,8 @@ public:
 private:
     friend class KVelkaCentralArea;
     friend class KVelkaSubPage;
+    /// An empty page of a kind that waits for its document is not dropped.
+    virtual bool staysWhileEmpty() const;
     /// Makes `subPage` this page's and shows it in the window, at tab index `index` (-1: after the page's place).
     void adopt(KVelkaSubPage* subPage);
     void release(KVelkaSubPage* subPage);

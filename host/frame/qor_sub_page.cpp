@@ -9,13 +9,16 @@
 #include "frame/work_area_manager_proxy.h"
 #include "frame/work_area_records.h"
 
+#include <QAtomicInteger>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextCodec>
+#include <QTextCursor>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,6 +31,26 @@ constexpr auto kFileIdProperty = "File_ID";
 constexpr auto kFileIdKey = "fileId";
 constexpr auto kUrlKey = "url";
 constexpr auto kDirtyKey = "isDirty";
+
+constexpr auto kSaveFileCall = "saveFile";
+constexpr auto kCurrentPathKey = "crtPath";
+constexpr auto kPathToSaveKey = "pathToSave";
+constexpr auto kCloseFileCall = "closeFile";
+constexpr auto kResultKey = "result";
+constexpr auto kPagePositionCall = "getDocumentPagePosInfo";
+constexpr auto kNoSheetCell = "-1";
+
+qint64 nextDocumentId()
+{
+    static QAtomicInteger<qint64> last;
+    return ++last;
+}
+
+/// The answer of a document call.
+QMap<QString, QString> callOutcome(bool ok)
+{
+    return {{QLatin1String(kResultKey), ok ? QStringLiteral("ok") : QStringLiteral("error")}};
+}
 
 /// The documents by path. A path held twice (a document saved under the name of another) keeps the later one.
 QHash<QString, KVelkaQorSubPage*>& documentsByPath()
@@ -66,6 +89,7 @@ std::optional<QString> decodeText(const QByteArray& bytes)
 KVelkaQorSubPage::KVelkaQorSubPage(int widgetType, const QString& path, const QString& title, KVelkaPage* page)
     : KVelkaSubPage(widgetType, page)
     , m_path(path)
+    , m_id(nextDocumentId())
 {
     setWindowTitle(path.isEmpty() ? (title.isEmpty() ? untitledName() : title) : QFileInfo(path).fileName());
     if (path.isEmpty())
@@ -107,9 +131,86 @@ QVariantMap KVelkaQorSubPage::getClouldFileInfo() const
     return {{kFileIdKey, fileId}};
 }
 
+void KVelkaQorSubPage::setCloudFileId(const QString& fileId)
+{
+    if (!page() || page()->property(kFileIdProperty).toString() == fileId)
+        return;
+    page()->setProperty(kFileIdProperty, fileId);
+    emit sigCloudFileStateChanged({{QLatin1String(kFileIdKey), fileId}});
+}
+
 bool KVelkaQorSubPage::isTurboDoc() const
 {
     return false;
+}
+
+qint64 KVelkaQorSubPage::getID() const
+{
+    return m_id;
+}
+
+bool KVelkaQorSubPage::isBackupFile() const
+{
+    return false;
+}
+
+KBackupCenterHelper::BKFileInfo_tag KVelkaQorSubPage::getBackupFileInfo() const
+{
+    return {};
+}
+
+void KVelkaQorSubPage::klumodlgCall(const QString& method, const QMap<QString, QString>& args, const CallResult& done)
+{
+    bool ok = false;
+    if (method == QLatin1String(kSaveFileCall)) {
+        const QString target = args.value(QLatin1String(kPathToSaveKey));
+        ok = saveAs(target);
+        // saveAs says nothing of a path it never tried.
+        if (!ok && target.isEmpty())
+            emit afterSave(false, target);
+    } else if (method == QLatin1String(kCloseFileCall)) {
+        setForceClose(true);
+        ok = tryClose();
+    } else {
+        frame_log::warning(frame_log::format("a document has no call \"%1\"", method));
+    }
+    if (done)
+        done(callOutcome(ok));
+}
+
+bool KVelkaQorSubPage::docMethodCall(const QString& method, const QMap<QString, QString>&, bool)
+{
+    if (method != QLatin1String(kPagePositionCall))
+        return false;
+    const QMap<QString, QString> position{
+        {QStringLiteral("currentPageIndex"), QStringLiteral("0")},
+        {QStringLiteral("endSelectGcp"), QString::number(cursorPosition())},
+        {QStringLiteral("row"), QLatin1String(kNoSheetCell)},
+        {QStringLiteral("column"), QLatin1String(kNoSheetCell)},
+    };
+    // Queued: the asker connects to the answer after this returns.
+    QMetaObject::invokeMethod(
+        this, [this, position] { emit sigDocMethodCallResult(position); }, Qt::QueuedConnection);
+    return true;
+}
+
+int KVelkaQorSubPage::cursorPosition() const
+{
+    if (KVelkaDocumentView* shown = view(); shown && m_state == State::Editing)
+        return shown->editor()->textCursor().selectionEnd();
+    return std::max(m_pendingCursor, 0);
+}
+
+void KVelkaQorSubPage::setCursorPosition(int position)
+{
+    if (KVelkaDocumentView* shown = view(); shown && m_state == State::Editing) {
+        QTextCursor cursor = shown->editor()->textCursor();
+        cursor.setPosition(std::clamp(position, 0, shown->editor()->document()->characterCount() - 1));
+        shown->editor()->setTextCursor(cursor);
+        m_pendingCursor = -1;
+        return;
+    }
+    m_pendingCursor = position;
 }
 
 KVelkaQorSubPage::State KVelkaQorSubPage::state() const
@@ -212,6 +313,9 @@ QWidget* KVelkaQorSubPage::createWidget()
         shown->editor()->document()->setModified(m_dirty);
         shown->showEditor();
         connect(shown->editor()->document(), &QTextDocument::modificationChanged, this, &KVelkaQorSubPage::setDirty);
+        if (m_pendingCursor >= 0)
+            QMetaObject::invokeMethod(
+                this, [this] { setCursorPosition(m_pendingCursor); }, Qt::QueuedConnection);
     }
     return shown;
 }
@@ -263,6 +367,8 @@ void KVelkaQorSubPage::load()
     editor->document()->setModified(m_dirty);
     view()->showEditor();
     connect(editor->document(), &QTextDocument::modificationChanged, this, &KVelkaQorSubPage::setDirty);
+    if (m_pendingCursor >= 0)
+        setCursorPosition(m_pendingCursor);
     emit docInfoUpdated({{QStringLiteral("path"), m_path}, {QStringLiteral("size"), QString::number(m_fileSize)}});
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "frame/backup_center_helper.h"
 #include "frame/sub_page.h"
 
 #include <QMap>
 #include <QVariantMap>
+
+#include <functional>
 
 class KVelkaDocumentView;
 
@@ -36,8 +39,33 @@ public:
     QString getDocPath() const;
     /// The cloud identity of the document: "fileId" when it came from the cloud; empty for a local file.
     QVariantMap getClouldFileInfo() const;
+    /// Makes the document the cloud's file `fileId` (empty: a local file again) and says so with
+    /// `sigCloudFileStateChanged`.
+    void setCloudFileId(const QString& fileId);
     /// A turbo document is shown by a process of its own; this frame shows every document itself.
     bool isTurboDoc() const;
+    /// The id of the document's window, unique in the process and never 0.
+    qint64 getID() const;
+    /// Whether the tab shows a backup copy in place of its document. This frame opens a backup copy as a document
+    /// of its own, so never.
+    bool isBackupFile() const;
+    /// The document that a backup copy stands for; empty texts, since `isBackupFile` is never true.
+    KBackupCenterHelper::BKFileInfo_tag getBackupFileInfo() const;
+
+    using CallResult = std::function<void(const QMap<QString, QString>& result)>;
+    /// A call into the document by name. "saveFile" {"crtPath", "pathToSave"} saves it under "pathToSave", which the
+    /// tab then stands for: `afterSave` tells how it went, and the file is complete before the page reports clean.
+    /// "closeFile" {"pathToClose"} closes it without asking. `done`, when given, gets {"result": "ok" or "error"}.
+    void klumodlgCall(const QString& method, const QMap<QString, QString>& args, const CallResult& done = {});
+    /// A question to the document, answered with `sigDocMethodCallResult` once the event loop turns:
+    /// "getDocumentPagePosInfo" gives "currentPageIndex" (0), "endSelectGcp" (where the selection ends, in
+    /// characters), "row" and "column" (-1: no sheet). False, and no answer, for any other method. `async` is
+    /// accepted for the callers' sake: every answer comes later.
+    bool docMethodCall(const QString& method, const QMap<QString, QString>& params, bool async);
+    /// Where the selection ends, in characters.
+    int cursorPosition() const;
+    /// Puts the text cursor there (clamped to the text), at once or when the text is first shown.
+    void setCursorPosition(int position);
 
     State state() const;
     QString errorText() const;
@@ -60,10 +88,15 @@ signals:
     void openFilesFinished();
     void sigDocPathChanged();
     void docInfoUpdated(const QMap<QString, QString>& info);
+    /// A save has finished, well or not; `path` is where it wrote.
     void afterSave(const bool success, const QString& path);
     void dirtyChanged();
     /// Only cloud documents change their reading mode; local files never do.
     void sigCloudFileOnReadingModeChanged(bool readingMode);
+    /// The document became the cloud file of "fileId" (or a local file again: an empty id).
+    void sigCloudFileStateChanged(const QMap<QString, QString>& info);
+    /// The answer of `docMethodCall`.
+    void sigDocMethodCallResult(const QMap<QString, QString>& result);
 
 protected:
     QWidget* createWidget() override;
@@ -84,6 +117,9 @@ private:
     QString m_pendingText;
     State m_state = State::Waiting;
     qint64 m_fileSize = -1;
+    qint64 m_id;
+    /// The cursor position to apply when the text is shown; -1 for none.
+    int m_pendingCursor = -1;
     bool m_dirty = false;
     /// How the file was written, kept when it is saved again.
     bool m_byteOrderMark = false;

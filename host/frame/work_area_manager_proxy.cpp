@@ -323,6 +323,28 @@ void KVelkaWorkAreaManagerProxy::notifyCommandLineChanged()
     call("notifyCommandLineChanged", QGenericReturnArgument());
 }
 
+void KVelkaWorkAreaManagerProxy::notifyProcessStartupGuideLogin()
+{
+    call("notifyProcessStartupGuideLogin", QGenericReturnArgument());
+}
+
+bool KVelkaWorkAreaManagerProxy::queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot)
+{
+    bool sent = false;
+    call("queryDocumentStatus", Q_RETURN_ARG(bool, sent), Q_ARG(QVariantMap, params), Q_ARG(QObject*, receiver),
+         Q_ARG(QString, slot));
+    return sent;
+}
+
+bool KVelkaWorkAreaManagerProxy::relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                                     const QString& slot, const QJsonObject& uploadConf)
+{
+    bool sent = false;
+    call("relayDocumentStatus", Q_RETURN_ARG(bool, sent), Q_ARG(QString, cmd), Q_ARG(QVariantMap, params),
+         Q_ARG(QObject*, receiver), Q_ARG(QString, slot), Q_ARG(QJsonObject, uploadConf));
+    return sent;
+}
+
 QObject* KVelkaWorkAreaManagerProxy::notifyPopup(KVelkaMainWindow* window, const QRect& anchor)
 {
     QObject* popup = nullptr;

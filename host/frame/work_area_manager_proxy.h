@@ -2,6 +2,7 @@
 
 #include "frame/work_area_records.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -68,6 +69,15 @@ public:
     void notifyUpdateWorkArea(KVelkaMainWindow* window, const QString& itemId);
     void notifyReCreateWorkArea(KVelkaMainWindow* window);
     void notifyCommandLineChanged();
+    /// The start-up line waits for a sign-in: the add-on asks for one first.
+    void notifyProcessStartupGuideLogin();
+    /// Asks the device of "appId", "userId", "deviceId" in `params` how the document of "fileid", "ftype" and "uuid"
+    /// stands. The cloud service's acknowledgement reaches `slot` of `receiver`; the answer comes as a label message
+    /// (the manager's `sigFileLabelMessageNotice`). False when it was not sent.
+    bool queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot);
+    /// Sends that device `cmd` ("relay_file" or "close_file") for the document, as `queryDocumentStatus` does.
+    bool relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver, const QString& slot,
+                             const QJsonObject& uploadConf);
     /// The work-area popup for the window, anchored at `anchor` (global); null when the add-on shows none.
     QObject* notifyPopup(KVelkaMainWindow* window, const QRect& anchor);
     void notifyPopoff(KVelkaMainWindow* window);

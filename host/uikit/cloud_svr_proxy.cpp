@@ -119,6 +119,15 @@ KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* p
             emit events->signal_notifyActionsMapForDovra(actions);
         },
         Qt::QueuedConnection);
+    connect(d->client, &KCloudClient::recentFileStateChanged, this,
+            [this](const std::vector<qor::lumo::CloudItem>& items) {
+                emit notifyRecentFileStateChanged(QVector<qor::lumo::CloudItem>(items.begin(), items.end()));
+            });
+    connect(d->client, &KCloudClient::windowRequested, this, &KCloudSvrProxy::windowRequested);
+    connect(d->client, &KCloudClient::loggedOut, this, [this] {
+        if (d->account)
+            d->account->signOut();
+    });
     connect(d->client, &KCloudClient::cloudSettingChanged, this, [](const QString& key, const QString& value) {
         plx::KQORCloudSettings settings;
         settings.setValue(key, value);
@@ -156,6 +165,26 @@ QString KCloudSvrProxy::asyncCall(const QString& callName, QGenericArgument argu
         return d->call(&KCloudClient::notifyAllClientActionsMap, argument.data(), receiver, replySlot, "LumoIpcResult");
     qWarning("The cloud service has no call %s with %s", qPrintable(callName), type ? type : "nothing");
     return {};
+}
+
+QString KCloudSvrProxy::asyncCall(const QString& callName, const QStringList& arguments, QObject* receiver,
+                                  const QString& replySlot)
+{
+    if (callName.isEmpty())
+        return {};
+    std::vector<std::string> texts;
+    texts.reserve(size_t(arguments.size()));
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    ReplyTarget target{receiver, replySlot.toLatin1(), nextRequestId()};
+    d->client->rpcCall(callName.toStdString(), texts,
+                       [target](bool ok, const std::map<std::string, std::string>& answer) {
+                           KRpcResponse response;
+                           for (const auto& [key, value] : answer)
+                               response.insert(QString::fromStdString(key), QString::fromStdString(value));
+                           deliver(target, "KRpcResponse", ok, response);
+                       });
+    return target.requestId;
 }
 
 KLumoEventObject* KCloudSvrProxy::lumoEventObject() const

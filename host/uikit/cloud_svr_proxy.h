@@ -1,9 +1,13 @@
 #pragma once
 
+#include "cloud/lumo_types.h"
+
 #include <QGenericArgument>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -65,6 +69,10 @@ public:
     /// when the call and the type do not match. `receiver` may be null.
     virtual QString asyncCall(const QString& callName, QGenericArgument argument, QObject* receiver,
                               const QString& replySlot);
+    /// The call of a list of texts ("getFileState"). The reply reaches `replySlot` of `receiver` as (bool ok,
+    /// QString requestId, KRpcResponse response), once, queued; an empty request id when `callName` is empty.
+    virtual QString asyncCall(const QString& callName, const QStringList& arguments, QObject* receiver,
+                              const QString& replySlot);
 
     /// Never null.
     KLumoEventObject* lumoEventObject() const;
@@ -88,6 +96,10 @@ signals:
     void socketDisconnected();
     /// Someone asked for the service to be started.
     void lumoStartRequested();
+    /// Files uploaded by this process changed their cloud state (3 uploading, 7 failed, 8 uploaded).
+    void notifyRecentFileStateChanged(const QVector<qor::lumo::CloudItem>& items);
+    /// A call asked the cloud service for a window of the suite that it does not have; `name` names the call.
+    void windowRequested(const QString& name);
 
 private:
     struct Private;

@@ -109,6 +109,20 @@ KCloudSvrProxy* KCoreApplication::cloudSvrProxy() const
     return m_services->cloud;
 }
 
+QObject* KCoreApplication::recentFileProxy() const
+{
+    return nullptr;
+}
+
+void KCoreApplication::setCloudSvrProxy(KCloudSvrProxy* proxy)
+{
+    if (!proxy || proxy == m_services->cloud)
+        return;
+    delete m_services->cloud;
+    proxy->setParent(this);
+    m_services->cloud = proxy;
+}
+
 QString KCoreApplication::productName()
 {
     return plx::product::name();

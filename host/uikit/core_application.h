@@ -39,10 +39,16 @@ public:
     KRemoteConfig* getRemoteConfig() const;
     /// The way to the cloud service; it connects once the shell names the service's folder.
     virtual KCloudSvrProxy* cloudSvrProxy() const;
+    /// The suite's list of recently opened files; null where the application keeps none.
+    virtual QObject* recentFileProxy() const;
 
     /// The product name, also the application name.
     static QString productName();
     static QString productVersion();
+
+protected:
+    /// Puts a proxy of the application's own kind in place of the kit's; the application owns it.
+    void setCloudSvrProxy(KCloudSvrProxy* proxy);
 
 private:
     struct Services;

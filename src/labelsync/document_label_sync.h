@@ -209,8 +209,8 @@ private:
     QMap<QString, QString> m_uploadRequests;
     /// Upload task id to the label uuid: the uploads being followed.
     QMap<QString, QString> m_uploadTaskUuid;
-    /// Page uuid to the answer that waits for the page's position.
-    QMap<QString, KPushFileStatusTask> m_pushFileStatusTask;
+    /// Page uuid to every answer that waits for the page's position.
+    QMap<QString, QList<KPushFileStatusTask>> m_pushFileStatusTask;
     QTimer m_pollTimer;
     /// The upload-status call that waits for its reply; empty when none does.
     QString m_refreshTaskId;

@@ -1,5 +1,6 @@
 #include "labelsync/label_sync_records.h"
 
+#include "labelsync/label_sync_internal.h"
 #include "labelsync/work_area_label_sync.h"
 #include "manager/work_area_manager.h"
 #include "workarea/log.h"
@@ -8,7 +9,6 @@
 #include "uikit/json_helper.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -185,21 +185,7 @@ KLabelSyncDevice KWorkAreaLabelSync::deviceFromJson(const QJsonObject& object)
 
 QJsonObject KWorkAreaLabelSync::parseJsonText(const QString& text, const QString& context)
 {
-    if (text.isEmpty()) {
-        logInfo(kAddOnLog, "empty content for parsing: %1", context);
-        return {};
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        logInfo(kAddOnLog, "(errorCode:%1) %2", int(error.error), error.errorString());
-        return {};
-    }
-    if (document.isEmpty() || document.isNull() || !document.isObject()) {
-        logInfo(kAddOnLog, "empty or invalid json content: %1", context);
-        return {};
-    }
-    return document.object();
+    return LabelSync::parseJsonText(text, context, kAddOnLog);
 }
 
 void KWorkAreaLabelSync::convertFileFormat(const QString& fformat, QString* type, QString* suffix)

@@ -139,6 +139,17 @@ public slots:
 private:
     KWorkAreaLabelSync();
 
+    // The cross-terminal panel, the other page that shows the devices (label_sync_panel.cpp).
+    static bool isCrossTerminalAvailable();
+    static bool isCrossTerminalPanelVisible();
+    static bool isCrossTerminalPanelCreated();
+    static void refreshPanelDevices(const QString& json);
+    static void refreshPanelTags(const QString& json);
+    void connectPanelBadge();
+    /// This PC's hardware id, taken once.
+    const QString& localHardwareId();
+    void restoreDeviceName(const QString& deviceId, const QString& oldName);
+
     QString m_usedSize;
     QString m_totalSize;
     QString m_localHardwareId;

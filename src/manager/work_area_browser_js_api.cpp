@@ -1,5 +1,6 @@
 #include "manager/work_area_browser_js_api.h"
 
+#include "labelsync/label_sync_js_api_handler.h"
 #include "manager/tab_menu_actions.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
@@ -157,6 +158,17 @@ KVelkaWorkAreaBrowserJsApi::KVelkaWorkAreaBrowserJsApi(KVelkaWorkAreaBrowser* /*
 }
 
 KVelkaWorkAreaBrowserJsApi::~KVelkaWorkAreaBrowserJsApi() = default;
+
+void KVelkaWorkAreaBrowserJsApi::initHandlers()
+{
+    if (isHandlersValid())
+        return;
+    auto* labelSync = new KLabelSyncJSApiHandler(this, this);
+    setHandler(QStringLiteral("softbus.common"), labelSync);
+    connect(labelSync, &KLabelSyncJSApiHandler::queryClose, this, &KVelkaWorkAreaBrowserJsApi::queryClose,
+            Qt::QueuedConnection);
+    KVelkaCommonJSAPI::initHandlers();
+}
 
 void KVelkaWorkAreaBrowserJsApi::refreshPage()
 {

@@ -21,6 +21,9 @@ public:
                                KVelkaBrowserWidgetBase* webView);
     ~KVelkaWorkAreaBrowserJsApi() override;
 
+    /// Registers label sync's page API "softbus.common" for the same page, once.
+    void initHandlers() override;
+
     /// Asks the page to reload its lists ("onRefreshCallback()").
     void refreshPage();
     /// Pushes label sync's devices and tags to the page.

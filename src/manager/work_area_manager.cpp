@@ -118,6 +118,7 @@ void KVelkaWorkAreaManager::init()
     // The cross-terminal panel shows no pictures of tabs.
     if (!KCrossTerminalUtil::isCrossTerminalAvailable())
         m_thumbnailMgr = new KVelkaWorkAreaThumbnailMgr(this);
+    initLabelSync();
 
     if (!m_translationInstalled) {
         m_translationInstalled = true;
@@ -128,6 +129,9 @@ void KVelkaWorkAreaManager::init()
     }
     KVelkaDovraBubbleMgr::instance()->init();
     m_initialized = true;
+    workAreaInit.reset();
+    onMainWindowSplashFinished();
+    showSendMyDeviceToast();
 }
 
 void KVelkaWorkAreaManager::uninit()
@@ -153,6 +157,7 @@ void KVelkaWorkAreaManager::uninit()
         if (ISyncSettingsController* residual = getResidualSettings(/*useSettingsUser=*/false, {}))
             residual->sync();
     }
+    uninitLabelSync();
 }
 
 bool KVelkaWorkAreaManager::isInitialized() const

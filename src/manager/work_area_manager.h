@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bus/soft_bus_export.h"
 #include "frame/work_area_records.h"
 
 #include <QHash>
@@ -208,6 +209,17 @@ public:
     bool isWorkAreaPopupVisible() const;
     void refreshDeviceTags(const QString& json);
 
+    // Label sync and the start-up command line (work_area_manager_label_sync.cpp)
+
+    /// Runs the start-up action line now, once this device is online, or after a guide login.
+    Q_INVOKABLE void notifyCommandLineChanged();
+    Q_INVOKABLE void notifyProcessStartupGuideLogin();
+    /// Runs one action line "labelsync&<action>&<argument>&<token>"; a token runs once.
+    void handleCommandLine(const QString& line);
+    void handleGuideLogin();
+    void showRelayFailedDialog();
+    void showSendMyDeviceToast();
+
 signals:
     void sigWorkAreaDataChanged(KVelkaWorkArea* area);
     void sigFileLabelMessageNotice(QString message);
@@ -220,8 +232,18 @@ public slots:
     void onCurrentMainWindowChanged(KVelkaMainWindow* window);
     void onWorkAreaDataChanged();
     void onNotifyActionsMapDefault(QMap<QString, QString> actions);
+    void onMainWindowSplashFinished();
+    void onSdkUserInfoChange();
+    void onSocketConnected();
+    /// A change of this device's online state, on the GUI thread; answers whether to keep listening (0).
+    SoftBus::Export::CobLifeState onCurrentDeviceOnlineChange(int code, bool online);
 
 private:
+    /// Starts and stops label sync and its listeners with the manager (work_area_manager_label_sync.cpp).
+    void initLabelSync();
+    void uninitLabelSync();
+    void onDeviceOnlineReply(int code, bool online);
+
     // Steps of the windows' arrival and recovery (work_area_manager_windows.cpp).
     void recoverFirstMainWindow(KVelkaMainWindow* window, bool markers);
     void addFurtherMainWindow(KVelkaMainWindow* window, bool markers);
@@ -265,4 +287,11 @@ private:
     bool m_residualSettingsInited = false;
     /// The icon resources registered by `installResources`, by root; they must outlive their registration.
     QMap<QString, QByteArray> m_iconResources;
+    // The start-up action line and what it waits for.
+    QString m_commandLine;
+    QString m_lastCommandToken;
+    bool m_softbusHandleCommandLine = false;
+    bool m_deviceOnline = false;
+    bool m_softbusGuideLogin = false;
+    QString m_confirmId;
 };

@@ -1,5 +1,6 @@
 #include "manager/work_area_popup.h"
 
+#include "labelsync/work_area_label_sync.h"
 #include "manager/telemetry.h"
 #include "manager/work_area_browser_js_api.h"
 #include "manager/work_area_manager.h"
@@ -263,6 +264,8 @@ void KVelkaWorkAreaWidget::closeSilently()
 
 void KVelkaWorkAreaWidget::beforeShow()
 {
+    // The page lists the documents of the other devices while it shows: they push their labels until it hides.
+    KWorkAreaLabelSync::instance()->sendPanelOpenStatus();
     if (isHookBlocked())
         return;
     setFocusPolicy(Qt::StrongFocus);
@@ -358,6 +361,8 @@ void KVelkaWorkAreaWidget::showEvent(QShowEvent* /*event*/)
 
 void KVelkaWorkAreaWidget::hideEvent(QHideEvent* /*event*/)
 {
+    if (plx::tovc::support("VelkaWorkAreaSendPanelCloseStatus"))
+        KWorkAreaLabelSync::instance()->sendPanelCloseStatus();
     if (!isHookBlocked())
         KVelkaWorkAreaHelper::uninstallMouseHook();
     emit aboutToHide();

@@ -12,8 +12,10 @@
 
 #include <vector>
 
-/// A cloud-service proxy that keeps each call for the test to answer, in place of the service.
-class RecordingCloudProxy : public KCloudSvrProxy
+/// A cloud-service proxy that keeps each call for the test to answer, in place of the service. `Proxy` is the kit's
+/// proxy or one of its subclasses.
+template<typename Proxy>
+class RecordingProxy : public Proxy
 {
 public:
     struct Call
@@ -25,7 +27,7 @@ public:
         QString requestId;
     };
 
-    using KCloudSvrProxy::KCloudSvrProxy;
+    using Proxy::Proxy;
 
     QString asyncCall(const QString& callName, QGenericArgument argument, QObject* receiver,
                       const QString& replySlot) override
@@ -59,13 +61,15 @@ public:
     void broadcast(const QJsonObject& event, bool force = true)
     {
         const QByteArray payload = QJsonDocument(event).toJson(QJsonDocument::Compact).toBase64();
-        emit lumoEventObject()->signal_broadcast(
+        emit this->lumoEventObject()->signal_broadcast(
             QString("act=broadcast&%1SoftBusEvent=%2").arg(force ? "force=true&" : "", QString::fromLatin1(payload)));
     }
 
     bool refuse = false;
     std::vector<Call> calls;
 };
+
+using RecordingCloudProxy = RecordingProxy<KCloudSvrProxy>;
 
 /// The suite's application with a recording cloud-service proxy.
 class RecordingCloudApplication : public KCoreApplication

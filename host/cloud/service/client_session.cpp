@@ -3,10 +3,9 @@
 #include "cloud/QorCloud.h"
 #include "cloud/QorCloudEvents.h"
 #include "cloud/service/actions_map.h"
+#include "cloud/service/cloud_files.h"
 #include "cloud/service/cloud_service.h"
-#include "cloud/service/soft_bus.h"
 #include "cloud/wire/frame.h"
-#include "cloud/wire/soft_bus_names.h"
 #include "cloud/wire/thrift_buffers.h"
 
 #include <QLocalSocket>
@@ -88,22 +87,27 @@ public:
     {
         if (!joined())
             return;
-        if (argument.method == qor::cloud::softbus::kMethod)
-            result = m_service.bus().request(m_session, argument.argMap);
-        else
-            result = failed<qor::lumo::LumoIpcResult>(kLumoUnknownMethod);
+        result = m_service.callMethod(m_session, argument);
     }
 
     void getStorageInfo(qor::lumo::GetStorageInfoResult& result, const qor::lumo::GetStorageInfoArg&) override
     {
         if (joined())
-            result = failed<qor::lumo::GetStorageInfoResult>(kLumoUnknownMethod);
+            result = m_service.files().storageInfo(m_session);
     }
 
-    void getCloudFileInfo(qor::lumo::GetCloudFileInfoResult& result, const qor::lumo::GetCloudFileInfoArg&) override
+    void getCloudFileInfo(qor::lumo::GetCloudFileInfoResult& result,
+                          const qor::lumo::GetCloudFileInfoArg& argument) override
     {
         if (joined())
-            result = failed<qor::lumo::GetCloudFileInfoResult>(kLumoUnknownMethod);
+            result = m_service.files().fileInfo(m_session, argument);
+    }
+
+    void rpcCall(std::map<std::string, std::string>& result, const std::string& name,
+                 const std::vector<std::string>& texts) override
+    {
+        if (joined())
+            result = m_service.callTextListMethod(m_session, name, texts);
     }
 
     void notifyAllClientActionsMap(qor::lumo::LumoIpcResult& result,
@@ -178,6 +182,30 @@ void KClientSession::sendActionsMap(int actionType, const std::map<std::string, 
     if (m_dropped)
         return;
     m_protocol->eventClient.actionsMap(actionType, actions);
+    write(m_protocol->events.takeFrames());
+}
+
+void KClientSession::sendRecentFileStates(const std::vector<qor::lumo::CloudItem>& items)
+{
+    if (m_dropped)
+        return;
+    m_protocol->eventClient.recentFileStateChanged(items);
+    write(m_protocol->events.takeFrames());
+}
+
+void KClientSession::sendWindowRequest(const QString& name)
+{
+    if (m_dropped)
+        return;
+    m_protocol->eventClient.windowRequested(name.toStdString());
+    write(m_protocol->events.takeFrames());
+}
+
+void KClientSession::sendLoggedOut()
+{
+    if (m_dropped)
+        return;
+    m_protocol->eventClient.loggedOut();
     write(m_protocol->events.takeFrames());
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class KCloudService;
 class QLocalSocket;
@@ -37,6 +38,11 @@ public:
     void sendBroadcast(const QString& text);
     void sendCloudSetting(const QString& key, const QString& value);
     void sendActionsMap(int actionType, const std::map<std::string, std::string>& actions);
+    void sendRecentFileStates(const std::vector<qor::lumo::CloudItem>& items);
+    /// A call of this client asked for a window that the service does not have.
+    void sendWindowRequest(const QString& name);
+    /// Another device of the user logged this one out.
+    void sendLoggedOut();
 
     /// Ends the connection; the session is deleted later.
     void drop(const char* reason);

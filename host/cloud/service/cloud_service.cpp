@@ -2,8 +2,13 @@
 
 #include "cloud/service/actions_map.h"
 #include "cloud/service/client_session.h"
+#include "cloud/service/cloud_files.h"
+#include "cloud/service/device_calls.h"
+#include "cloud/service/label_hub.h"
 #include "cloud/service/soft_bus.h"
+#include "cloud/service/suite_windows.h"
 #include "cloud/wire/cloud_folder.h"
+#include "cloud/wire/soft_bus_names.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -35,7 +40,14 @@ KCloudService::KCloudService(const QString& folder, QObject* parent)
     , m_registry(QDir(folder).filePath(QLatin1String(kRegistryFile)))
     , m_bus(std::make_unique<KSoftBus>(*this))
     , m_actionsMaps(std::make_unique<KActionsMapRelay>(*this))
+    , m_labels(std::make_unique<KLabelHub>(*this))
+    , m_files(std::make_unique<KCloudFiles>(*this))
 {
+    addMethod(qor::cloud::softbus::kMethod, [this](KClientSession& caller, const KLumoArguments& arguments) {
+        return m_bus->request(caller, arguments);
+    });
+    addDeviceCalls(*this);
+    addSuiteWindows(*this);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleTime);
     connect(&m_idleTimer, &QTimer::timeout, this, &KCloudService::idle);
@@ -43,6 +55,34 @@ KCloudService::KCloudService(const QString& folder, QObject* parent)
 }
 
 KCloudService::~KCloudService() = default;
+
+void KCloudService::addMethod(const std::string& name, KLumoMethod method)
+{
+    m_methods[name] = std::move(method);
+}
+
+void KCloudService::addTextListMethod(const std::string& name, KTextListMethod method)
+{
+    m_textListMethods[name] = std::move(method);
+}
+
+qor::lumo::LumoIpcResult KCloudService::callMethod(KClientSession& caller, const qor::lumo::LumoIpcArg& argument)
+{
+    const auto method = m_methods.find(argument.method);
+    if (method == m_methods.end()) {
+        qor::lumo::LumoIpcResult result;
+        result.state = kLumoUnknownMethod;
+        return result;
+    }
+    return method->second(caller, argument.argMap);
+}
+
+std::map<std::string, std::string> KCloudService::callTextListMethod(KClientSession& caller, const std::string& name,
+                                                                     const std::vector<std::string>& texts)
+{
+    const auto method = m_textListMethods.find(name);
+    return method == m_textListMethods.end() ? std::map<std::string, std::string>() : method->second(caller, texts);
+}
 
 bool KCloudService::listen(QString* error)
 {
@@ -88,6 +128,29 @@ QList<KClientSession*> KCloudService::audienceOf(const QString& userId, const QS
             sessions << session;
     }
     return sessions;
+}
+
+QList<KClientSession*> KCloudService::shellsOf(const QString& deviceId) const
+{
+    QList<KClientSession*> shells;
+    for (KClientSession* session : sessionsOf(deviceId)) {
+        if (session->role() == qor::lumo::ClientRole::Shell)
+            shells << session;
+    }
+    return shells;
+}
+
+QStringList KCloudService::devicesSignedInAs(const QString& userId) const
+{
+    QStringList devices;
+    if (userId.isEmpty())
+        return devices;
+    for (auto entry = m_deviceUsers.cbegin(); entry != m_deviceUsers.cend(); ++entry) {
+        if (entry.value() == userId)
+            devices << entry.key();
+    }
+    devices.sort();
+    return devices;
 }
 
 void KCloudService::afterReply(std::function<void()> action)
@@ -157,5 +220,6 @@ void KCloudService::settleDevice(const QString& deviceId)
         return;
     if (!user.isEmpty())
         m_registry.signIn(user, deviceId);
+    m_labels->deviceUserChanged(deviceId, previous, user);
     m_bus->deviceUserChanged(deviceId, previous, user);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/qor_cloud_types.h"
 #include "cloud/service/device_registry.h"
 
 #include <QHash>
@@ -14,11 +15,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KActionsMapRelay;
 class KClientSession;
+class KCloudFiles;
+class KLabelHub;
 class KSoftBus;
 class QLocalServer;
+
+/// The arguments of a "lumoIpcCall", by name, in UTF-8.
+using KLumoArguments = std::map<std::string, std::string>;
+/// One method of "lumoIpcCall": what it answers the client that calls it.
+using KLumoMethod = std::function<qor::lumo::LumoIpcResult(KClientSession& caller, const KLumoArguments& arguments)>;
+/// One call of the list of texts; its answer stands under the empty key.
+using KTextListMethod =
+    std::function<std::map<std::string, std::string>(KClientSession& caller, const std::vector<std::string>& texts)>;
 
 /// The `state` of a failed reply, as the service gives it.
 enum KLumoState : int {
@@ -26,6 +38,8 @@ enum KLumoState : int {
     kLumoBadArguments = 2,  ///< the call's arguments cannot be read
     kLumoUnknownMethod = 3, ///< the service offers no such method
     kLumoRefused = 4,       ///< this client may not make the call
+    kLumoNoTarget = 5,      ///< no device that the call names is online
+    kLumoNoSuchFile = 6,    ///< the user has no cloud file of that id
 };
 
 /// The cloud of this machine: it joins the shells of one operating-system user, each shell a device, signs devices
@@ -50,6 +64,20 @@ public:
     KDeviceRegistry& registry() { return m_registry; }
     KSoftBus& bus() { return *m_bus; }
     KActionsMapRelay& actionsMaps() { return *m_actionsMaps; }
+    KLabelHub& labels() { return *m_labels; }
+    KCloudFiles& files() { return *m_files; }
+    /// The service's own folder.
+    const QString& folder() const { return m_folder; }
+
+    /// Serves the "lumoIpcCall" method `name` from now on, in place of any earlier one of that name. Each part of the
+    /// service adds its own methods when it is made.
+    void addMethod(const std::string& name, KLumoMethod method);
+    void addTextListMethod(const std::string& name, KTextListMethod method);
+    /// Answers a "lumoIpcCall": `kLumoUnknownMethod` for a method that nobody serves.
+    qor::lumo::LumoIpcResult callMethod(KClientSession& caller, const qor::lumo::LumoIpcArg& argument);
+    /// Answers a call of a list of texts: an empty map for a name that nobody serves.
+    std::map<std::string, std::string> callTextListMethod(KClientSession& caller, const std::string& name,
+                                                          const std::vector<std::string>& texts);
 
     /// The user that the device is signed in as: its latest shell's; empty when nobody is or it has no shell.
     QString userOf(const QString& deviceId) const;
@@ -57,6 +85,10 @@ public:
     QList<KClientSession*> sessionsOf(const QString& deviceId) const;
     /// The connections of every device that is signed in as `userId`, and of `alsoDevice`, each once.
     QList<KClientSession*> audienceOf(const QString& userId, const QString& alsoDevice = {}) const;
+    /// The shells of the device: where the suite runs and broadcasts for people go.
+    QList<KClientSession*> shellsOf(const QString& deviceId) const;
+    /// The devices that are signed in as `userId` now.
+    QStringList devicesSignedInAs(const QString& userId) const;
 
     /// A new id for a task, message or search; never 0, never the same twice in the life of the service.
     quint64 nextId() { return ++m_lastId; }
@@ -89,8 +121,13 @@ private:
     QString m_folder;
     QLocalServer* m_server;
     KDeviceRegistry m_registry;
+    // Before the parts of the service, which add their methods when they are made.
+    std::map<std::string, KLumoMethod> m_methods;
+    std::map<std::string, KTextListMethod> m_textListMethods;
     std::unique_ptr<KSoftBus> m_bus;
     std::unique_ptr<KActionsMapRelay> m_actionsMaps;
+    std::unique_ptr<KLabelHub> m_labels;
+    std::unique_ptr<KCloudFiles> m_files;
     QList<KClientSession*> m_sessions;
     /// The user each device was last known to be signed in as.
     QHash<QString, QString> m_deviceUsers;

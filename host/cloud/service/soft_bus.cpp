@@ -2,10 +2,12 @@
 
 #include "cloud/service/client_session.h"
 #include "cloud/service/cloud_service.h"
+#include "cloud/service/label_hub.h"
 #include "cloud/wire/bus_json.h"
 #include "cloud/wire/soft_bus_names.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -280,21 +282,44 @@ QString KSoftBus::findDevice(const QString& userId, const Json::Value& identify)
     return m_service.registry().membership(userId, id) ? id : QString();
 }
 
+Json::Value KSoftBus::devicesOf(const QString& userId, int status, const QString& appId) const
+{
+    Json::Value devices(Json::arrayValue);
+    for (const QString& deviceId : m_service.registry().devicesOf(userId)) {
+        const KCloudDeviceRecord* device = m_service.registry().device(deviceId);
+        if ((status != 0 && statusOf(userId, deviceId) != status) || (!appId.isEmpty() && device->appId != appId))
+            continue;
+        devices.append(deviceRecord(userId, deviceId));
+    }
+    return devices;
+}
+
+QString KSoftBus::rename(const QString& userId, const Json::Value& identify, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > kLongestName)
+        return {};
+    const QString deviceId = findDevice(userId, identify);
+    if (deviceId.isEmpty() || !m_service.registry().rename(deviceId, trimmed))
+        return {};
+    noticeDeviceChange(userId, deviceId, {QStringLiteral("device_name")});
+    flushNotices();
+    return deviceId;
+}
+
+bool KSoftBus::isDeviceOf(const QString& userId, const QString& deviceId) const
+{
+    const KCloudMembership* membership = m_service.registry().membership(userId, deviceId);
+    return membership && !membership->removed;
+}
+
 KSoftBus::Outcome KSoftBus::deviceList(const Caller& caller, const Json::Value& body)
 {
-    const QString& user = caller.userId;
     const int wanted = qor::cloud::json::int32(body, "status").value_or(0);
     const QString appId = fromUtf8(qor::cloud::json::text(body, "app_id").value_or(""));
-
-    Json::Value devices(Json::arrayValue);
-    for (const QString& deviceId : m_service.registry().devicesOf(user)) {
-        const KCloudDeviceRecord* device = m_service.registry().device(deviceId);
-        if ((wanted != 0 && statusOf(user, deviceId) != wanted) || (!appId.isEmpty() && device->appId != appId))
-            continue;
-        devices.append(deviceRecord(user, deviceId));
-    }
     Outcome outcome{0, status(0, kSuccessText)};
-    outcome.body["data"]["devices"] = devices;
+    outcome.body["data"]["devices"] = devicesOf(caller.userId, wanted, appId);
+    m_service.labels().deviceListSent(caller.session.deviceId());
     return outcome;
 }
 
@@ -344,10 +369,9 @@ KSoftBus::Outcome KSoftBus::renameDevice(const Caller& caller, const Json::Value
     const QString name = fromUtf8(qor::cloud::json::text(body, "name").value_or("")).trimmed();
     if (!device || name.isEmpty() || name.size() > kLongestName)
         return {kBadBody, status(kBadBody, "unreadable request")};
-    const QString deviceId = findDevice(user, *device);
-    if (deviceId.isEmpty() || !m_service.registry().rename(deviceId, name))
+    const QString deviceId = rename(user, *device, name);
+    if (deviceId.isEmpty())
         return {kNoSuchDevice, status(kNoSuchDevice, "no such device")};
-    noticeDeviceChange(user, deviceId, {QStringLiteral("device_name")});
     Outcome outcome{0, status(0, kSuccessText)};
     outcome.body["data"] = lastModified(m_service.registry().device(deviceId)->lastModified);
     return outcome;
@@ -473,6 +497,9 @@ void KSoftBus::noticeDeviceChange(const QString& userId, const QString& deviceId
     Json::Value body(Json::objectValue);
     body["devices"].append(entry);
     notice(m_service.audienceOf(userId, alsoDevice), kDeviceChange, body);
+    m_service.labels().deviceChanged(
+        userId, alsoDevice,
+        QJsonDocument::fromJson(QByteArray::fromStdString(qor::cloud::json::write(entry))).object());
 }
 
 void KSoftBus::notice(const QList<KClientSession*>& sessions, const Operation& operation, const Json::Value& body)

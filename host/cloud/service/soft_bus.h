@@ -28,6 +28,14 @@ public:
 
     qor::lumo::LumoIpcResult request(KClientSession& caller, const std::map<std::string, std::string>& arguments);
 
+    /// The user's devices in the bus's form: of that status (0: any) and application (empty: any).
+    Json::Value devicesOf(const QString& userId, int status, const QString& appId) const;
+    /// Renames the user's device that `identify` names and tells the user's devices. Its id; empty for no such
+    /// device or a name that is empty or too long.
+    QString rename(const QString& userId, const Json::Value& identify, const QString& name);
+    /// The device is one of the user's, listed and not removed.
+    bool isDeviceOf(const QString& userId, const QString& deviceId) const;
+
     /// The device is now signed in as `newUser` (empty: nobody) instead of `oldUser`: both users' devices hear of
     /// it, and so does the device itself.
     void deviceUserChanged(const QString& deviceId, const QString& oldUser, const QString& newUser);

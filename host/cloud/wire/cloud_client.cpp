@@ -51,6 +51,12 @@ public:
             actions.insert(fromUtf8(key), fromUtf8(value));
         emit m_client->actionsMapReceived(actionType, actions);
     }
+    void recentFileStateChanged(const std::vector<qor::lumo::CloudItem>& items) override
+    {
+        emit m_client->recentFileStateChanged(items);
+    }
+    void windowRequested(const std::string& name) override { emit m_client->windowRequested(fromUtf8(name)); }
+    void loggedOut() override { emit m_client->loggedOut(); }
 
 private:
     KCloudClient* m_client;
@@ -162,6 +168,14 @@ void KCloudClient::notifyAllClientActionsMap(const qor::lumo::NotifyActionsMapAr
     call<qor::lumo::LumoIpcResult>(
         [&](QorCloudClient& client) { client.send_notifyAllClientActionsMap(argument); },
         [](QorCloudClient& client, auto& result) { client.recv_notifyAllClientActionsMap(result); }, std::move(reply));
+}
+
+void KCloudClient::rpcCall(const std::string& name, const std::vector<std::string>& arguments,
+                           Reply<std::map<std::string, std::string>> reply)
+{
+    call<std::map<std::string, std::string>>([&](QorCloudClient& client) { client.send_rpcCall(name, arguments); },
+                                             [](QorCloudClient& client, auto& result) { client.recv_rpcCall(result); },
+                                             std::move(reply));
 }
 
 template<class Result, class Send, class Receive>

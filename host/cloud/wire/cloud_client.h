@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 /// One connection of this device to the cloud service, on the thread that owns it. It joins at every connection,
 /// keeps trying to connect while it has none, and answers every call exactly once, never before the call has
@@ -38,6 +41,9 @@ public:
                           Reply<qor::lumo::GetCloudFileInfoResult> reply);
     void notifyAllClientActionsMap(const qor::lumo::NotifyActionsMapArg& argument,
                                    Reply<qor::lumo::LumoIpcResult> reply);
+    /// A call that takes a list of texts; its answer stands under the empty key.
+    void rpcCall(const std::string& name, const std::vector<std::string>& arguments,
+                 Reply<std::map<std::string, std::string>> reply);
 
 signals:
     /// The service took this connection in. Always from the event loop.
@@ -49,6 +55,12 @@ signals:
     void cloudSettingChanged(const QString& key, const QString& value);
     /// An actions map for every client (`actionType` says whose).
     void actionsMapReceived(int actionType, const QMap<QString, QString>& actions);
+    /// Files of this client's uploads changed their cloud state.
+    void recentFileStateChanged(const std::vector<qor::lumo::CloudItem>& items);
+    /// A call of this client asked for a window of the suite that the service does not have.
+    void windowRequested(const QString& name);
+    /// Another device of the user logged this device out.
+    void loggedOut();
 
 private:
     class Connection;

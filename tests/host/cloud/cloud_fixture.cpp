@@ -102,6 +102,12 @@ TestDevice::TestDevice(const QString& folder, const QString& deviceId, const QSt
     connect(m_client, &KCloudClient::cloudSettingChanged, this, [this](const QString& key, const QString& value) {
         m_cloudSettings.append({key, value});
     });
+    connect(m_client, &KCloudClient::recentFileStateChanged, this,
+            [this](const std::vector<qor::lumo::CloudItem>& items) {
+                m_recentFileStates.append(QList<qor::lumo::CloudItem>(items.begin(), items.end()));
+            });
+    connect(m_client, &KCloudClient::windowRequested, this, [this](const QString& name) { m_windowRequests << name; });
+    connect(m_client, &KCloudClient::loggedOut, this, [this] { ++m_loggedOut; });
     qor::lumo::DeviceHello hello;
     hello.role = role;
     hello.deviceId = utf8(deviceId);
@@ -169,6 +175,67 @@ bool TestDevice::listen(const Operation& operation)
     return waitUntil([&] { return accepted->has_value(); }) && **accepted;
 }
 
+qor::lumo::LumoIpcResult TestDevice::call(const std::string& method,
+                                          const std::map<std::string, std::string>& arguments)
+{
+    qor::lumo::LumoIpcArg argument;
+    argument.method = method;
+    argument.argMap = arguments;
+    const auto answer = std::make_shared<std::optional<qor::lumo::LumoIpcResult>>();
+    m_client->lumoIpcCall(argument, [answer](bool ok, const qor::lumo::LumoIpcResult& result) {
+        *answer = result;
+        if (!ok)
+            (*answer)->state = -1;
+    });
+    if (!waitUntil([&] { return answer->has_value(); })) {
+        qor::lumo::LumoIpcResult none;
+        none.state = -1;
+        return none;
+    }
+    return **answer;
+}
+
+int TestDevice::sendLabelMessage(const QString& targetDevice, const QJsonObject& body)
+{
+    return call("sendFileLabelOnlineMsg", {{"app_id", "qor-dedivo"},
+                                           {"user_id", "whoever"},
+                                           {"device_id", utf8(targetDevice)},
+                                           {"data", utf8(compact(body))}})
+        .state;
+}
+
+QList<QJsonObject> TestDevice::labelMessages() const
+{
+    QList<QJsonObject> messages;
+    for (const QString& text : m_broadcasts) {
+        const QString value = broadcastValue(text, QStringLiteral("fileLabelMessageNotice"));
+        if (!value.isEmpty())
+            messages << objectOf(value);
+    }
+    return messages;
+}
+
+QList<QJsonObject> TestDevice::labelMessages(const QString& cmd) const
+{
+    QList<QJsonObject> messages;
+    for (const QJsonObject& message : labelMessages()) {
+        if (message.value(QStringLiteral("cmd")).toString() == cmd)
+            messages << message;
+    }
+    return messages;
+}
+
+QList<QJsonObject> TestDevice::deviceStatuses() const
+{
+    QList<QJsonObject> statuses;
+    for (const QString& text : m_broadcasts) {
+        const QString value = broadcastValue(text, QStringLiteral("fileLabelDeviceStatus"));
+        if (!value.isEmpty())
+            statuses << objectOf(value);
+    }
+    return statuses;
+}
+
 QList<QJsonObject> TestDevice::notices(const Operation& operation) const
 {
     const auto found = m_notices.find(operation);
@@ -199,6 +266,18 @@ void TestDevice::onBroadcast(const QString& text)
     } else {
         m_notices[pair].append(body);
     }
+}
+
+QString broadcastValue(const QString& text, const QString& key)
+{
+    if (!text.startsWith(QLatin1String("act=broadcast&")))
+        return {};
+    for (const QString& item : text.split(QLatin1Char('&'))) {
+        const int equals = item.indexOf(QLatin1Char('='));
+        if (equals > 0 && item.left(equals) == key)
+            return item.mid(equals + 1);
+    }
+    return {};
 }
 
 QJsonObject deviceIn(const BusReply& listReply, const QString& deviceId)

@@ -84,6 +84,20 @@ public:
     /// The bodies of the notices of `operation` so far.
     QList<QJsonObject> notices(const Operation& operation) const;
     [[nodiscard]] bool waitForNotices(const Operation& operation, int count);
+    /// A "lumoIpcCall" of `method`, once answered; state -1 when it could not be made.
+    qor::lumo::LumoIpcResult call(const std::string& method, const std::map<std::string, std::string>& arguments);
+    /// Sends a label message with "sendFileLabelOnlineMsg" to `targetDevice` (empty: all); the reply's state.
+    int sendLabelMessage(const QString& targetDevice, const QJsonObject& body);
+    /// The label messages received so far ("fileLabelMessageNotice"), in order.
+    QList<QJsonObject> labelMessages() const;
+    /// Those of `cmd`.
+    QList<QJsonObject> labelMessages(const QString& cmd) const;
+    /// The "fileLabelDeviceStatus" values received so far.
+    QList<QJsonObject> deviceStatuses() const;
+    /// The cloud states of uploads that the service sent this device.
+    const QList<qor::lumo::CloudItem>& recentFileStates() const { return m_recentFileStates; }
+    const QStringList& windowRequests() const { return m_windowRequests; }
+    int loggedOut() const { return m_loggedOut; }
     /// Every broadcast text so far, in order.
     const QStringList& broadcasts() const { return m_broadcasts; }
     /// The cloud settings that the service changed, in order.
@@ -99,7 +113,13 @@ private:
     std::map<qint64, BusReply> m_replies;
     std::map<Operation, QList<QJsonObject>> m_notices;
     QList<std::pair<QString, QString>> m_cloudSettings;
+    QList<qor::lumo::CloudItem> m_recentFileStates;
+    QStringList m_windowRequests;
+    int m_loggedOut = 0;
 };
+
+/// The value of the broadcast item `key`, as a reader that splits on "&" and takes all after the first "=" has it.
+QString broadcastValue(const QString& text, const QString& key);
 
 /// The device record in a list reply with that id, or an empty object.
 QJsonObject deviceIn(const BusReply& listReply, const QString& deviceId);

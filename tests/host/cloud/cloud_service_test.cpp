@@ -300,16 +300,15 @@ TEST_F(CloudServiceTest, ARequestIsAnsweredBeforeItsReplyIsBroadcast)
     EXPECT_EQ(order.at(1), "broadcast");
 }
 
-TEST_F(CloudServiceTest, OtherCallsAnswerAFailureState)
+TEST_F(CloudServiceTest, AnUnknownCallAndACallThatNeedsASignInAnswerAFailureState)
 {
-    const auto a = join("home-a", "u1");
+    const auto a = join("home-a", "");
     std::optional<int> lumoState;
     std::optional<int> storageState;
     qor::lumo::LumoIpcArg unknown;
     unknown.method = "noSuchMethod";
     a->client().lumoIpcCall(unknown, [&](bool ok, const auto& result) { lumoState = ok ? result.state : -1; });
     qor::lumo::GetStorageInfoArg storage;
-    storage.userId = "u1";
     a->client().getStorageInfo(storage, [&](bool ok, const auto& result) { storageState = ok ? result.state : -1; });
     ASSERT_TRUE(waitUntil([&] { return lumoState && storageState; }));
     EXPECT_GT(*lumoState, 0);

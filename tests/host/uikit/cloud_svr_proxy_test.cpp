@@ -21,7 +21,6 @@
 
 using qor::lumo::LumoIpcResult;
 using testing::ElementsAre;
-using testing::StartsWith;
 
 namespace {
 
@@ -140,8 +139,7 @@ TEST_F(CloudSvrProxyTest, EveryCallGetsOneReplyAtItsSlotAfterItReturned)
         EXPECT_TRUE(reply.afterReturn);
         seen << reply.slot + " " + (reply.state == 0 ? "ok" : "refused");
     }
-    EXPECT_THAT(seen,
-                ElementsAre("plain ok", "qualified ok", "plain refused", "storage refused", "plain ok", "plain ok"));
+    EXPECT_THAT(seen, ElementsAre("plain ok", "qualified ok", "plain refused", "storage ok", "plain ok", "plain ok"));
     EXPECT_EQ(replies.replies.at(0).requestId, ids.at(0));
     EXPECT_EQ(replies.replies.at(4).requestId, ids.at(5));
 
@@ -217,8 +215,14 @@ TEST_F(CloudSvrProxyTest, ItFollowsTheAccountAndPassesBroadcastsOnAsText)
     ASSERT_TRUE(waitUntil([&] { return replies.replies.size() == 1; }));
     TestDevice other(folder, "home-b", "u1");
     ASSERT_TRUE(other.listen({1, 3}));
-    ASSERT_TRUE(waitUntil([&] { return broadcasts.count() == 1; }));
-    EXPECT_THAT(broadcasts.at(0).at(0).toString().toStdString(), StartsWith("act=broadcast&force=true&SoftBusEvent="));
+    // The service also asks the signed-in shell for its labels.
+    const auto busBroadcasts = [&] {
+        int count = 0;
+        for (const QList<QVariant>& broadcast : broadcasts)
+            count += broadcast.at(0).toString().startsWith("act=broadcast&force=true&SoftBusEvent=");
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return busBroadcasts() == 1; }));
 
     application.getAccountSDK()->signOut();
     ASSERT_TRUE(other.waitForNotices({1, 3}, 1));

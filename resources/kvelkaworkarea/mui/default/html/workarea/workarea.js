@@ -402,9 +402,73 @@ $('new-window').addEventListener('click', () => {
         call('openNewWindow', {workAreaId: state.selectedId}).then(changed);
 });
 
+// The user's other devices and the documents open on each, as label sync reports them. A document opens here.
+const devices = {shown: false, list: []};
+
+function renderDevices() {
+    $('devices').hidden = !devices.shown;
+    const list = $('device-list');
+    list.replaceChildren();
+    const others = devices.list.filter(device => !device.is_Local);
+    if (others.length === 0) {
+        list.append(el('li', {className: 'empty-state muted', text: 'No other device is signed in'}));
+        return;
+    }
+    for (const device of others)
+        list.append(renderDevice(device));
+}
+
+function renderDevice(device) {
+    const online = device.status === 1;
+    const name = device.device_name || device.device_id;
+    const tags = Array.isArray(device.Tags) ? device.Tags : [];
+    const documents = el('ul', {className: 'device-tags'});
+    for (const tag of tags) {
+        documents.append(el('li', {}, el('button', {
+            className: 'ghost device-tag ellipsis', text: tag.name, title: tag.name,
+            dataset: {uuid: tag.uuid},
+            on: {click: () => openDeviceTag(device, tag)},
+        })));
+    }
+    if (tags.length === 0)
+        documents.append(el('li', {className: 'muted small', text: online ? 'No open documents' : 'Offline'}));
+    return el('li', {className: 'device' + (online ? ' online' : ''), dataset: {id: device.device_id}},
+        el('div', {className: 'device-head'},
+            el('span', {className: 'title ellipsis', text: name, title: name}),
+            el('span', {className: 'muted small', text: online ? 'online' : 'offline'})),
+        documents);
+}
+
+function openDeviceTag(device, tag) {
+    call('softbus.common.openSoftbussDeviceTag', {
+        deviceId: device.device_id, uuid: tag.uuid, fileid: tag.fileId, ftype: tag.ftype, name: tag.name,
+    });
+}
+
+function applyDevices(answer) {
+    if (!answer || !Array.isArray(answer.data))
+        return;
+    devices.list = answer.data;
+    renderDevices();
+}
+
+function loadDevices() {
+    return call('softbus.common.isShowLabelsyncPage').then(answer => {
+        devices.shown = Boolean(answer && answer.isShow === 1);
+        renderDevices();
+        if (!devices.shown)
+            return;
+        call('softbus.common.getSoftbussDeviceAndTagsData').then(applyDevices);
+        call('softbus.common.getSoftbussDeviceAndTags');
+    });
+}
+
+kvelka.on('softbus.event.updateSoftbussDeviceAndTags', applyDevices);
+
 kvelka.ready.then(() => call('getWorkSpaceMode')).then(mode => {
     state.independent = Boolean(mode && mode.mode === '1');
     $('create').hidden = state.independent;
+    loadDevices();
     return refresh();
 }).finally(() => {
     call('setWebViewVisible');

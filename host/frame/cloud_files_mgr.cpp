@@ -1,0 +1,200 @@
+#include "frame/cloud_files_mgr.h"
+
+#include "frame/application.h"
+#include "frame/central_area.h"
+#include "frame/frame_log.h"
+#include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/qor_page.h"
+#include "frame/qor_sub_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+constexpr auto kFileIdKey = "fileid";
+constexpr auto kFileNameKey = "fileName";
+constexpr auto kSourceKey = "csource";
+constexpr auto kFileIdProperty = "File_ID";
+constexpr auto kDownloadFolder = "clouddocs";
+constexpr auto kUploadMethod = "uploadFileToCloudNoCache";
+constexpr qint64 kCopyChunk = 1024 * 1024;
+
+/// A name of another device as a file name of its own: its last component, without control characters.
+QString ownFileName(const QString& name, const QString& fallback)
+{
+    QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1, -1, QString::SectionSkipEmpty);
+    last.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+    last = last.trimmed();
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        return fallback;
+    return last;
+}
+
+/// A cloud file id as one folder name.
+QString folderOf(const QString& fileId)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    if (plain.match(fileId).hasMatch())
+        return fileId;
+    return QString::fromLatin1(fileId.toUtf8().toHex().left(128));
+}
+
+/// Copies `source` to `target` so that `target` is either whole or untouched. Empty on success, else why not.
+QString copyWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return QObject::tr("the folder of \"%1\" cannot be made").arg(target);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kCopyChunk);
+        if (chunk.isEmpty() && in.error() != QFile::NoError)
+            return in.errorString();
+        if (out.write(chunk) != chunk.size())
+            return out.errorString();
+    }
+    return out.commit() ? QString() : out.errorString();
+}
+
+KVelkaMainWindow* windowFor(KVelkaMainWindow* window)
+{
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (window || !application)
+        return window;
+    return application->currentMainWindow() ? application->currentMainWindow() : application->createMainWindow();
+}
+
+} // namespace
+
+KVelkaCloudFilesMgr::KVelkaCloudFilesMgr(QObject* parent)
+    : QObject(parent)
+{
+}
+
+KVelkaCloudFilesMgr::~KVelkaCloudFilesMgr() = default;
+
+bool KVelkaCloudFilesMgr::downloadAndOpen(const QVariantMap& info, KVelkaMainWindow* window)
+{
+    const QString fileId = info.value(QLatin1String(kFileIdKey)).toString();
+    const QString fileName = ownFileName(info.value(QLatin1String(kFileNameKey)).toString(), fileId);
+    window = windowFor(window);
+    if (!window || !window->centralArea())
+        return false;
+    const int type = KVelkaPage::pageTypeForSuffix(QFileInfo(fileName).suffix());
+    if (info.value(QLatin1String(kSourceKey)).toString() == QLatin1String(kRelaySource)) {
+        auto* page = qobject_cast<KVelkaQorPage*>(window->centralArea()->addPage(type));
+        return page && page->startLabelRelay(info);
+    }
+    if (fileId.isEmpty())
+        return false;
+    download(fileId, fileName, window,
+             [this, window = QPointer(window), fileId, type](const QString& path, const QString& error) {
+                 if (!error.isEmpty()) {
+                     frame_log::warning(frame_log::format("the cloud file %1 could not be opened: %2", fileId, error));
+                     return;
+                 }
+                 if (window && window->centralArea())
+                     openInPage(window->centralArea()->addPage(type), path, fileId);
+             });
+    return true;
+}
+
+void KVelkaCloudFilesMgr::download(const QString& fileId, const QString& fileName, QObject* context, Downloaded done)
+{
+    const auto failLater = [context, done](const QString& error) {
+        if (context)
+            QTimer::singleShot(0, context, [done, error] { done({}, error); });
+    };
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (!application || fileId.isEmpty())
+        return failLater(tr("no cloud file was named"));
+    qor::lumo::GetCloudFileInfoArg argument;
+    argument.fileId = fileId.toStdString();
+    const QString requestId = application->cloudSvrProxy()->asyncCall(
+        QStringLiteral("getCloudFileInfo"), QGenericArgument("GetCloudFileInfoArg", &argument), this,
+        QStringLiteral("onFileInfo"));
+    if (requestId.isEmpty())
+        return failLater(tr("the cloud service cannot be asked"));
+    m_downloads.insert(requestId, {context, fileId, ownFileName(fileName, fileId), std::move(done)});
+}
+
+void KVelkaCloudFilesMgr::onFileInfo(bool ok, QString requestId, qor::lumo::GetCloudFileInfoResult result)
+{
+    const PendingDownload pending = m_downloads.take(requestId);
+    if (!pending.done || !pending.context)
+        return;
+    if (!ok)
+        return pending.done({}, tr("the cloud service cannot be reached"));
+    if (result.state != 0)
+        return pending.done({}, tr("the cloud has no such file"));
+    KCloudUserInfo user;
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (!application || !application->cloudSvrProxy()->getUserInfo(user) || user.cachePath.isEmpty())
+        return pending.done({}, tr("nobody is signed in"));
+    const QString target =
+        QDir(user.cachePath)
+            .filePath(QStringLiteral("%1/%2/%3")
+                          .arg(QLatin1String(kDownloadFolder), folderOf(pending.fileId), pending.fileName));
+    const QString error = copyWhole(QString::fromStdString(result.path), target);
+    pending.done(error.isEmpty() ? target : QString(), error);
+}
+
+KVelkaQorSubPage* KVelkaCloudFilesMgr::openInPage(KVelkaPage* page, const QString& path, const QString& fileId)
+{
+    if (!page || page->subPage())
+        return nullptr;
+    // Before the document opens: the add-on reads its cloud identity when it hears of it.
+    page->setProperty(kFileIdProperty, fileId);
+    if (!page->openFile(path))
+        return nullptr;
+    auto* document = qobject_cast<KVelkaQorSubPage*>(page->subPage());
+    if (document)
+        follow(document);
+    return document;
+}
+
+void KVelkaCloudFilesMgr::follow(KVelkaQorSubPage* document)
+{
+    connect(document, &KVelkaQorSubPage::afterSave, this,
+            [this, document = QPointer(document)](bool success, const QString& path) {
+                if (success && document)
+                    upload(document, path);
+            });
+}
+
+void KVelkaCloudFilesMgr::upload(KVelkaQorSubPage* document, const QString& path)
+{
+    const QString fileId = document->getClouldFileInfo().value(QStringLiteral("fileId")).toString();
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (fileId.isEmpty() || !application)
+        return;
+    qor::lumo::LumoIpcArg argument;
+    argument.method = kUploadMethod;
+    argument.argMap = {
+        {"filePath", path.toStdString()},
+        {"fileName", QFileInfo(path).fileName().toStdString()},
+        {"fileId", fileId.toStdString()},
+        {"groupId", ""},
+        {"parentId", ""},
+        {"autoRename", "0"},
+    };
+    application->cloudSvrProxy()->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument),
+                                            this, QStringLiteral("onUploadStarted"));
+}
+
+void KVelkaCloudFilesMgr::onUploadStarted(bool ok, QString, qor::lumo::LumoIpcResult result)
+{
+    if (!ok || result.state != 0)
+        frame_log::warning(frame_log::format("a cloud document could not be uploaded (state %1)",
+                                             QString::number(ok ? result.state : -1)));
+}
