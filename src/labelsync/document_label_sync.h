@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
+#include <QVector>
 
 class KVelkaMainWindow;
 class KVelkaQorSubPage;
@@ -189,6 +190,14 @@ public slots:
     void onDocsPreviewLoadFinished(const QMap<QString, QString>& info);
 
     // The hand-over's slots (document_status.cpp, cloud_file_state.cpp, relay_close.cpp, upload.cpp) follow here.
+public slots:
+    bool onFileLabelMessageNotice(const QString& text);
+    void onQueryDocumentPagePos(const QMap<QString, QString>& result);
+    void onUploadStarted(bool ok, QString requestId, LumoIpcResult result);
+    void onTimerEvent();
+    void onGetUploadStatus(bool ok, QString requestId, LumoIpcResult result);
+    void onNotifyCloudFileState(bool ok, QString requestId, KRpcResponse response);
+    void onRecentFileCloudStateChanged(const QVector<qor::lumo::CloudItem>& items);
 
 private:
     KDocumentLabelSync();
@@ -218,4 +227,32 @@ private:
     /// The pages announced and not yet removed, by address: a page destroyed without a removal notice leaves its
     /// entry, whose guard then reads null. The address is only compared, never followed.
     QMap<const KVelkaSubPage*, QPointer<KVelkaSubPage>> m_trackedPages;
+
+private:
+    // The hand-over's own helpers and fields.
+
+    /// What a hand-over waits for after it asked a page to save.
+    enum class SaveWatch {
+        /// The save itself: a document that had no file, or a backup copy.
+        UploadAfterSave,
+        /// The page reporting itself clean, then the upload.
+        UploadWhenClean,
+        /// The page reporting itself clean, then only the close: a cloud document.
+        CloseWhenClean,
+    };
+    /// Holds the one hand-over that waits for `page` (a later one replaces it); it is taken down when it fires or
+    /// the save fails.
+    void watchSave(KVelkaQorSubPage* page, const QString& key, SaveWatch mode);
+    /// The page stays open and the device that asked hears that the hand-over failed.
+    void saveFailed(KVelkaQorSubPage* page);
+    void saveCloudDocumentAndClose(KVelkaQorSubPage* page, const QString& fileId);
+    /// Sends "upload_file_fail" for the relay task under `key`, after whatever answer is being sent now, and ends it.
+    void failHandOver(const QString& key, const QString& fileName);
+    void failUpload(const QString& uuid);
+    /// True when the answer waits for the page's position.
+    bool askPagePosition(KVelkaQorSubPage* page, const QString& uuid, const KPushFileStatusTask& task);
+    void answerPagePositions(const QString& uuid, bool pageGone, const QMap<QString, QString>& result);
+
+    /// Page uuid to the connection that answers its askers should the page go before it tells its position.
+    QMap<QString, QMetaObject::Connection> m_pageGoneWatch;
 };

@@ -1,0 +1,137 @@
+#include "hand_over_fixture.h"
+
+#include "labelsync/web_document_address.h"
+#include "labelsync/work_area_label_sync.h"
+
+#include "frame/label_relay.h"
+#include "frame/qor_page.h"
+#include "runtime/config.h"
+#include "uikit/content_dialog.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class RelayOpen : public HandOver
+{
+public:
+    static KWorkAreaLabelSync* engine() { return KWorkAreaLabelSync::instance(); }
+
+    static KLabelSyncDevice device()
+    {
+        KLabelSyncDevice device;
+        device.appId = "qor-dedivo";
+        device.userId = kUser;
+        device.deviceId = kPeer;
+        device.deviceName = "Laptop";
+        device.abilities.insert("sync_file_tag", 2);
+        return device;
+    }
+
+    /// The file names of the documents that pages are taking over from other devices.
+    QStringList relaying() const
+    {
+        QStringList names;
+        for (KVelkaPage* page : window->centralArea()->pages())
+            if (auto* document = qobject_cast<KVelkaQorPage*>(page); document && document->labelRelay())
+                names.append(document->labelRelay()->fileName());
+        return names;
+    }
+
+    /// Ends the next message dialog with `button`, or takes it away when `button` is negative.
+    static void endNextDialog(int button)
+    {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
+            auto* dialog = qobject_cast<KLiteContentDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->deleteLater();
+            if (button < 0)
+                delete dialog;
+            else
+                dialog->button(button)->click();
+        });
+        timer->start(5);
+    }
+};
+
+// A tag query answered after a newer relay began opens the document it was asked for.
+TEST_F(RelayOpen, LateTagReplyOpensTheDocumentItWasAskedFor)
+{
+    ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "writer_1_1", "file-first", "2", "first.txt", {}));
+    ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "writer_1_2", "file-second", "2", "second.txt", {}));
+    const auto queries = cloud().callsOf("batchQueryFilesTags");
+    ASSERT_EQ(queries.size(), 2u);
+
+    cloud().answer(queries.front(), true, RecordingFrameProxy::result(0, {{"response", R"({"tagfiles":[]})"}}));
+
+    EXPECT_THAT(relaying(), testing::ElementsAre("first.txt"));
+}
+
+// Fault of the guarded dialog: a dialog that vanishes while it runs is a cancel, and nothing opens.
+TEST_F(RelayOpen, FailedTagQueryOpensTheLastVersionOnlyWhenTheUserSaysSo)
+{
+    for (const int button : {int(KLiteContentDlg::ConfirmButton), -1}) {
+        SCOPED_TRACE(button);
+        cloud().calls.clear();
+        ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "writer_1_1", "file-1", "2", "a.txt", {}));
+        endNextDialog(button);
+        cloud().answer(cloud().callsOf("batchQueryFilesTags").back(), false);
+        // The last version is fetched from the cloud.
+        EXPECT_EQ(cloud().callsOf("getCloudFileInfo").size(), button >= 0 ? 1u : 0u);
+    }
+}
+
+TEST(WebDocumentAddress, StaysOnTheWebDocumentServer)
+{
+    const QString server = "https://docs.example.test";
+    EXPECT_EQ(webDocumentAddress(server, "/d/doc-1"), "https://docs.example.test/d/doc-1");
+    EXPECT_EQ(webDocumentAddress("https://docs.example.test/d/", "doc-1"), "https://docs.example.test/d/doc-1");
+    for (const char* elsewhere : {"@elsewhere.test/x", ".elsewhere.test/x", ":8443/x", "x:y@elsewhere.test/"})
+        EXPECT_EQ(webDocumentAddress(server, elsewhere), "") << elsewhere;
+    EXPECT_EQ(webDocumentAddress({}, "/d/doc-1"), "");
+}
+
+// The other device closes its copy only when this one holds the document.
+TEST_F(RelayOpen, WebDocumentThatDoesNotOpenHereStaysOnTheOtherDevice)
+{
+    plx::config::setValue("pavoHttpsServer/url", "https://docs.example.test");
+    for (const QString& fileId : {QString("@elsewhere.test/x"), QString("/doc-1")}) {
+        SCOPED_TRACE(fileId.toStdString());
+        ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "web_1_1", fileId, "3", "page", {}));
+        EXPECT_TRUE(cloud().messages("close_file").empty());
+    }
+}
+
+TEST_F(RelayOpen, CommandLineRelayAsksForTheDevicesItDoesNotKnow)
+{
+    KLabelSyncTag request;
+    request.deviceId = kPeer;
+    request.uuid = "writer_1_1";
+    request.fileId = "file-cl";
+    request.ftype = "2";
+    request.name = "a.txt";
+    request.source = "vireo_relay";
+    engine()->relaySoftbussDeviceTag(request);
+    const auto lists = cloud().callsOf("getSoftBussDeviceList");
+    ASSERT_EQ(lists.size(), 1u);
+    const QJsonObject known{
+        {"identify_info",
+         QJsonObject{{"app_id", "qor-dedivo"}, {"user_id", kUser}, {"device_id", kPeer}, {"device_name", "Laptop"}}}};
+    const QString response = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"msg", "success"}, {"data", QJsonObject{{"devices", QJsonArray{known}}}}})
+            .toJson(QJsonDocument::Compact));
+
+    cloud().answer(lists.front(), true, RecordingFrameProxy::result(0, {{"response", response.toStdString()}}));
+
+    ASSERT_EQ(cloud().callsOf("batchQueryFilesTags").size(), 1u);
+    EXPECT_EQ(cloud().callsOf("batchQueryFilesTags").front().argument("fileIds"), "file-cl");
+    EXPECT_EQ(cloud().callsOf("batchQueryFilesTags").front().argument("userId"), kUser);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "hand_over_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace {
+
+using testing::ElementsAre;
+
+class Upload : public HandOver
+{
+public:
+    /// A saved, unchanged document handed over: it closes at once and its upload starts.
+    void handOverSavedDocument()
+    {
+        page = open(writeFile("a.txt", "saved"));
+        ASSERT_TRUE(page);
+        receiveRelay("relay_file", page);
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
+    }
+
+    static QJsonObject taskState(const QString& state, const QString& errorCode, const QString& progress = "0")
+    {
+        return {
+            {"fileState", state}, {"progress", progress}, {"name", "a.txt"},        {"fileId", "cloud-7"},
+            {"fileSize", "5"},    {"localPath", ""},      {"errorCode", errorCode}, {"errorMsg", "service says no"}};
+    }
+
+    QString failure() const
+    {
+        const auto failures = cloud().messages("upload_file_fail");
+        return failures.size() == 1 ? failures.front()["data"].toObject()["error"].toString() : QString();
+    }
+
+    QPointer<KVelkaQorSubPage> page;
+};
+
+// However an upload goes wrong, the device that asked hears it once, after the answer that took the request on.
+TEST_F(Upload, EveryUploadThatGoesWrongTellsThePeerOnce)
+{
+    const std::vector<std::pair<const char*, std::function<void(Upload&)>>> failures{
+        {"not sent", [](Upload&) {}},
+        {"refused",
+         [](Upload& test) {
+             test.cloud().answer(test.cloud().callsOf("uploadFileToCloudNoCache").back(), true,
+                                 RecordingFrameProxy::result(3));
+         }},
+        {"no task",
+         [](Upload& test) { test.cloud().answer(test.cloud().callsOf("uploadFileToCloudNoCache").back(), true); }},
+        {"status lost",
+         [](Upload& test) {
+             test.startUpload("task-1");
+             test.answerPoll("task-1", {}, /*ok=*/false);
+         }},
+        {"failed without a reason",
+         [](Upload& test) {
+             test.startUpload("task-1");
+             test.answerPoll("task-1", taskState("7", "0"));
+         }},
+    };
+    for (const auto& [name, goWrong] : failures) {
+        SCOPED_TRACE(name);
+        cloud().calls.clear();
+        cloud().refused = QString(name) == "not sent" ? QStringList{"uploadFileToCloudNoCache"} : QStringList{};
+        handOverSavedDocument();
+        goWrong(*this);
+        ASSERT_TRUE(waitUntil([&] { return !cloud().messages("upload_file_fail").empty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cloud().commands().front(), "relay_file_respond");
+        EXPECT_EQ(failure(), "other");
+    }
+}
+
+TEST_F(Upload, FailureWordsFollowTheServiceCode)
+{
+    handOverSavedDocument();
+    startUpload("task-1");
+    answerPoll("task-1", taskState("3", "0", "-1"));
+    answerPoll("task-1", taskState("7", "32"));
+
+    EXPECT_THAT(cloud().commands(),
+                ElementsAre("relay_file_respond", "upload_file_begin", "upload_file_update", "upload_file_fail"));
+    EXPECT_EQ(cloud().messages("upload_file_update").front()["data"].toObject()["progress"].toInt(), 100);
+    const QJsonObject fail = cloud().messages("upload_file_fail").front()["data"].toObject();
+    EXPECT_EQ(fail["error"].toString(), "exceed_space");
+    EXPECT_EQ(fail["msg"].toString(), "service says no");
+    EXPECT_EQ(fail["fsize"].toDouble(), 5);
+}
+
+} // namespace
