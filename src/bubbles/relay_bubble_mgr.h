@@ -75,7 +75,7 @@ private:
     void onDeviceListReply(const QString& json);
     void queryDeviceList();
     void removeBubble(const QString& windowUuid);
-    void onBubbleDestroyed(const QString& windowUuid);
+    void onBubbleDestroyed(const QObject* bubble, const QString& windowUuid);
 
     QMap<QString, KLabelSyncDevice> m_softBusDevices;
     QMap<QString, RelayDeviceInfo> m_queryStatusDeviceInfo;

@@ -127,10 +127,10 @@ void KVelkaWorkAreaManager::init()
             plx::KAppTranslators::installPluginTranslation(kAddOnName, {kAddOnName},
                                                            KVelkaWorkAreaHelper::moduleAddress());
     }
-    KVelkaDovraBubbleMgr::instance()->init();
     m_initialized = true;
     workAreaInit.reset();
     onMainWindowSplashFinished();
+    KVelkaDovraBubbleMgr::instance()->init();
     showSendMyDeviceToast();
 }
 
