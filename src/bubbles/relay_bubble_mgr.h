@@ -10,7 +10,6 @@
 
 class KVelkaRelayBubble;
 class KVelkaRelayHintWidget;
-class QJsonObject;
 struct KFileLabel;
 
 /// One document of the relay bubble, or the document that the first-use hint relays.
@@ -83,6 +82,3 @@ private:
     QMap<QString, QPointer<KVelkaRelayBubble>> m_relayBubbles;
     QPointer<KVelkaRelayHintWidget> m_relayHintWidget;
 };
-
-/// Reads "cmd" of a notice: true, with `cmd` set, when it is a text; else false and `cmd` stays.
-bool parseNoticeCmd(QString& cmd, const QJsonObject& object);

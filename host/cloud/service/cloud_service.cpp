@@ -5,6 +5,7 @@
 #include "cloud/service/cloud_files.h"
 #include "cloud/service/device_calls.h"
 #include "cloud/service/label_hub.h"
+#include "cloud/service/send_to_device.h"
 #include "cloud/service/soft_bus.h"
 #include "cloud/service/suite_windows.h"
 #include "cloud/wire/cloud_folder.h"
@@ -48,6 +49,7 @@ KCloudService::KCloudService(const QString& folder, QObject* parent)
     });
     addDeviceCalls(*this);
     addSuiteWindows(*this);
+    addSendToDevice(*this);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleTime);
     connect(&m_idleTimer, &QTimer::timeout, this, &KCloudService::idle);
