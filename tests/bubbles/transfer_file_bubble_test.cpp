@@ -8,12 +8,14 @@
 #include "frame/tab_bar.h"
 #include "labelsync/transfer_doc_info.h"
 #include "manager/frame_run.h"
+#include "platform/runtime_folder.h"
 #include "support/recorded_lines.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
 #include "uikit/lite_label.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -219,6 +221,16 @@ TEST_F(TransferFileBubble, OpenOpensADocumentAndATextFileFallsBackToTheTransferH
     click("openButton");
     EXPECT_EQ(telemetryEvents("sendtomydevice_receive_open_fail").size(), 1);
     EXPECT_FALSE(bubble());
+}
+
+TEST_F(TransferFileBubble, ItsCrossProcessWatchEndsWithTheApplication)
+{
+    const QString folder = deviceRuntimeFolder() + "/transferfilebubble_close_event";
+    ASSERT_TRUE(show(record(QStringLiteral("a.docx"))));
+    EXPECT_EQ(QDir(folder).entryList({"*.sock"}, QDir::System | QDir::Files).size(), 1);
+    // The manager outlives the application; what listens must not.
+    QMetaObject::invokeMethod(&application(), "aboutToQuit");
+    EXPECT_TRUE(QDir(folder).entryList({"*.sock"}, QDir::System | QDir::Files).isEmpty());
 }
 
 TEST_F(TransferFileBubble, ThePanelOpenedFromTheSameButtonClosesIt)
