@@ -20,6 +20,8 @@ endfunction()
 set(test_options -O0)
 
 _kvelka_add_precompiled_header(product_pch HEADERS ${qt_headers})
+# The add-on hides its symbols, and clang takes a precompiled header only with the visibility it was made with.
+_kvelka_add_precompiled_header(addon_pch HEADERS ${qt_headers} OPTIONS -fvisibility=hidden -fvisibility-inlines-hidden)
 _kvelka_add_precompiled_header(test_pch OPTIONS ${test_options}
     HEADERS ${qt_headers} <QSignalSpy> <gmock/gmock.h> <support/printers.h>)
 target_include_directories(test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -54,7 +56,7 @@ endfunction()
 function(kvelka_add_addon_folder name)
     add_library(${name} STATIC)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    _kvelka_fill_target(${name} PCH product_pch ${ARGN} PUBLIC addon_interface)
+    _kvelka_fill_target(${name} PCH addon_pch ${ARGN} PUBLIC addon_interface)
     target_link_libraries(addon_objects INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 

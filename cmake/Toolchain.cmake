@@ -1,4 +1,5 @@
 set(KVELKA_SANITIZE "" CACHE STRING "Sanitizers to build with, as given to -fsanitize=")
+option(KVELKA_FUZZ "Build the fuzz targets with libFuzzer, and all code with its coverage (clang only)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -17,6 +18,9 @@ add_compile_options(-Wall -Wextra -Werror -fPIC -fno-semantic-interposition)
 if(KVELKA_SANITIZE)
     add_compile_options(-fsanitize=${KVELKA_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${KVELKA_SANITIZE})
+endif()
+if(KVELKA_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_program(CCACHE_PROGRAM ccache)

@@ -1,6 +1,7 @@
 #include "frame/application.h"
 
 #include "frame/backup_manager.h"
+#include "frame/browser_sub_page.h"
 #include "frame/central_area.h"
 #include "frame/cloud_files_mgr.h"
 #include "frame/collect_info.h"
@@ -175,6 +176,22 @@ void KVelkaApplication::openFiles(const QStringList& files)
     }
     window->centralArea()->ensureCurrent();
     bringFrontMainWindow(window);
+}
+
+bool KVelkaApplication::openBrowserPage(const QUrl& url)
+{
+    if (!KVelkaBrowserSubPage::isBrowsable(url)) {
+        frame_log::warning(frame_log::format("no browser tab for %1: only web pages open in one", url.toString()));
+        return false;
+    }
+    KVelkaMainWindow* window = currentMainWindow();
+    if (!window)
+        window = createMainWindow();
+    KVelkaPage* page = window->centralArea()->addPage(KVelkaPluginWidget::pageBrowser, url.toString());
+    if (page)
+        window->centralArea()->setCurrentPage(page);
+    bringFrontMainWindow(window);
+    return page != nullptr;
 }
 
 void KVelkaApplication::quitInOrder()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -41,6 +42,9 @@ public:
     /// Opens files in the current main window, or a new one when there is none, and brings it to the front. An empty
     /// list only brings it to the front.
     void openFiles(const QStringList& files);
+    /// Opens the web page `url` in a browser tab of the current main window, and brings the window to the front.
+    /// False when it is not a web page.
+    bool openBrowserPage(const QUrl& url);
     /// Closes every window through its close handlers; the last one to go ends the event loop. A cancelled prompt
     /// keeps the process running, with the windows that were not closed yet.
     void quitInOrder();

@@ -1,6 +1,7 @@
 #include "frame/central_area.h"
 
 #include "frame/application.h"
+#include "frame/browser_sub_page.h"
 #include "frame/frame_log.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
@@ -92,7 +93,7 @@ KVelkaSubPages* KVelkaCentralArea::subPages() const
     return m_subPages;
 }
 
-KVelkaPage* KVelkaCentralArea::addPage(int type, const QString&, const QVariantMap&)
+KVelkaPage* KVelkaCentralArea::addPage(int type, const QString& name, const QVariantMap&)
 {
     if (type == KVelkaPluginWidget::pageStart) {
         if (KVelkaPage* existing = pageByType(type))
@@ -100,6 +101,17 @@ KVelkaPage* KVelkaCentralArea::addPage(int type, const QString&, const QVariantM
         auto* page = new KVelkaPage(type, this);
         m_pages.append(page);
         page->adopt(new KVelkaProxySubPage(page));
+        return page;
+    }
+    if (type == KVelkaPluginWidget::pageBrowser) {
+        const QUrl url(name);
+        if (!KVelkaBrowserSubPage::isBrowsable(url)) {
+            frame_log::warning(frame_log::format("no browser tab for %1: only web pages open in one", name));
+            return nullptr;
+        }
+        auto* page = new KVelkaPage(type, this);
+        m_pages.append(page);
+        page->adopt(new KVelkaBrowserSubPage(page, url));
         return page;
     }
     if (!KVelkaPage::isFilePage(type)) {

@@ -31,7 +31,8 @@ public:
     KVelkaSubPages* subPages() const;
 
     /// A new, empty page of that type at the end of the tabs, or null when the frame cannot make one. `name` and
-    /// `options` are for types that need them; document and start pages take none.
+    /// `options` are for types that need them; document and start pages take none. A browser page
+    /// (`KVelkaPluginWidget::pageBrowser`) comes with its tab, showing the web address `name`.
     KVelkaPage* addPage(int type, const QString& name = {}, const QVariantMap& options = {});
     void setCurrentPage(KVelkaPage* page);
     KVelkaPage* currentPage() const;

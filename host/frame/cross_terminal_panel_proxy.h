@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QVariant>
 
-/// The frame's configuration of the cross-terminal panel: which panel the work areas serve and how closed documents
-/// are kept. The values come from the "crossTerminalPanel" group of the suite's configuration file.
+class QWidget;
+
+/// The frame's side of the cross-terminal panel: its configuration (which panel the work areas serve, which version
+/// the first-generation panel shows, how closed documents are kept; the "crossTerminalPanel" group of the suite's
+/// configuration file) and the add-on's panel manager, which it finds by name among the plug-in instance objects and
+/// calls by name.
 class KVelkaCrossTerminalPanelProxy : public QObject
 {
     Q_OBJECT
@@ -24,4 +29,14 @@ public:
     bool isResidualMMapEnabled() const;
     /// A value of the panel configuration, such as "residualSettingSaveEnabled" or "maxResidualVisibilityNum".
     QVariant getCrossTerminalPanelConfigValue(const QString& key, const QVariant& defaultValue = {}) const;
+    /// The second version of the first-generation panel; on unless "crossTerminalPanel/newCrossPanel" is false.
+    bool isNewCrossPanelEnabled() const;
+
+    /// Tells the add-on's soft-bus center which panel version the frame shows. The frame does so once the add-on
+    /// has registered it, before the first popup.
+    void notifyPanelFlags() const;
+    /// The add-on's panel manager is there and its cross-terminal entrance is on.
+    bool isCrossTerminalAvailable() const;
+    /// Opens the add-on's panel at `anchor` (global) of `button`; the panel's object, null when none shows.
+    QObject* popup(QWidget* button, const QRect& anchor, const QString& source, const QVariantMap& extra = {}) const;
 };

@@ -3,6 +3,7 @@
 #include "frame/application.h"
 #include "frame/central_area.h"
 #include "frame/collect_info.h"
+#include "frame/cross_terminal_panel_proxy.h"
 #include "frame/header_bar.h"
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
@@ -286,10 +287,17 @@ void KVelkaMainWindow::updateStatus()
         m_status->setText(tr("Work area: %1").arg(data.name));
 }
 
-void KVelkaMainWindow::showWorkAreaPanel()
+void KVelkaMainWindow::showWorkAreaPanel(const QString& source, const QVariantMap& extra)
 {
     QToolButton* button = m_tabBar->crossTerminalButton();
     const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    // With the cross-terminal entrance on, the button opens the add-on's cross-device panel; else its work areas.
+    auto* panel = KVelkaCrossTerminalPanelProxy::instance();
+    if (panel && panel->isCrossTerminalAvailable()) {
+        if (!panel->popup(button, anchor, source, extra))
+            QToolTip::showText(anchor.bottomLeft(), tr("The cross-device panel is not available."), button);
+        return;
+    }
     auto* proxy = KVelkaWorkAreaManagerProxy::instance();
     if (proxy && proxy->notifyPopup(this, anchor))
         return;

@@ -91,7 +91,7 @@ private:
     void closeTabs(const QList<KVelkaTab*>& tabs);
     void closeCurrentTab();
     void switchTab(int step);
-    void showWorkAreaPanel();
+    void showWorkAreaPanel(const QString& source, const QVariantMap& extra);
     /// Triggers the add-on's app entry: the cloud service's transfer helper.
     void triggerAppEntry();
     bool runClose();

@@ -154,6 +154,11 @@ bool KVelkaPage::recoverFiles(const QVector<KVelkaWorkAreaRecoverItem>& items, i
     return true;
 }
 
+void KVelkaPage::executeCommand(const QString& command)
+{
+    emit commandReceived(command);
+}
+
 bool KVelkaPage::openFile(const QString& path)
 {
     if (subPage() || !isFilePage(m_type))

@@ -63,6 +63,13 @@ public:
     /// Opens one file in this empty page, or a new untitled document for an empty path.
     bool openFile(const QString& path);
 
+    /// Hands a command text to the page's sub-page, which acts on the commands it knows: the start page shows a
+    /// folder of another device for "showDevicesFile&<path>&<ids>&<id>".
+    void executeCommand(const QString& command);
+
+signals:
+    void commandReceived(const QString& command);
+
 private:
     friend class KVelkaCentralArea;
     friend class KVelkaSubPage;

@@ -31,6 +31,8 @@ KVelkaProxySubPage::KVelkaProxySubPage(KVelkaPage* page)
     : KVelkaSubPage(KVelkaPluginWidget::pageStart, page)
 {
     setWindowTitle(tr("Start"));
+    if (page)
+        connect(page, &KVelkaPage::commandReceived, this, &KVelkaProxySubPage::onCommand);
     if (auto* proxy = KVelkaWorkAreaManagerProxy::instance())
         connect(proxy, &KVelkaWorkAreaManagerProxy::manualRecoverDoneChanged, this, &KVelkaProxySubPage::polish);
 }
@@ -67,9 +69,26 @@ void KVelkaProxySubPage::polish()
     m_view->setRecoverableCount(count, count > 0 ? recoverableDetails(proxy) : QString());
 }
 
+void KVelkaProxySubPage::onCommand(const QString& command)
+{
+    // The path comes first and may itself hold "&"; the ids and the id that follow it do not.
+    static const QString showDevicesFile = QStringLiteral("showDevicesFile&");
+    if (!command.startsWith(showDevicesFile))
+        return;
+    QStringList fields = command.mid(showDevicesFile.size()).split(QLatin1Char('&'));
+    if (fields.size() < 3)
+        return;
+    fields.removeLast();
+    fields.removeLast();
+    m_devicesFolder = fields.join(QLatin1Char('&'));
+    if (m_view)
+        m_view->setDevicesFolder(m_devicesFolder);
+}
+
 QWidget* KVelkaProxySubPage::createWidget()
 {
     m_view = new KVelkaStartPageView;
+    m_view->setDevicesFolder(m_devicesFolder);
     connect(m_view, &KVelkaStartPageView::newDocumentClicked, this, [this] {
         if (mainWindow())
             mainWindow()->newDocument();

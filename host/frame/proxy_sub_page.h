@@ -24,7 +24,11 @@ protected:
     QWidget* createWidget() override;
 
 private:
+    void onCommand(const QString& command);
+
     QPointer<KVelkaStartPageView> m_view;
+    /// The folder of another device that a command asked to show.
+    QString m_devicesFolder;
     bool m_polishEnabled = true;
     bool m_polishPending = false;
 };

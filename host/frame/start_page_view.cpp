@@ -10,6 +10,7 @@
 KVelkaStartPageView::KVelkaStartPageView()
     : m_addOnMessage(makePlainLabel(this, "addOnMessage"))
     , m_recoverMessage(makePlainLabel(this, "recoverMessage"))
+    , m_devicesFolder(makePlainLabel(this, "devicesFolder"))
     , m_reopen(new QPushButton(tr("Reopen"), this))
 {
     auto* title = makePlainLabel(this, "startTitle");
@@ -42,11 +43,13 @@ KVelkaStartPageView::KVelkaStartPageView()
     layout->addWidget(title);
     layout->addLayout(buttons);
     layout->addLayout(recover);
+    layout->addWidget(m_devicesFolder);
     layout->addWidget(m_addOnMessage);
     layout->addStretch();
 
     setAddOnMessage({});
     setRecoverableCount(0, {});
+    setDevicesFolder({});
 }
 
 void KVelkaStartPageView::setAddOnMessage(const QString& text)
@@ -61,4 +64,10 @@ void KVelkaStartPageView::setRecoverableCount(int count, const QString& details)
     m_recoverMessage->setToolTip(details);
     m_recoverMessage->setVisible(count > 0);
     m_reopen->setVisible(count > 0);
+}
+
+void KVelkaStartPageView::setDevicesFolder(const QString& path)
+{
+    m_devicesFolder->setText(tr("Files of another device: %1").arg(path));
+    m_devicesFolder->setVisible(!path.isEmpty());
 }

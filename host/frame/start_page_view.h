@@ -16,6 +16,8 @@ public:
     void setAddOnMessage(const QString& text);
     /// 0 hides the offer to reopen the documents of the last session.
     void setRecoverableCount(int count, const QString& details);
+    /// The folder of another device that the start page shows; empty hides the line.
+    void setDevicesFolder(const QString& path);
 
 signals:
     void newDocumentClicked();
@@ -25,5 +27,6 @@ signals:
 private:
     QLabel* m_addOnMessage;
     QLabel* m_recoverMessage;
+    QLabel* m_devicesFolder;
     QPushButton* m_reopen;
 };

@@ -17,7 +17,8 @@
 namespace {
 
 constexpr auto kCrossTerminalButton = "CrossTerminalBtn";
-constexpr auto kButtonSource = "tabBarButton";
+/// The button names itself as the source of its requests.
+constexpr auto kButtonSource = kCrossTerminalButton;
 
 enum Group { StartPageGroup = 0, LockedGroup = 1, OtherGroup = 2 };
 

@@ -2,6 +2,7 @@
 
 #include "frame/application.h"
 #include "frame/close_handler.h"
+#include "frame/cross_terminal_panel_proxy.h"
 #include "frame/frame_log.h"
 #include "frame/main_window.h"
 #include "frame/menu.h"
@@ -130,6 +131,8 @@ bool KVelkaWorkAreaManagerProxy::load(const QString& libraryPath)
         exports->registerPanel();
     if (exports->registerSoftbusCenter)
         exports->registerSoftbusCenter();
+    if (auto* panel = KVelkaCrossTerminalPanelProxy::instance())
+        panel->notifyPanelFlags();
     registerScriptExtension(*exports);
     m_exports = std::move(exports);
     m_loadError.clear();

@@ -32,6 +32,22 @@ std::optional<KQorPanel> panelNamed(const QString& name)
     return std::nullopt;
 }
 
+/// The word that begins a command of the suite's launcher, and the command that opens a browser tab.
+constexpr auto kSuiteCommand = "/velkarion";
+constexpr auto kBrowserCommand = "plugin://pageBrowser?";
+
+/// The address of a browser command: Base64 of its UTF-8 text; empty when it is not a web address.
+QUrl browserAddress(const QString& command)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(command.mid(int(qstrlen(kBrowserCommand))).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const QUrl url(QString::fromUtf8(*decoded), QUrl::TolerantMode);
+    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    return url.isValid() && web && !url.host().isEmpty() ? url : QUrl();
+}
+
 KQorCommandLine failure(const QString& reason)
 {
     return {std::nullopt, QStringLiteral("qor: %1\nTry 'qor --help'.\n").arg(reason), kExitUsage};
@@ -106,10 +122,22 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
         options.cloudFolder = absolutePath(parser.value(cloud), workingDirectory);
     }
 
-    for (const QString& file : parser.positionalArguments()) {
+    const QStringList positional = parser.positionalArguments();
+    for (int index = 0; index < positional.size(); ++index) {
+        const QString& file = positional.at(index);
         if (file.isEmpty())
             return failure(QStringLiteral("A file name is empty."));
-        options.files << absolutePath(file, workingDirectory);
+        if (file != QLatin1String(kSuiteCommand)) {
+            options.files << absolutePath(file, workingDirectory);
+            continue;
+        }
+        const QString command = positional.value(++index);
+        if (!command.startsWith(QLatin1String(kBrowserCommand)))
+            return failure(QStringLiteral("Unknown command '%1' after %2.").arg(command, QLatin1String(kSuiteCommand)));
+        const QUrl page = browserAddress(command);
+        if (page.isEmpty())
+            return failure(QStringLiteral("'%1' names no web page.").arg(command));
+        options.pages << page;
     }
     return {std::move(options), {}, 0};
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ struct KQorOptions
     QString cloudFolder;
     /// Absolute paths, in the order given.
     QStringList files;
+    /// Web pages to open in browser tabs, from "/velkarion plugin://pageBrowser?<Base64 of the address>".
+    QList<QUrl> pages;
 };
 
 /// The outcome of reading a command line: options to run with, or a text to print and an exit code.

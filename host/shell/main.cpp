@@ -25,6 +25,14 @@ int report(const QString& text, int exitCode)
     return exitCode;
 }
 
+QStringList pageTexts(const QList<QUrl>& pages)
+{
+    QStringList texts;
+    for (const QUrl& page : pages)
+        texts << page.toString(QUrl::FullyEncoded);
+    return texts;
+}
+
 int fail(const QString& reason)
 {
     return report(QStringLiteral("qor: %1\n").arg(reason), kExitFailure);
@@ -57,7 +65,7 @@ std::optional<int> prepare(int& argc, char** argv, KQorOptions& options, std::un
 
     instance = std::make_unique<KQorSingleInstance>(options.home);
     if (!instance->claim())
-        return instance->handOver(options.files, &error) ? EXIT_SUCCESS : fail(error);
+        return instance->handOver(options.files, &error, pageTexts(options.pages)) ? EXIT_SUCCESS : fail(error);
     if (!hasDisplay())
         return fail(QStringLiteral("No display to show windows on: set DISPLAY."));
 
@@ -106,12 +114,19 @@ int main(int argc, char** argv)
 
     application.startupInfo()->setFiles(options.files);
     application.start(options.files);
+    for (const QUrl& page : options.pages)
+        application.openBrowserPage(page);
 
     // Only now: a file handed over earlier would open before the add-on has seen the first window.
     QString error;
     if (!instance->listen(&error))
         qWarning("Later starts with this home cannot hand over their files: %s", qPrintable(error));
     QObject::connect(instance.get(), &KQorSingleInstance::commandLineReceived, &application,
-                     &KVelkaApplication::openFiles);
+                     [&application](const QStringList& files, const QStringList& pages) {
+                         if (!files.isEmpty() || pages.isEmpty())
+                             application.openFiles(files);
+                         for (const QString& page : pages)
+                             application.openBrowserPage(QUrl(page, QUrl::StrictMode));
+                     });
     return application.exec();
 }

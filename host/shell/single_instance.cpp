@@ -23,6 +23,7 @@ namespace {
 constexpr auto kLockName = "qor.lock";
 constexpr auto kSocketName = "qor.socket";
 constexpr auto kFilesKey = "files";
+constexpr auto kPagesKey = "pages";
 constexpr char kTaken = '1';
 
 // The first start may still be loading when a later one knocks, and a busy one answers late.
@@ -32,9 +33,10 @@ constexpr auto kRetryInterval = 50ms;
 constexpr int kLongestMessage = 1 << 20;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
 
-QByteArray encode(const QStringList& files)
+QByteArray encode(const QStringList& files, const QStringList& pages)
 {
-    const QJsonObject message{{QLatin1String(kFilesKey), QJsonArray::fromStringList(files)}};
+    const QJsonObject message{{QLatin1String(kFilesKey), QJsonArray::fromStringList(files)},
+                              {QLatin1String(kPagesKey), QJsonArray::fromStringList(pages)}};
     QByteArray frame;
     QDataStream stream(&frame, QIODevice::WriteOnly);
     stream.setVersion(kStreamVersion);
@@ -42,13 +44,14 @@ QByteArray encode(const QStringList& files)
     return frame;
 }
 
-QStringList decodeFiles(const QByteArray& message)
+/// The texts of one list of the message; empty ones are dropped.
+QStringList decodeList(const QByteArray& message, const char* key)
 {
-    QStringList files;
-    for (const QJsonValue& file : QJsonDocument::fromJson(message).object().value(QLatin1String(kFilesKey)).toArray())
-        files << file.toString();
-    files.removeAll(QString());
-    return files;
+    QStringList texts;
+    for (const QJsonValue& text : QJsonDocument::fromJson(message).object().value(QLatin1String(key)).toArray())
+        texts << text.toString();
+    texts.removeAll(QString());
+    return texts;
 }
 
 bool connectWithin(QLocalSocket& socket, const QString& path, const QDeadlineTimer& deadline)
@@ -119,13 +122,13 @@ void KQorSingleInstance::onReadyRead(QLocalSocket* socket)
     if (!stream.commitTransaction())
         return;
 
-    emit commandLineReceived(decodeFiles(message));
+    emit commandLineReceived(decodeList(message, kFilesKey), decodeList(message, kPagesKey));
     socket->write(&kTaken, 1);
     socket->flush();
     socket->disconnectFromServer();
 }
 
-bool KQorSingleInstance::handOver(const QStringList& files, QString* error)
+bool KQorSingleInstance::handOver(const QStringList& files, QString* error, const QStringList& pages)
 {
     const QDeadlineTimer deadline(kAnswerLimit);
     QLocalSocket socket;
@@ -134,7 +137,7 @@ bool KQorSingleInstance::handOver(const QStringList& files, QString* error)
         return false;
     }
 
-    socket.write(encode(files));
+    socket.write(encode(files, pages));
     while (socket.bytesAvailable() < 1) {
         if (!socket.waitForReadyRead(int(deadline.remainingTime()))) {
             *error = QStringLiteral("The qor that holds the home %1 did not take the command line: %2")

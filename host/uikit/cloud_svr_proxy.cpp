@@ -10,6 +10,7 @@
 #include <QAtomicInteger>
 #include <QMetaMethod>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,8 @@ struct KCloudSvrProxy::Private
     accountsdk::KAccountSdkProxy* account;
     KCloudClient* client;
     KLumoEventObject* events;
+    /// Who `loginStatusChanged` last spoke of.
+    QString signedInUser;
 
     QString userId() const
     {
@@ -94,12 +97,17 @@ struct KCloudSvrProxy::Private
 
 KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* parent)
     : QObject(parent)
-    , d(new Private{account, new KCloudClient(this), new KLumoEventObject(this)})
+    , d(new Private{account, new KCloudClient(this), new KLumoEventObject(this), {}})
 {
+    d->signedInUser = d->userId();
     qor::lumo::registerMetaTypes();
     if (account) {
-        connect(account, &accountsdk::KAccountSdkProxy::currentAccountChanged, this,
-                [this] { d->client->setUserId(d->userId()); });
+        connect(account, &accountsdk::KAccountSdkProxy::currentAccountChanged, this, [this] {
+            const QString userId = d->userId();
+            d->client->setUserId(userId);
+            if (std::exchange(d->signedInUser, userId) != userId)
+                emit loginStatusChanged();
+        });
     }
     connect(d->client, &KCloudClient::connected, this, [this] {
         emit socketConnected();

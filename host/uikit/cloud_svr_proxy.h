@@ -94,6 +94,8 @@ signals:
     /// At every connection, also the first: the service may have forgotten what it was asked to keep.
     void socketConnected();
     void socketDisconnected();
+    /// Someone signed in or out, or another user took the account's place.
+    void loginStatusChanged();
     /// Someone asked for the service to be started.
     void lumoStartRequested();
     /// Files uploaded by this process changed their cloud state (3 uploading, 7 failed, 8 uploaded).

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QSettings>
 #include <QWidget>
 
@@ -48,6 +49,20 @@ QIcon KDrawHelper::loadIcon(const QString& names)
         const QString file = iconFile(states.at(state).trimmed());
         if (!file.isEmpty())
             icon.addFile(file, {}, kStateModes[state]);
+    }
+    return icon;
+}
+
+QIcon KDrawHelper::loadFileIconBySuffix(const QString& suffix, bool web, bool /*small*/)
+{
+    const QString kind = suffix.toLower();
+    QIcon icon = loadIcon("filetype_" + kind);
+    if (icon.isNull() && web)
+        icon = loadIcon(QStringLiteral("filetype_web"));
+    if (icon.isNull()) {
+        const QMimeType type = web ? QMimeDatabase().mimeTypeForName(QStringLiteral("text/html"))
+                                   : QMimeDatabase().mimeTypeForFile("file." + kind, QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     }
     return icon;
 }

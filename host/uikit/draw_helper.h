@@ -21,6 +21,11 @@ public:
     /// when neither has it.
     static QIcon loadIcon(const QString& names);
 
+    /// The icon of a file kind: the theme's "filetype_<suffix>" (the suffix in lower case), for a web document
+    /// "filetype_web" when the theme has no icon of its suffix, else the desktop's icon of the kind. The icons scale,
+    /// so `small` (the list size) picks no other file.
+    static QIcon loadFileIconBySuffix(const QString& suffix, bool web, bool small);
+
     /// The colour of a class's property; `defaultColor` when the theme has none, or when `useTheme` is false.
     static QColor getColorFromTheme(const QString& className, const char* property, const QColor& defaultColor,
                                     bool useTheme = true);

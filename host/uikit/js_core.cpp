@@ -112,6 +112,22 @@ IJSExtentionObject* KJSCore::extension(const QString& object) const
     return found == m_extensions.end() ? nullptr : found->second.object.get();
 }
 
+void KJSCore::setPageView(const KJSContext& context, QObject* view)
+{
+    m_pageViews[{context.page, context.frame}] = view;
+}
+
+QObject* KJSCore::pageView(const KJSContext& context) const
+{
+    const auto found = m_pageViews.find({context.page, context.frame});
+    return found == m_pageViews.end() ? nullptr : found->second.data();
+}
+
+KJSContext KJSCore::newPageContext()
+{
+    return {++m_lastPage, 0};
+}
+
 KJSCore* zaduvor::GetVNOJSCore()
 {
     return g_core;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -162,6 +163,13 @@ public:
     QStringList methods(const QString& object) const;
     IJSExtentionObject* extension(const QString& object) const;
 
+    /// A page that calls extension objects names itself by its context; `view` is what shows it (it may go).
+    void setPageView(const KJSContext& context, QObject* view);
+    /// What shows the page of `context`, or null.
+    QObject* pageView(const KJSContext& context) const;
+    /// A context that no page has had yet.
+    KJSContext newPageContext();
+
 signals:
     void extensionRegistered(const QString& name);
 
@@ -175,6 +183,8 @@ private:
     qint32 m_lastClassId = 0;
     std::map<qint32, KJSApiEvent*> m_apiEvents;
     std::map<QString, Extension> m_extensions;
+    std::map<std::pair<qint32, qint64>, QPointer<QObject>> m_pageViews;
+    qint32 m_lastPage = 0;
 };
 
 namespace zaduvor {

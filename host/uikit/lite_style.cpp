@@ -36,3 +36,9 @@ QMargins KLiteStyle::dpiScaledMargins(const QMargins& margins)
     return {int(margins.left() * scale), int(margins.top() * scale), int(margins.right() * scale),
             int(margins.bottom() * scale)};
 }
+
+QRect KLiteStyle::dpiScaledRect(const QRect& rect)
+{
+    const double scale = dpiScale();
+    return {int(rect.x() * scale), int(rect.y() * scale), int(rect.width() * scale), int(rect.height() * scale)};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 
 /// Sizes of the widget set, given for a screen of 96 dots per inch and scaled to the primary screen.
@@ -13,6 +14,8 @@ public:
     static double dpiScaled(double value);
     static QSize dpiScaledSize(const QSize& size);
     static QMargins dpiScaledMargins(const QMargins& margins);
+    /// Each of the four values scaled and truncated.
+    static QRect dpiScaledRect(const QRect& rect);
 };
 
 /// Names shared by the widget set.

@@ -64,3 +64,15 @@ KPlugin* KPluginManager::getPlugin(const QString& name)
         return nullptr;
     return m_plugins.emplace(name, std::make_unique<KPlugin>(name, filePath)).first->second.get();
 }
+
+quint32 KPluginManager::runPlugin(const QString& name, const QVariantMap& arguments)
+{
+    using Entry = quint32 (*)(const QVariantMap&);
+    KPlugin* plugin = getPlugin(name);
+    if (!plugin || !plugin->load())
+        return kPluginMissing;
+    const auto entry = reinterpret_cast<Entry>(plugin->resolve("RunPlugin"));
+    if (!entry)
+        return kPluginWithoutEntry;
+    return entry(arguments);
+}

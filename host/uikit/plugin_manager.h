@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@ public:
     bool load(int hints = 0);
     bool isLoaded() const { return m_library.isLoaded(); }
     QString errorString() const { return m_library.errorString(); }
+    /// A function of the loaded library, or null.
+    QFunctionPointer resolve(const char* symbol) { return m_library.resolve(symbol); }
 
 private:
     QString m_name;
@@ -44,6 +47,13 @@ public:
 
     /// The plug-in of that name, null when its library is not installed.
     KPlugin* getPlugin(const QString& name);
+
+    /// Results of `runPlugin` besides what a plug-in's entry answers itself.
+    static constexpr quint32 kPluginMissing = 0x80000001u;
+    static constexpr quint32 kPluginWithoutEntry = 0x80000002u;
+    /// Loads the plug-in and calls its entry `RunPlugin` (`quint32 (const QVariantMap&)`) with the start
+    /// parameters; answers what the entry answers, 0 meaning it runs.
+    quint32 runPlugin(const QString& name, const QVariantMap& arguments);
 
 private:
     std::map<QString, std::unique_ptr<KPlugin>> m_plugins;

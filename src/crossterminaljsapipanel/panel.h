@@ -95,7 +95,7 @@ private:
     void onAboutToQuit();
 
     KVelkaBrowserCreator* m_browserCreator;
-    KVelkaCrossTerminalJsWrapper* m_jsWrapper = nullptr;
+    QPointer<KVelkaCrossTerminalJsWrapper> m_jsWrapper;
     QPointer<KVelkaBrowserWidgetBase> m_browser;
     QPointer<QWidget> m_targetWidget;
     QStackedLayout* m_mainLayout = nullptr;

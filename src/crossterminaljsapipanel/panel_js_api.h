@@ -8,7 +8,6 @@
 #include <QSharedPointer>
 
 class KVelkaCrossTerminalJsWrapper;
-class KVelkaCrossTerminalPanel;
 class KVelkaCrossTerminalPanelSubWidget;
 class KVelkaMainWindow;
 class KVelkaPage;
@@ -95,7 +94,8 @@ public slots:
 
 private:
     void pushEvent(const QString& name, const QString& json, const char* caller) const;
-    KVelkaCrossTerminalPanel* panel() const;
+    /// The panel window that shows the page, or null.
+    QWidget* panel() const;
     /// The frame window of the panel's anchor, or null.
     KVelkaMainWindow* panelMainWindow() const;
     /// The start page of the panel's window, or null with a log line naming the missing link.

@@ -1,5 +1,7 @@
 #include "crossterminaljsapipanel/panel_js_event_obj.h"
 
+#include "crossterminaljsapipanel/panel_js_handle.h"
+
 namespace {
 
 using Obj = KVelkaCrossTerminalPanelJsEventObj;
@@ -32,11 +34,19 @@ KJSApiEvent* eventObject(IJSExtentionObject* object, KJSArguments arguments, std
     return event;
 }
 
-/// A panel method while there is no panel handle to take it: S_FALSE, the result untouched.
-HRESULT withoutPanelHandle(IJSExtentionObject*, const KJSContext&, KJSArguments, KJSVariant&, KJSVariant&)
+/// A panel method: the handle's operation of the same name, with the same arguments. Without a handle the method
+/// answers S_FALSE and leaves the result untouched.
+template<KVelkaCrossTerminalPanelJsHandle::PageCall operation>
+HRESULT toPanelHandle(IJSExtentionObject* object, const KJSContext& context, KJSArguments arguments, KJSVariant& result,
+                      KJSVariant& error)
 {
-    return S_FALSE;
+    KVelkaCrossTerminalPanelJsHandle* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
+    if (!handle)
+        return S_FALSE;
+    return (handle->*operation)(object, context, arguments, result, error);
 }
+
+using Handle = KVelkaCrossTerminalPanelJsHandle;
 
 } // namespace
 
@@ -91,14 +101,17 @@ KJSMethodTable Obj::methodTable()
     const std::vector<P> listener{{VT_VARIANT, {}, P::Required}};
     const std::vector<P> object{{KJS_VT_JSON, {}, P::Required}};
     return {
-        {"addChangeListener", kNoFlags, kNoFlags, VT_UNKNOWN, listener, &withoutPanelHandle},
-        {"removeChangeListener", kNoFlags, kNoFlags, VT_UNKNOWN, listener, &withoutPanelHandle},
-        {"getCurrentTabList", kNoFlags, kAnswersAtOnce, KJS_VT_JSON, {}, &withoutPanelHandle},
-        {"openTab", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
-        {"closeTab", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
-        {"updatePanelVisibleState", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
-        {"openFiles", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
-        {"getResidualWindowTabList", kNoFlags, kTakesObject, KJS_VT_JSON, object, &withoutPanelHandle},
+        {"addChangeListener", kNoFlags, kNoFlags, VT_UNKNOWN, listener, &toPanelHandle<&Handle::addChangeListener>},
+        {"removeChangeListener", kNoFlags, kNoFlags, VT_UNKNOWN, listener,
+         &toPanelHandle<&Handle::removeChangeListener>},
+        {"getCurrentTabList", kNoFlags, kAnswersAtOnce, KJS_VT_JSON, {}, &toPanelHandle<&Handle::getCurrentTabList>},
+        {"openTab", kNoFlags, kTakesObject, KJS_VT_JSON, object, &toPanelHandle<&Handle::openTab>},
+        {"closeTab", kNoFlags, kTakesObject, KJS_VT_JSON, object, &toPanelHandle<&Handle::closeTab>},
+        {"updatePanelVisibleState", kNoFlags, kTakesObject, KJS_VT_JSON, object,
+         &toPanelHandle<&Handle::updatePanelVisibleState>},
+        {"openFiles", kNoFlags, kTakesObject, KJS_VT_JSON, object, &toPanelHandle<&Handle::openFiles>},
+        {"getResidualWindowTabList", kNoFlags, kTakesObject, KJS_VT_JSON, object,
+         &toPanelHandle<&Handle::getResidualWindowTabList>},
         {"addEventListener",
          kNoFlags,
          kNoFlags,

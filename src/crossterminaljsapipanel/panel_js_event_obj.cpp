@@ -1,5 +1,7 @@
 #include "crossterminaljsapipanel/panel_js_event_obj.h"
 
+#include "crossterminaljsapipanel/panel_js_handle.h"
+
 #include <mutex>
 
 namespace {
@@ -98,7 +100,10 @@ qint64 KVelkaCrossTerminalPanelJsEventObj::hostValue() const
 
 KJSApiEvent* KVelkaCrossTerminalPanelJsEventObj::setApiEvent()
 {
-    return apiEvent();
+    KJSApiEvent* event = apiEvent();
+    if (auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance())
+        handle->setPanelJsObjApiEvent(event);
+    return event;
 }
 
 void KVelkaCrossTerminalPanelJsEventObj::setHostValue(qint64 value)

@@ -37,9 +37,10 @@ public:
     bool isCrossTerminalPanelVisible() const;
     /// The plug-in setting that shows the cross-terminal entrance; read once per process.
     static bool isEntranceVisible();
-    /// The source and extra values of the last popup that was accepted.
+    /// The source and extra values of the last popup that was accepted; the integrated panel's launcher reads the
+    /// extra values by name.
     QString getSource() const;
-    QVariantMap getExtra() const;
+    Q_INVOKABLE QVariantMap getExtra() const;
 
 signals:
     void sigDeviceTagsCountChanged(int count);

@@ -70,6 +70,8 @@ public:
     void onTabChange(KVelkaTab* tab);
     /// Opens the latest tag here once its device is known; false when there is no tag.
     bool openLastestActivateTag();
+    /// Opens the tag of `info` here once its device is known; nothing when the device bus does not know it.
+    void openActivateTag(const LastestActivateTagInfo& info);
     /// Calls `callback` with the device of the tag: at once when it is known to be online, else once the device bus
     /// has answered, on this object's thread, with an empty record when it could not say.
     void findTagDevice(const LastestActivateTagInfo& info, DeviceCallback callback);

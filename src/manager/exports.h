@@ -16,6 +16,11 @@ Q_DECL_EXPORT void DeleteManagerImpl();
 /// Copies the 25 bytes of the property name, without a terminating zero, and answers 0; answers 25 and writes
 /// nothing when the buffer is missing or shorter.
 Q_DECL_EXPORT int GetManagerName(char* buffer, int size);
+/// Registers the cross-terminal panel manager with the plug-in manager as "__KVelkaCrossTerminalPanelManager__",
+/// once.
+Q_DECL_EXPORT void RegisterCrossTerminalPanelImpl();
+/// Registers the soft-bus center manager with the plug-in manager as "__SoftBusCenterManager__", once.
+Q_DECL_EXPORT void RegisterSoftbusCenterManagerImpl();
 /// The address of the function that registers the integrated panel's script object with the host's script
 /// core: HRESULT (void* hostTypeInfo, void* completion).
 Q_DECL_EXPORT quintptr GetExtensionJsApiObj();

@@ -2,6 +2,7 @@
 
 #include "labelsync/document_label_sync.h"
 #include "labelsync/work_area_label_sync.h"
+#include "manager/device_online_listener.h"
 #include "manager/telemetry.h"
 #include "softbus/business/cloud_call.h"
 #include "softbus/business/communicator_proxy.h"
@@ -20,8 +21,7 @@
 #include "uikit/content_dialog.h"
 #include "uikit/lite_style.h"
 
-#include <atomic>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -162,18 +162,7 @@ void KVelkaWorkAreaManager::onSdkUserInfoChange()
 
 void KVelkaWorkAreaManager::onSocketConnected()
 {
-    // The listener runs on a thread of the bus: it touches nothing of the manager, and learns from the GUI thread,
-    // through the shared state, when the manager is gone and the listening may end.
-    QPointer<KVelkaWorkAreaManager> guard(this);
-    auto state = std::make_shared<std::atomic<int>>(CobLifeState::Continue);
-    KCommunicatorProxy::instance()->listenCurrentDeviceOnlineChange([guard, state](int code, const bool& online) {
-        if (state->load() == CobLifeState::Finished)
-            return CobLifeState::Finished;
-        postToGuiThread([guard, state, code, online] {
-            state->store(guard ? guard->onCurrentDeviceOnlineChange(code, online) : CobLifeState::Finished);
-        });
-        return CobLifeState::Continue;
-    });
+    KCommunicatorProxy::instance()->listenCurrentDeviceOnlineChange(KDeviceOnlineListener(this));
 }
 
 SoftBus::Export::CobLifeState KVelkaWorkAreaManager::onCurrentDeviceOnlineChange(int code, bool online)

@@ -1,7 +1,9 @@
 #include "manager/work_area_manager.h"
 
+#include "crossterminaljsapipanel/panel_manager.h"
 #include "manager/main_window_close_handler.h"
 #include "manager/plugin_settings.h"
+#include "manager/work_area_popup.h"
 #include "platform/host_info.h"
 #include "workarea/group_guard.h"
 #include "workarea/record_keys.h"
@@ -259,7 +261,12 @@ bool KVelkaWorkAreaManager::workAreaLessThan(KVelkaWorkArea* first, KVelkaWorkAr
 
 QString KVelkaWorkAreaManager::createWorkAreaName(bool isDefault)
 {
-    // Numbered "New Work Window" names belong to the cross-terminal panel, which this build does not have.
+    // The cross-device panel speaks of work windows, numbered in the order in which they were made.
+    if (KVelkaCrossTerminalPanelMgr::instance()->isCrossTerminalAvailable()) {
+        if (isDefault)
+            return tr("Default Work Window");
+        return tr("New Work Window") + QString::number(m_newWorkAreaNumber++);
+    }
     if (isDefault)
         return tr("Default Work Area");
     return tr("Work Area") + formatDateTime(QDateTime::currentDateTime(), kNewAreaDateFormat);
@@ -723,6 +730,11 @@ void KVelkaWorkAreaManager::onWorkAreaDoCloseFinished()
     if (area && !isCloseAborted(area))
         deleteWorkArea(area);
     serializeAllWorkAreas();
+    if (m_currentPopup)
+        m_currentPopup->refreshPage({});
+    if (KVelkaCrossTerminalPanelMgr* panels = KVelkaCrossTerminalPanelMgr::instance();
+        panels->isCrossTerminalAvailable())
+        panels->refreshWorkareaData();
 }
 
 void KVelkaWorkAreaManager::onSettingsVersionChanged()

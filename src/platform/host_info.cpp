@@ -9,7 +9,7 @@ QString hostNameWithoutLocalDomain()
     if (!domain.isEmpty() && name.endsWith('.' + domain, Qt::CaseInsensitive))
         name.chop(domain.size() + 1);
     // Link-local names carry ".local" even without a configured domain.
-    constexpr QLatin1String kLinkLocal(".local");
+    const QLatin1String kLinkLocal(".local");
     if (name.endsWith(kLinkLocal, Qt::CaseInsensitive))
         name.chop(kLinkLocal.size());
     return name;

@@ -38,6 +38,12 @@ bool isSamePath(const QString& first, const QString& second)
     return foldedForeignPath(first) == foldedForeignPath(second);
 }
 
+QString pathIdentity(const QString& path)
+{
+    // The marks keep a folded foreign path apart from a local path that happens to read the same.
+    return isForeignPath(path) ? QLatin1Char('f') + foldedForeignPath(path) : QLatin1Char('l') + path;
+}
+
 bool isRemotePath(const QString& path)
 {
     if (path.size() < 2)

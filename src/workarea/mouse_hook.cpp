@@ -1,5 +1,7 @@
 #include "workarea/work_area_helper.h"
 
+#include "crossterminaljsapipanel/panel_manager.h"
+#include "crossterminaljsapipanel/softbus_center_manager.h"
 #include "manager/work_area_manager.h"
 #include "platform/mouse_hook.h"
 #include "workarea/log.h"
@@ -40,8 +42,13 @@ bool isMouseHookInstalled()
 
 void mouseHookProc(int code, quintptr message, qintptr data)
 {
-    if (auto* manager = KVelkaWorkAreaManager::instance())
+    // Asked afresh for every message: the cross-device panel takes the presses while its feature is on.
+    if (KVelkaCrossTerminalPanelMgr* panels = KVelkaCrossTerminalPanelMgr::instance();
+        panels->isCrossTerminalAvailable())
+        panels->onHookeMouseMsg(code, message, data);
+    else if (auto* manager = KVelkaWorkAreaManager::instance())
         manager->onHookMouseEvent(code, message, data);
+    SoftbusCenterManager::instance()->onHookeMouseMsg(code, message, data);
 }
 
 } // namespace KVelkaWorkAreaHelper

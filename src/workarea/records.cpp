@@ -50,7 +50,7 @@ const QString kItemType = QStringLiteral("itemType");
 const QString kItemCount = QStringLiteral("itemCount");
 } // namespace ItemKey
 
-constexpr auto kExtendPrefix = QLatin1String("extend_");
+const auto kExtendPrefix = QLatin1String("extend_");
 
 using KVelkaWorkAreaHelper::boolToString;
 using KVelkaWorkAreaHelper::stringToBool;

@@ -3,6 +3,7 @@
 
 #include "workarea/work_area.h"
 
+#include "crossterminaljsapipanel/softbus_center_manager.h"
 #include "frame/application.h"
 #include "frame/backup_manager.h"
 #include "frame/central_area.h"
@@ -566,6 +567,7 @@ void KVelkaWorkArea::onTabActiveChanged(KVelkaTab* tab)
 {
     if (!tab || !m_mainWindow || m_mainWindow->isClosing() || m_mainWindow->isMainWinClosing())
         return;
+    SoftbusCenterManager::instance()->onTabChange(tab);
     auto* subPage = tab->subPage();
     if (!m_visible || !subPage)
         return;

@@ -158,12 +158,36 @@ TEST_F(PanelScriptObject, CallsThatCannotBeDoneAnswerAFailureWithAReason)
     EXPECT_EQ(event->listenerCount("changed"), 0);
 }
 
-TEST_F(PanelScriptObject, PanelMethodsAnswerThatNothingTookThemAndLeaveTheResult)
+TEST_F(PanelScriptObject, PanelMethodsReachTheHandleWithTheirArguments)
 {
-    for (const char* method : {"addChangeListener", "removeChangeListener", "getCurrentTabList", "openTab", "closeTab",
-                               "updatePanelVisibleState", "openFiles", "getResidualWindowTabList"}) {
-        EXPECT_EQ(call(method, kPage, {text("x")}), S_FALSE) << method;
-        EXPECT_TRUE(result.isEmpty()) << method;
+    struct Case
+    {
+        const char* method;
+        KJSVariantList arguments;
+        qint32 status;
+        const char* error;
+    };
+    // A text is no object of named values; the page's arguments reach the handle as they are.
+    const Case cases[] = {
+        {"getCurrentTabList", {text("ignored")}, 0, ""},
+        {"addChangeListener", {text("listener")}, 0, ""},
+        {"removeChangeListener", {text("listener")}, 0, ""},
+        {"removeChangeListener",
+         {text("listener")},
+         1,
+         "removeEventListener: no such listener of event.workarea.changedlistener"},
+        {"openTab", {text("x")}, 1, "openTag::argMap is empty"},
+        {"closeTab", {}, 1, "closeTag::argMap is empty"},
+        {"updatePanelVisibleState", {text("x")}, 1, "updatePanelVisibleState::argMap is empty"},
+        // Without the frame's application there is nothing to reopen in, and nothing to say.
+        {"openFiles", {text("x")}, 1, ""},
+        {"getResidualWindowTabList", {}, 1, "getResidualWindowTabList::argMap is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        EXPECT_EQ(call(c.method, kPage, c.arguments), c.status);
+        EXPECT_EQ(error.toText(), QString::fromLatin1(c.error));
+        EXPECT_EQ(result.isEmpty(), c.status != 0);
     }
 }
 
@@ -189,4 +213,10 @@ TEST(PanelScriptObjectWithoutCore, RegistrationAndCallsFail)
     EXPECT_EQ(object->invokeByIndex(8, kPage, {}, result, error), E_INVALIDARG);
     EXPECT_EQ(object->invokeByIndex(12, kPage, {}, result, error), E_FAIL);
     EXPECT_EQ(object->invokeByIndex(-1, kPage, {}, result, error), E_FAIL);
+
+    // Without an application there is no panel handle to take the panel methods.
+    for (int index = 0; index < 8; ++index) {
+        EXPECT_EQ(object->invokeByIndex(index, kPage, {}, result, error), S_FALSE) << index;
+        EXPECT_TRUE(result.isEmpty());
+    }
 }

@@ -8,6 +8,7 @@
 #include "frame/startup.h"
 #include "frame/sync_settings.h"
 #include "manager/work_area_manager.h"
+#include "runtime/config.h"
 #include "runtime/dirs.h"
 #include "support/wait.h"
 #include "workarea/record_keys.h"
@@ -47,7 +48,8 @@ TEST_F(MainWindows, FirstWindowShowsTheDefaultAreaAndEachFurtherOneANewArea)
     KVelkaWorkArea* defaultArea = currentArea(first);
     ASSERT_TRUE(defaultArea);
     EXPECT_TRUE(defaultArea->isDefault());
-    EXPECT_EQ(defaultArea->getData().name, "Default Work Area");
+    // The cross-device panel speaks of work windows.
+    EXPECT_EQ(defaultArea->getData().name, "Default Work Window");
     EXPECT_EQ(defaultArea->getData().deviceType, "PC");
 
     KVelkaMainWindow* second = newWindow();
@@ -56,8 +58,17 @@ TEST_F(MainWindows, FirstWindowShowsTheDefaultAreaAndEachFurtherOneANewArea)
     EXPECT_NE(further, defaultArea);
     EXPECT_FALSE(further->isDefault());
     EXPECT_TRUE(further->isNewCreate());
-    EXPECT_TRUE(further->getData().name.startsWith("Work Area"));
+    EXPECT_EQ(further->getData().name, "New Work Window1");
     EXPECT_EQ(manager().getWorkArea(further->getUid()), further);
+    EXPECT_EQ(currentArea(newWindow())->getData().name, "New Work Window2");
+}
+
+TEST_F(MainWindows, WithoutTheCrossDeviceFeatureTheAreasAreNamedWorkAreas)
+{
+    plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", false);
+    KVelkaMainWindow* first = start();
+    EXPECT_EQ(currentArea(first)->getData().name, "Default Work Area");
+    EXPECT_TRUE(currentArea(newWindow())->getData().name.startsWith("Work Area"));
 }
 
 TEST_F(MainWindows, SingleDocumentWindowGetsNoWorkArea)

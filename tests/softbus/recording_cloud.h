@@ -35,8 +35,13 @@ public:
         if (refuse)
             return {};
         const QString requestId = "request-" + QString::number(calls.size() + 1);
+        // Only "lumoIpcCall" carries a LumoIpcArg; the other calls are kept with an empty one.
+        const QByteArray type(argument.name());
+        const bool lumoArgument = type == "LumoIpcArg" || type == "qor::lumo::LumoIpcArg";
         calls.push_back(
-            {callName, *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()), receiver, replySlot, requestId});
+            {callName,
+             lumoArgument ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg(),
+             receiver, replySlot, requestId});
         return requestId;
     }
 

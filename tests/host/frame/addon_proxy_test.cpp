@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -60,11 +61,27 @@ protected:
 
 TEST_F(WithAddOn, IsFoundInTheProgramAndHearsOfEachWindowInsideItsCreation)
 {
+    manager->calls.clear();
     KVelkaMainWindow* window = newWindow();
 
     ASSERT_FALSE(manager->calls.isEmpty());
     EXPECT_EQ(manager->calls.constFirst(), "add listed=1 current=1 tabBar=1");
     EXPECT_EQ(application.currentMainWindow(), window);
+}
+
+TEST_F(WithAddOn, TheCornerButtonOpensTheCrossDevicePanelWhoseVersionTheCenterHeardOfFirst)
+{
+    EXPECT_EQ(manager->calls.value(0), "flags newCrossPanel=1") << "as the add-on loads, before any popup";
+    KVelkaMainWindow* window = newWindow();
+    manager->calls.clear();
+    window->tabBar()->crossTerminalButton()->click();
+    EXPECT_THAT(manager->calls, ElementsAre("panel CrossTerminalBtn source=CrossTerminalBtn anchor=button extra=0"));
+
+    // With the entrance off, the button shows the work areas.
+    manager->crossTerminalAvailable = false;
+    manager->calls.clear();
+    window->tabBar()->crossTerminalButton()->click();
+    EXPECT_THAT(manager->calls, ElementsAre("work-area popup"));
 }
 
 TEST_F(WithAddOn, HearsOfAnActivationBeforeTheSubPage)

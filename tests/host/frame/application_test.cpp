@@ -1,4 +1,5 @@
 #include "frame/header_bar.h"
+#include "frame/plugin_widget.h"
 #include "frame/proxy_sub_page.h"
 #include "frame/startup.h"
 #include "frame/tab.h"
@@ -6,6 +7,7 @@
 #include "frame/work_area_manager_proxy.h"
 
 #include "host/frame/frame_test.h"
+#include "support/display.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -46,6 +48,26 @@ TEST_F(Application, WindowTitleStartsWithTheCurrentTabsTitle)
     document->setText("changed");
     EXPECT_TRUE(window->isWindowModified());
     EXPECT_EQ(window->tabBar()->crossTerminalButton()->objectName(), "CrossTerminalBtn");
+}
+
+/// A browser tab makes its web view as it is shown, and a web view needs a real display.
+class BrowserTab : public FrameTest
+{
+protected:
+    static void SetUpTestSuite() { useRealDisplay(); }
+};
+
+TEST_F(BrowserTab, AWebPageOpensInABrowserTabOfTheCurrentWindowAndNothingElseDoes)
+{
+    KVelkaMainWindow* window = newWindow();
+    EXPECT_FALSE(application.openBrowserPage(QUrl("file:///etc/passwd")));
+    EXPECT_FALSE(application.openBrowserPage(QUrl("javascript:alert(1)")));
+    ASSERT_TRUE(application.openBrowserPage(QUrl("https://example.org/start?a=1")));
+    KVelkaSubPage* current = window->centralArea()->subPages()->currentSubPage();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->widgetType(), KVelkaPluginWidget::pageBrowser);
+    EXPECT_EQ(current->windowTitle(), "example.org");
+    EXPECT_EQ(application.mainWindows().size(), 1);
 }
 
 TEST_F(Application, CancelledQuitKeepsTheWindowsThatWereNotClosedYet)

@@ -5,6 +5,9 @@
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "frame/sync_settings.h"
+#include "uikit/plugin_manager.h"
+
+#include <QWidget>
 
 #include <QCoreApplication>
 
@@ -45,6 +48,16 @@ Q_DECL_EXPORT void DeleteManagerImpl()
     QCoreApplication::instance()->setProperty(kName, QVariant());
     delete g_manager;
     g_manager = nullptr;
+}
+
+Q_DECL_EXPORT void RegisterCrossTerminalPanelImpl()
+{
+    KPluginManager::registerPluginInstanceObject(QStringLiteral("__KVelkaCrossTerminalPanelManager__"), g_manager);
+}
+
+Q_DECL_EXPORT void RegisterSoftbusCenterManagerImpl()
+{
+    KPluginManager::registerPluginInstanceObject(QStringLiteral("__SoftBusCenterManager__"), g_manager);
 }
 
 Q_DECL_EXPORT int GetManagerName(char* buffer, int size)
@@ -124,4 +137,29 @@ QStringList StandInManager::getAllRecoverFileList(int pageType)
 KVelkaWorkAreaData StandInManager::getWorkAreaData(KVelkaMainWindow*)
 {
     return workAreaData;
+}
+
+QObject* StandInManager::notifyPopup(KVelkaMainWindow*, QRect)
+{
+    calls << "work-area popup";
+    return this;
+}
+
+bool StandInManager::isCrossTerminalAvailable()
+{
+    return crossTerminalAvailable;
+}
+
+QObject* StandInManager::popupCrossTerminalPanel(QWidget* button, QRect anchor, QString source, QVariantMap extra)
+{
+    const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+    calls << QStringLiteral("panel %1 source=%2 anchor=%3 extra=%4")
+                 .arg(button->objectName(), source, anchor == global ? "button" : "elsewhere")
+                 .arg(extra.size());
+    return this;
+}
+
+void StandInManager::setFlags(QVariantMap flags)
+{
+    calls << QStringLiteral("flags newCrossPanel=%1").arg(flags.value("newCrossPanel").toBool());
 }

@@ -3,16 +3,20 @@
 #include "frame/work_area_records.h"
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
 class KVelkaCloseHandler;
 class KVelkaMainWindow;
 class KVelkaSubPage;
+class QWidget;
 
 /// A small add-on manager for the frame's tests: it notes each call the frame makes by name, with what the frame's
-/// state was at that moment, and answers as the test sets it up.
+/// state was at that moment, and answers as the test sets it up. It also stands in for the add-on's panel manager and
+/// soft-bus center, which the frame finds among the plug-in instance objects.
 class StandInManager : public QObject
 {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
     int recoverableCount = 0;
     KVelkaWorkAreaData workAreaData;
     std::function<KVelkaCloseHandler*(KVelkaMainWindow*)> closeHandlerFactory;
+    bool crossTerminalAvailable = true;
 
     Q_INVOKABLE void notifyMainWindowAdd(KVelkaMainWindow* window);
     Q_INVOKABLE bool notifyMainWindowRecover(KVelkaMainWindow* window);
@@ -35,6 +40,12 @@ public:
     Q_INVOKABLE int getAllRecoverFileCount(int* activeCount);
     Q_INVOKABLE QStringList getAllRecoverFileList(int pageType);
     Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
+    Q_INVOKABLE QObject* notifyPopup(KVelkaMainWindow* window, QRect anchor);
+
+    // The panel manager and the soft-bus center
+    Q_INVOKABLE bool isCrossTerminalAvailable();
+    Q_INVOKABLE QObject* popupCrossTerminalPanel(QWidget* button, QRect anchor, QString source, QVariantMap extra);
+    Q_INVOKABLE void setFlags(QVariantMap flags);
 };
 
 /// Whether the application and the sync-settings store were both still there when the frame deleted the manager.

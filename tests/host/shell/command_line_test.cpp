@@ -50,6 +50,17 @@ TEST(QorCommandLine, NamesEachPanel)
     EXPECT_TRUE(parse({"--signed-out"}).options->signedOut);
 }
 
+TEST(QorCommandLine, TheSuitesBrowserCommandNamesAWebPageInBase64)
+{
+    const QString address = "https://example.org/a b?q=%2541&x=1";
+    const auto commandLine = parse({"a.txt", "/velkarion", "plugin://pageBrowser?" + address.toUtf8().toBase64()});
+    ASSERT_TRUE(commandLine.options) << commandLine.text.toStdString();
+    EXPECT_EQ(commandLine.options->files, QStringList({"/work/dir/a.txt"}));
+    ASSERT_EQ(commandLine.options->pages.size(), 1);
+    EXPECT_EQ(commandLine.options->pages.first().host(), "example.org");
+    EXPECT_EQ(commandLine.options->pages.first().query(QUrl::FullyDecoded), "q=%41&x=1");
+}
+
 TEST(QorCommandLine, RefusesBadOptionsWithAReason)
 {
     const std::vector<std::pair<QStringList, const char*>> cases = {
@@ -61,6 +72,12 @@ TEST(QorCommandLine, RefusesBadOptionsWithAReason)
         {{"--device", " "}, "device name is empty"},
         {{"--home="}, "home folder is empty"},
         {{""}, "file name is empty"},
+        {{"/velkarion"}, "Unknown command '' after /velkarion."},
+        {{"/velkarion", "plugin://other?YWJj"}, "Unknown command 'plugin://other?YWJj'"},
+        {{"/velkarion", "plugin://pageBrowser?*not base64*"}, "names no web page"},
+        // A page of this machine or a script is no web page.
+        {{"/velkarion", "plugin://pageBrowser?" + QByteArray("file:///etc/passwd").toBase64()}, "names no web page"},
+        {{"/velkarion", "plugin://pageBrowser?" + QByteArray("javascript:alert(1)").toBase64()}, "names no web page"},
     };
     for (const auto& [arguments, reason] : cases) {
         const auto commandLine = parse(arguments);

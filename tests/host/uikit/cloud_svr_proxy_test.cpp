@@ -232,6 +232,20 @@ TEST_F(CloudSvrProxyTest, ItFollowsTheAccountAndPassesBroadcastsOnAsText)
     EXPECT_EQ(deviceIn(list, KCloudDevice::id()).value("status").toInt(), 2);
 }
 
+TEST_F(CloudSvrProxyTest, SaysWhenSomeoneSignsInOrOutButNotWhenNothingChanged)
+{
+    QSignalSpy changes(&proxy(), &KCloudSvrProxy::loginStatusChanged);
+    application.getAccountSDK()->signIn("u1");
+    EXPECT_EQ(changes.count(), 1);
+    application.getAccountSDK()->signIn("u1");
+    EXPECT_EQ(changes.count(), 1);
+    application.getAccountSDK()->signIn("u2");
+    EXPECT_EQ(changes.count(), 2);
+    application.getAccountSDK()->signOut();
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_FALSE(proxy().isLogined());
+}
+
 TEST_F(CloudSvrProxyTest, TheCloudSwitchesTheDiscoverySettingOfThisDevice)
 {
     CloudServiceProcess service(folder);

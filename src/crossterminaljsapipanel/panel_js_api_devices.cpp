@@ -1,0 +1,145 @@
+// The methods with which the panel's page reaches the transfer features, its switches, the folders of other devices
+// and the child view beside the panel.
+#include "crossterminaljsapipanel/panel_js_answers.h"
+#include "crossterminaljsapipanel/panel_js_api.h"
+#include "crossterminaljsapipanel/panel_sub_widget.h"
+#include "manager/plugin_settings.h"
+#include "platform/decorated_name.h"
+#include "workarea/log.h"
+#include "workarea/work_area_helper.h"
+
+#include "cloud/lumo_types.h"
+#include "frame/application.h"
+#include "frame/page.h"
+#include "uikit/account_sdk.h"
+#include "uikit/cloud_svr_proxy.h"
+#include "uikit/json_helper.h"
+#include "uikit/lite_style.h"
+#include "uikit/web_view_js_context.h"
+
+#include <QCursor>
+#include <QJsonObject>
+
+using namespace KCrossTerminalJsAnswer;
+
+namespace {
+
+constexpr auto kFirstRelayLabelKey = "isFirstRelayLabel";
+const QString kTransferHelperSource = QStringLiteral("crossterminalpanel");
+
+KCloudSvrProxy* cloudProxy()
+{
+    KVelkaApplication* application = KVelkaApplication::instance();
+    return application ? application->cloudSvrProxy() : nullptr;
+}
+
+} // namespace
+
+void KVelkaCrossTerminalJsApi::showTransferHelper(KxWebViewJSContext& context)
+{
+    if (!KVelkaWorkAreaHelper::isSoftbusTransferHelperEnabled()) {
+        logWarning("%1 : TransferHelper not enable", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    KCloudSvrProxy* proxy = cloudProxy();
+    if (!proxy) {
+        logError("%1 : velkaApp or velkaApp->cloudSvrProxy() is nullptr", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    // The shell restarts the cloud service by itself after a loss; the page asks again later.
+    if (!proxy->isConnected()) {
+        logWarning("%1 : Lumo not running", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    if (!proxy->isLogined()) {
+        logWarning("%1 : not login", KVELKA_DECORATED_NAME);
+        if (accountsdk::KAccountSdkProxy* account = KVelkaApplication::instance()->getAccountSDK())
+            account->login({{QStringLiteral("src"), kTransferHelperSource}});
+        setSuccess(context, false);
+        return;
+    }
+    qor::lumo::LumoIpcArg argument;
+    argument.method = "showTransferHelperDlg";
+    argument.argMap = {{"src", kTransferHelperSource.toStdString()}};
+    proxy->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument), nullptr, QString());
+    setSuccess(context, true);
+}
+
+void KVelkaCrossTerminalJsApi::isTransferHelperAvailable(KxWebViewJSContext& context)
+{
+    setAvailable(context, KVelkaWorkAreaHelper::isSoftbusTransferHelperEnabled());
+}
+
+void KVelkaCrossTerminalJsApi::isFirstRelayLabel(KxWebViewJSContext& context)
+{
+    context.result()["result"] = isFirstRelayLabel();
+    context.result()["callstatus"] = "ok";
+}
+
+bool KVelkaCrossTerminalJsApi::isFirstRelayLabel() const
+{
+    return m_settings && m_settings->value(kFirstRelayLabelKey, true).toBool();
+}
+
+void KVelkaCrossTerminalJsApi::showFirstRelayWidget(KxWebViewJSContext& context)
+{
+    context.setDefaultPublishResult(true);
+    // The first-use hint belongs to the relay bubbles; until they are there, there is nobody to show it.
+    logInfo("%1 : instance is Empty", KVELKA_DECORATED_NAME);
+    context.result()["callstatus"] = "error";
+}
+
+void KVelkaCrossTerminalJsApi::showSubWidget(KxWebViewJSContext& context)
+{
+    const QVariantMap params = args(context);
+    const QVariantMap data = params.value(QStringLiteral("data")).toMap();
+    const int height = params.value(QStringLiteral("height")).toInt();
+    if (data.isEmpty()) {
+        logError("%1 : failed! data is Empty", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    QWidget* owner = panel();
+    if (!owner) {
+        logError("%1 : failed! panel is nullptr", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    if (!m_subWidget)
+        m_subWidget = new KVelkaCrossTerminalPanelSubWidget(owner);
+    // To the left of the panel, its top level with the pointer, its bottom never below the panel's. The child
+    // takes the height scaled, so it is placed by that height.
+    const int scaledHeight = int(KLiteStyle::dpiScaled(height));
+    const int panelBottom = owner->pos().y() + owner->height();
+    int y = QCursor::pos().y();
+    if (y + scaledHeight > panelBottom)
+        y = panelBottom - scaledHeight;
+    m_subWidget->move(owner->pos().x() - m_subWidget->width(), y);
+    m_subWidget->showSubWidget(data, height);
+    setSuccess(context, true);
+    logInfo("%1", KVELKA_DECORATED_NAME);
+}
+
+void KVelkaCrossTerminalJsApi::closeSubWidget(KxWebViewJSContext& context)
+{
+    if (!m_subWidget) {
+        logError("%1, failed! SubWidget is nullptr", KVELKA_DECORATED_NAME);
+        setSuccess(context, false);
+        return;
+    }
+    // A pointer that moved on into the child keeps it open.
+    if (!m_subWidget->geometry().contains(QCursor::pos()))
+        m_subWidget->close();
+    setSuccess(context, true);
+    logInfo("%1", KVELKA_DECORATED_NAME);
+}
+
+void KVelkaCrossTerminalJsApi::multiDeviceTransferActionSwitch(KxWebViewJSContext& context)
+{
+    // The remote switch of cross-account transfer is off until the remote values say otherwise.
+    context.result()["switch"] = false;
+    setSuccess(context, true);
+}

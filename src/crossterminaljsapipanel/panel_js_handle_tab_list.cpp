@@ -1,0 +1,432 @@
+#include "crossterminaljsapipanel/panel_js_handle.h"
+
+#include "crossterminaljsapipanel/document_index.h"
+#include "crossterminaljsapipanel/page_call.h"
+#include "crossterminaljsapipanel/tab_icons.h"
+#include "frame/application.h"
+#include "frame/central_area.h"
+#include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/sub_page.h"
+#include "manager/work_area_manager.h"
+#include "workarea/cross_terminal_util.h"
+#include "workarea/log.h"
+#include "workarea/panel_config.h"
+#include "workarea/record_keys.h"
+#include "workarea/work_area.h"
+#include "workarea/work_area_helper.h"
+#include "workarea/work_area_item.h"
+#include "workarea/work_area_json.h"
+#include "workarea/work_areas.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+using namespace KPanelPageCall;
+
+namespace {
+
+constexpr auto kFunction = "KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson";
+constexpr auto kFixedArea = "fixedArea";
+constexpr auto kLastAccessTime = "lastAccessTime";
+constexpr auto kWorkAreaIdKey = "workAreaId";
+constexpr auto kWebSuffix = "webSuffix";
+constexpr auto kExtraTabIcon = "extraTabIcon";
+constexpr auto kLogTime = "yyyy-MM-dd hh:mm:ss";
+constexpr int kWindowEntry = 1;
+constexpr int kNoPageType = -1;
+
+using Items = QList<QPointer<KVelkaWorkAreaItem>>;
+
+/// An item with the time it is ordered by, read once.
+struct Timed
+{
+    QPointer<KVelkaWorkAreaItem> item;
+    qint64 time = 0;
+};
+
+void sortNewestFirst(std::vector<Timed>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const Timed& a, const Timed& b) { return a.time > b.time; });
+}
+
+/// The active item of the window's current work area, and that area's status in `status`.
+QString getWorkAreaActivateItemId(KVelkaMainWindow* window, int& status)
+{
+    constexpr auto function = "`anonymous-namespace'::getWorkAreaActivateItemId";
+    if (!window)
+        return {};
+    auto* manager = KVelkaWorkAreaManager::instance();
+    if (!manager) {
+        logError("%1 : KVelkaWorkAreaManager::instance() is nullptr", function);
+        return {};
+    }
+    KVelkaWorkAreas* areas = manager->getWorkAreas(window);
+    if (!areas) {
+        logError("%1, getWorkAreas is nullptr", function);
+        return {};
+    }
+    KVelkaWorkArea* current = areas->getCurrentWorkArea();
+    if (!current) {
+        logError("%1, getCurrentWorkArea is nullptr", function);
+        return {};
+    }
+    status = current->getStatus();
+    return current->getActiveItemId();
+}
+
+/// The tag of an item of an open or closed work area.
+QJsonObject areaItemTag(KVelkaWorkAreaItem* item, KVelkaWorkArea* area, qint64 time, const QString& workAreaId,
+                        const QString& activeItemId, bool newFormat)
+{
+    KVelkaSubPage* subPage = item->getSubPage();
+    KTagJsonContext context;
+    context.activeItemId = activeItemId;
+    context.areaVisible = area->isVisible();
+    context.isOpen = subPage && subPage->isOpened();
+    context.webSuffix = subPage ? subPage->property(kWebSuffix).toString() : QString();
+    context.lastAccessTime = time;
+    context.workAreaId = workAreaId;
+    context.status = area->getStatus();
+    context.skipPath = newFormat;
+    return tagToJson(item->getRecoverItem(), context);
+}
+
+/// The recently closed candidates while they are merged and limited: an index keeps the first-match order of a
+/// walk over them.
+class ClosedList
+{
+public:
+    void append(KVelkaWorkAreaItem* item)
+    {
+        m_index.append(item->getRecoverItem());
+        m_entries.push_back({item, item->getLastClosedDateTime()});
+    }
+    void drop(int position)
+    {
+        m_index.drop(position);
+        m_entries[std::size_t(position)].item = nullptr;
+        ++m_dropped;
+    }
+    int find(const KVelkaWorkAreaRecoverItem& record) const { return m_index.find(record); }
+    qint64 closedAt(int position) const { return m_entries[std::size_t(position)].time; }
+    bool isEmpty() const { return size() == 0; }
+    int size() const { return int(m_entries.size()) - m_dropped; }
+
+    /// The entries that were not dropped, newest first.
+    std::vector<Timed> newestFirst() const
+    {
+        std::vector<Timed> entries;
+        entries.reserve(m_entries.size());
+        std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(entries),
+                     [](const Timed& entry) { return !entry.item.isNull(); });
+        sortNewestFirst(entries);
+        return entries;
+    }
+
+private:
+    KDocumentIndex m_index{KDocumentIndex::Match::AnyPageType};
+    std::vector<Timed> m_entries;
+    int m_dropped = 0;
+};
+
+KDocumentIndex indexOf(const QList<KVelkaWorkAreaRecoverItem>& records, KDocumentIndex::Match match)
+{
+    KDocumentIndex index(match);
+    for (const KVelkaWorkAreaRecoverItem& record : records)
+        index.append(record);
+    return index;
+}
+
+} // namespace
+
+qint32 KVelkaCrossTerminalPanelJsHandle::getCurrentTabList(IJSExtentionObject* /*object*/,
+                                                           const KJSContext& /*context*/, KJSArguments /*arguments*/,
+                                                           KJSVariant& result, KJSVariant& /*error*/)
+{
+    const QJsonObject list = generateWorkareaAndTagsJson();
+    return succeedWithJson(result, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+
+QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
+{
+    auto* manager = KVelkaWorkAreaManager::instance();
+    if (!manager) {
+        logError("%1 : KVelkaWorkAreaManager::instance() is nullptr", kFunction);
+        return {};
+    }
+    const bool newFormat = KCrossTerminalPanelConfig::isNewJsonParamFormat();
+
+    // Open tabs: the locked ones first, then the others of the areas shown and of reopened windows, newest first.
+    Items openItems;
+    for (const QPointer<KVelkaWorkArea>& area : manager->getWorkAreaList()) {
+        if (area && area->isVisible())
+            openItems += area->getItems();
+    }
+    if (KCrossTerminalPanelConfig::isResidualSettingSaveEnabled())
+        manager->syncFlushWindowResidualSettings();
+    QMap<QString, KVelkaWorkAreaRecoverItem> fixedItems;
+    QJsonArray open = generateFixedAreaTagsJson(fixedItems);
+    const QList<KVelkaWorkAreaRecoverItem> fixedList = fixedItems.values();
+    const KDocumentIndex fixedIndex = indexOf(fixedList, KDocumentIndex::Match::SamePageType);
+    for (const QPointer<KVelkaWorkArea>& area : manager->getResidualWorkAreaList()) {
+        if (area && !area->isResidual())
+            openItems += area->getItems();
+    }
+    std::vector<Timed> openEntries;
+    KDocumentIndex openIndex(KDocumentIndex::Match::AnyPageType);
+    for (const QPointer<KVelkaWorkAreaItem>& item : openItems) {
+        if (item) {
+            openEntries.push_back({item, item->getLastAccessTime()});
+            openIndex.append(item->getRecoverItem());
+        }
+    }
+    sortNewestFirst(openEntries);
+    for (const Timed& entry : openEntries) {
+        KVelkaWorkAreaItem* item = entry.item;
+        if (!item)
+            continue;
+        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+        KVelkaSubPage* subPage = item->getSubPage();
+        if (record.pageType == kNoPageType || !subPage || fixedIndex.contains(record) || record.bLock)
+            continue;
+        const QString iconKey = cacheTabIcon(subPage);
+        KVelkaWorkArea* area = item->getWorkArea();
+        if (!area)
+            continue;
+        QJsonObject tag =
+            areaItemTag(item, area, entry.time, area->getResidualUuid(), area->getActiveItemId(), newFormat);
+        if (KTabIcons::hasExtraTabIcon(record.pageType) && !iconKey.isEmpty() && m_tabIconCache.contains(iconKey))
+            tag.insert(kExtraTabIcon, QString::fromLatin1(m_tabIconCache.value(iconKey).toBase64()));
+        open.append(tag);
+    }
+
+    // Recently closed: the residual user's shared area, merged with the "default" user's.
+    const Items defaultItems = getDefaultResidualItems();
+    const QString defaultAreaId = manager->getResidualWorkAreaId(KVelkaWorkAreaManager::getDefaultResidualId());
+    KVelkaWorkAreaHelper::refreshResidualWorkArea(/*useSettingsUser=*/false);
+    const QString residualUser = manager->getResidualUserId();
+    KVelkaWorkArea* userArea = manager->getResidualWorkArea(manager->getResidualWorkAreaId(residualUser));
+    QList<QPointer<KVelkaWorkArea>> residualAreas = manager->getResidualWorkAreaList();
+    ClosedList closed;
+    if (userArea && userArea->getUid() != defaultAreaId && userArea->isResidual()) {
+        userArea->updateResidualItems(/*useSettingsUser=*/false);
+        for (const QPointer<KVelkaWorkAreaItem>& item : userArea->getItems()) {
+            if (item)
+                closed.append(item);
+        }
+        if (residualAreas.isEmpty())
+            residualAreas.append(userArea);
+    }
+    for (const QPointer<KVelkaWorkAreaItem>& item : defaultItems) {
+        if (!item || KCrossTerminalUtil::isOtherWorkAreaPageType(item->getRecoverItem().pageType))
+            continue;
+        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+        const int match = closed.find(record);
+        if (match < 0) {
+            closed.append(item);
+            logInfo("%1, merge default residualList  uid: %2 titleName: %3, suffix: %4", kFunction, record.id,
+                    record.title, record.suffix);
+        } else if (closed.closedAt(match) < item->getLastClosedDateTime()) {
+            closed.drop(match);
+            closed.append(item);
+        }
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const int maxCount = KCrossTerminalPanelConfig::maxResidualVisibilityNum();
+    const int maxDays = KCrossTerminalPanelConfig::maxResidualDateTimeRange();
+    int counter = 1;
+    bool overflow = false;
+    QMap<QString, KVelkaWorkAreaRecoverItem> excluded;
+    QStringList windowIds;
+    QJsonArray closedTags;
+    for (const Timed& entry : closed.newestFirst()) {
+        KVelkaWorkAreaItem* item = entry.item;
+        if (!item) {
+            logInfo("%1 item is nullptr", kFunction);
+            continue;
+        }
+        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+        const QVariant closedValue = record.extendMap.value(RecordKey::kLastClosedDateTime);
+        if (!closedValue.isValid()) {
+            logInfo("%1, residualList invalidItem uid: %2 titleName: %3, suffix: %4 not container lastClosedTime",
+                    kFunction, record.id, record.title, record.suffix);
+            continue;
+        }
+        if (fixedIndex.contains(record)) {
+            excluded.insert(record.id, record);
+            logInfo("%1, residualList included fixedItem uid: %2 titleName: %3", kFunction, record.id, record.title);
+            continue;
+        }
+        const QDateTime closedTime = QDateTime::fromMSecsSinceEpoch(qint64(closedValue.toULongLong()));
+        const bool tooOld = closedTime.daysTo(now) > maxDays;
+        if (counter > maxCount || tooOld) {
+            overflow = true;
+            if (tooOld)
+                excluded.insert(record.id, record);
+            logInfo("%1, residualList invalidItem uid: %2, itemType: %3, titleName: %4, suffix: %5, visibleCnt: %6, "
+                    "time: %7",
+                    kFunction, record.id, record.itemType, record.title, record.suffix, counter,
+                    closedTime.toString(kLogTime));
+            continue;
+        }
+        if (record.itemType == kWindowEntry && (!isResidualCfgValid(record.id) || record.itemCount == 0)) {
+            excluded.insert(record.id, record);
+            logInfo("%1, getResidualCfgFilePath file not exists uid: %2, titleName: %3, time: %4", kFunction, record.id,
+                    record.title, closedTime.toString(kLogTime));
+            continue;
+        }
+        if (KVelkaPage::isDocumentPage(record.pageType)
+            && (record.filePath.isEmpty() || !QFileInfo::exists(record.filePath))) {
+            excluded.insert(record.id, record);
+            logInfo("%1, residualList isValidWorkAreaDocItem uid: %2 titleName: %3, suffix: %4", kFunction, record.id,
+                    record.title, record.suffix);
+            continue;
+        }
+        if (openIndex.contains(record)) {
+            excluded.insert(record.id, record);
+            logInfo("%1, residualList conatiner in workItem uid: %2 titleName: %3, suffix: %4", kFunction, record.id,
+                    record.title, record.suffix);
+            continue;
+        }
+        KVelkaWorkArea* area = item->getWorkArea();
+        if (!area)
+            continue;
+        ++counter;
+        if (record.itemType == kWindowEntry)
+            windowIds.append(record.id);
+        const QJsonObject tag = areaItemTag(item, area, entry.time, area->getUid(), QString(), newFormat);
+        closedTags.append(tag);
+        logInfo("%1,info: %2", kFunction, QString::fromUtf8(QJsonDocument(tag).toJson(QJsonDocument::Compact)));
+    }
+
+    QJsonObject list;
+    list.insert("open", open);
+    list.insert("close", closedTags);
+    if (!closed.isEmpty()) {
+        list.insert("residualConfigTipInfo",
+                    QJsonObject{{"maxDayRange", maxDays}, {"maxVisibilityNum", maxCount}, {"visible", overflow}});
+        logInfo("%1, residualList nCnt: %2 itemVisiblCnt: %3 nMaxVisiblityNum: %4, dayRange: %5", kFunction,
+                closed.size(), counter, maxCount, maxDays);
+    }
+    if (!excluded.isEmpty())
+        KCrossTerminalUtil::removeInvalidListWorkAreaItems(residualAreas, excluded.values());
+    if (!residualUser.isEmpty() && !m_cleanedResidualUser.value(residualUser)) {
+        m_cleanedResidualUser.insert(residualUser, true);
+        removeInvalidWindowResidualCfgFile(windowIds);
+    }
+    return list;
+}
+
+QJsonArray
+KVelkaCrossTerminalPanelJsHandle::generateFixedAreaTagsJson(QMap<QString, KVelkaWorkAreaRecoverItem>& fixedItems)
+{
+    auto* application = KVelkaApplication::instance();
+    if (!application)
+        return {};
+    KVelkaMainWindow* window = application->currentMainWindow();
+    QList<KVelkaWorkAreaRecoverItem> records = getOpenedTabRecoverItems(window, /*lockedOnly=*/true);
+    if (records.isEmpty())
+        return {};
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        return a.extendMap.value(kLastAccessTime).toLongLong() > b.extendMap.value(kLastAccessTime).toLongLong();
+    });
+    int status = KVelkaWorkArea::StatusNone;
+    const QString activeItemId = getWorkAreaActivateItemId(window, status);
+    const bool newFormat = KCrossTerminalPanelConfig::isNewJsonParamFormat();
+    QJsonArray tags;
+    for (const KVelkaWorkAreaRecoverItem& record : records) {
+        if (record.pageType == kNoPageType)
+            continue;
+        fixedItems.insert(record.id, record);
+        KTagJsonContext context;
+        context.activeItemId = activeItemId;
+        context.areaVisible = true;
+        context.isOpen = true;
+        context.lastAccessTime = record.extendMap.value(kLastAccessTime).toLongLong();
+        context.workAreaId = QString::fromLatin1(kFixedArea);
+        context.status = status;
+        context.skipPath = newFormat;
+        tags.append(tagToJson(record, context));
+    }
+    return tags;
+}
+
+QList<KVelkaWorkAreaRecoverItem> KVelkaCrossTerminalPanelJsHandle::getOpenedTabRecoverItems(KVelkaMainWindow* window,
+                                                                                            bool lockedOnly)
+{
+    auto* application = KVelkaApplication::instance();
+    if (!application)
+        return {};
+    QList<KVelkaWorkAreaRecoverItem> records;
+    for (KVelkaMainWindow* candidate : application->mainWindows()) {
+        if (!candidate || (window && candidate != window))
+            continue;
+        for (KVelkaPage* page : candidate->centralArea()->pages()) {
+            for (const QPointer<KVelkaSubPage>& subPage : page->subPages()->subPageList(KVelkaSubPages::OpenOrder)) {
+                if (!subPage || !subPage->page())
+                    continue;
+                const int type = subPage->widgetType();
+                if (!KCrossTerminalUtil::isOtherWorkAreaPageType(type)
+                    && !KCrossTerminalUtil::isValidWorkAreaDocItem(type))
+                    continue;
+                KVelkaWorkAreaRecoverItem record;
+                if (!subPage->getWorkAreaRecoverItem(record) || (lockedOnly && !record.bLock))
+                    continue;
+                qint64 time = subPage->property(kLastAccessTime).toLongLong();
+                if (time == 0)
+                    time = subPage->getStartTime().toMSecsSinceEpoch();
+                record.extendMap.insert(kLastAccessTime, time);
+                if (lockedOnly)
+                    record.extendMap.insert(kWorkAreaIdKey, QString::fromLatin1(kFixedArea));
+                records.append(record);
+            }
+        }
+    }
+    return records;
+}
+
+QList<QPointer<KVelkaWorkAreaItem>> KVelkaCrossTerminalPanelJsHandle::getDefaultResidualItems()
+{
+    auto* manager = KVelkaWorkAreaManager::instance();
+    if (!manager)
+        return {};
+    if (!manager->isResidualSettingsInited()) {
+        manager->queryResidualSaveEnabled();
+        KVelkaWorkAreaHelper::refreshResidualWorkArea(/*useSettingsUser=*/true);
+    }
+    KVelkaWorkArea* area =
+        manager->getResidualWorkArea(manager->getResidualWorkAreaId(KVelkaWorkAreaManager::getDefaultResidualId()));
+    if (!area)
+        return {};
+    if (!area->isResidualRefreshed())
+        area->updateResidualItems(/*useSettingsUser=*/true);
+    return area->getItems();
+}
+
+QString KVelkaCrossTerminalPanelJsHandle::cacheTabIcon(KVelkaSubPage* subPage)
+{
+    const QString key = KTabIcons::iconKey(subPage);
+    if (key.isEmpty() || m_tabIconCache.contains(key))
+        return key;
+    std::optional<QByteArray> icon = KTabIcons::iconData(subPage);
+    if (icon)
+        m_tabIconCache.insert(key, *icon);
+    return key;
+}
+
+bool KVelkaCrossTerminalPanelJsHandle::isResidualCfgValid(const QString& residualUid)
+{
+    // An id is part of a file name: one that this add-on cannot have made names no file, and is not looked for.
+    if (!KVelkaWorkAreaHelper::isDecimalId(residualUid))
+        return false;
+    auto* manager = KVelkaWorkAreaManager::instance();
+    const QString path = manager ? manager->getResidualCfgFilePath(residualUid) : QString();
+    if (path.isEmpty() || (!m_residualCfgValid.contains(residualUid) && !QFileInfo::exists(path)))
+        m_residualCfgValid.insert(residualUid, false);
+    return m_residualCfgValid.value(residualUid, true);
+}

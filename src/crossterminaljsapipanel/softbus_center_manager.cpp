@@ -1,0 +1,159 @@
+#include "crossterminaljsapipanel/softbus_center_manager.h"
+
+#include "softbus/business/cloud_call.h"
+#include "softbus/business/communicator_proxy.h"
+#include "workarea/cross_terminal_util.h"
+#include "workarea/gui_thread.h"
+
+#include "frame/sub_page.h"
+#include "frame/tab.h"
+#include "uikit/cloud_svr_proxy.h"
+#include "uikit/core_application.h"
+#include "uikit/draw_helper.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace {
+
+constexpr auto kNewCrossPanel = "newCrossPanel";
+constexpr int kStartPageType = 0;
+constexpr double kWebDocument = 3;
+
+} // namespace
+
+SoftbusCenterManager::SoftbusCenterManager(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SoftbusCenterManager::~SoftbusCenterManager() = default;
+
+SoftbusCenterManager* SoftbusCenterManager::instance()
+{
+    // Guarded: it goes with the application, and a later application gets a new one.
+    static QPointer<SoftbusCenterManager> manager;
+    if (!manager) {
+        manager = new SoftbusCenterManager(QCoreApplication::instance());
+        KCrossTerminalUtil::registerIconsResource();
+    }
+    return manager;
+}
+
+bool SoftbusCenterManager::isNewCrossPanel() const
+{
+    return m_newCrossPanel;
+}
+
+void SoftbusCenterManager::setFlags(QVariantMap flags)
+{
+    m_newCrossPanel = flags.value(QLatin1String(kNewCrossPanel)).toBool();
+}
+
+// The tab-bar attacher and the latest-tag controller are never made in this system: every call below that would
+// reach one of them takes the branch for its absence.
+
+QWidget* SoftbusCenterManager::getAttachWidget(QObject* /*host*/, int /*type*/)
+{
+    return nullptr;
+}
+
+QObject* SoftbusCenterManager::popup(int /*type*/, QWidget* /*anchor*/, QRect /*btnGeometry*/, QString /*source*/,
+                                     QVariantMap /*extra*/)
+{
+    return nullptr;
+}
+
+bool SoftbusCenterManager::getLastestActivateTagInfo(LastestActivateTagInfo& /*info*/) const
+{
+    return false;
+}
+
+bool SoftbusCenterManager::isLastestTagActive(QWidget* /*widget*/) const
+{
+    return false;
+}
+
+void SoftbusCenterManager::onHookeMouseMsg(int /*code*/, quintptr /*message*/, qintptr /*data*/)
+{
+}
+
+void SoftbusCenterManager::onTabChange(KVelkaTab* tab)
+{
+    if (!tab || !m_lastestTagController)
+        return;
+    if (KVelkaSubPage* subPage = tab->subPage())
+        emit sigTabChange(subPage->widgetType() == kStartPageType);
+}
+
+void SoftbusCenterManager::onActivateSyncFileTagChange(const QString& tagJson)
+{
+    emit sigActivateSyncFileTagChange(tagJson);
+}
+
+bool SoftbusCenterManager::openLastestActivateTag()
+{
+    LastestActivateTagInfo info;
+    if (!m_lastestTagController || !getLastestActivateTagInfo(info))
+        return false;
+    openActivateTag(info);
+    return true;
+}
+
+void SoftbusCenterManager::findTagDevice(const LastestActivateTagInfo& info, DeviceCallback callback)
+{
+    if (!callback)
+        return;
+    if (const auto known = m_onlineDevices.constFind(info.deviceId); known != m_onlineDevices.constEnd()) {
+        callback(info.deviceId, *known);
+        return;
+    }
+    SoftBus::Protocol::Identify identity;
+    identity.app_id = info.appId;
+    identity.user_id = info.userId;
+    identity.device_id = info.deviceId;
+    // A channel may answer more than once; the flag lets the first answer through only.
+    auto answered = std::make_shared<std::atomic_bool>(false);
+    const QPointer<SoftbusCenterManager> guard(this);
+    const QString deviceId = info.deviceId;
+    SoftBus::Business::KCommunicatorProxy::instance()->getDeviceInfo(
+        identity, [guard, answered, deviceId, callback = std::move(callback)](
+                      int code, const SoftBus::Protocol::DeviceResponse<SoftBus::Protocol::DeviceInfo>& reply) {
+            if (answered->exchange(true))
+                return;
+            postToGuiThread(guard, [guard, code, device = reply.data, deviceId, callback] {
+                if (code == 0)
+                    guard->updateOnlineDeviceList({device});
+                callback(deviceId, code == 0 ? device : SoftBus::Protocol::DeviceInfo());
+            });
+        });
+}
+
+void SoftbusCenterManager::updateOnlineDeviceList(const QList<SoftBus::Protocol::DeviceInfo>& devices)
+{
+    for (const SoftBus::Protocol::DeviceInfo& device : devices)
+        m_onlineDevices.insert(device.identify_info.device_id, device);
+}
+
+QIcon SoftbusCenterManager::getFileIcon(const QString& fileName, const QString& format, int ftype) const
+{
+    QString suffix = QFileInfo(fileName).suffix();
+    bool web = ftype == int(kWebDocument);
+    if (suffix.isEmpty()) {
+        QString widgetType;
+        KCrossTerminalUtil::appTypeToWidgetType(format, widgetType, suffix);
+        web = false;
+    }
+    return KDrawHelper::loadFileIconBySuffix(suffix, web, /*small=*/true);
+}
+
+void SoftbusCenterManager::showTransferHelperDlg()
+{
+    auto* application = KCoreApplication::instance();
+    KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;
+    // A service that is not running is started again by the suite itself, which follows the connection.
+    if (!proxy || !proxy->isConnected() || !proxy->isLogined())
+        return;
+    SoftBus::Business::callCloudService("showTransferHelperDlg", {{"src", "softbuscenter"}}, nullptr, {});
+}
