@@ -1,6 +1,7 @@
 #include "bubbles/bubble_common.h"
 
 #include "uikit/lite_style.h"
+#include "uikit/shadow_border.h"
 #include "workarea/work_area_helper.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 
 namespace {
@@ -113,6 +116,14 @@ void setElidedLabelText(QLabel* label, const QString& shown, const QString& full
         return;
     label->setText(shown);
     label->setToolTip(shown == full ? QString() : full);
+}
+
+void shapeBubble(QWidget* bubble, const QPainterPath& outline)
+{
+    if (KLiteShadowBorder::isCompositingManagerRunning())
+        bubble->clearMask();
+    else
+        bubble->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 QIcon bubbleIcon(const QString& name)

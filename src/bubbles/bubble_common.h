@@ -10,6 +10,7 @@
 
 class QFontMetrics;
 class QLabel;
+class QPainterPath;
 class QWidget;
 
 // What the relay, transfer-file and scan bubbles share: following their main window, closing on a timer, eliding
@@ -72,6 +73,10 @@ private:
 QString elidedText(const QString& text, const QFontMetrics& metrics, int width, Qt::TextElideMode mode);
 /// Shows `shown` in the label; `full` becomes the tooltip when the two differ, and else the tooltip is cleared.
 void setElidedLabelText(QLabel* label, const QString& shown, const QString& full);
+
+/// Gives a bubble the outline of its background. Without a compositing manager a translucent window shows black
+/// where it paints nothing, so the window is cut to the outline instead.
+void shapeBubble(QWidget* bubble, const QPainterPath& outline);
 
 /// One of the bubbles' own icons; null when there is none of that name.
 QIcon bubbleIcon(const QString& name);

@@ -166,15 +166,18 @@ void KVelkaProgressBubbleContentWidget::ensureBody()
     progress->setContentsMargins({});
     m_progressBar = new QProgressBar(m_progressRow);
     m_progressBar->setTextVisible(false);
-    m_progressBar->setFixedSize(KLiteStyle::dpiScaledSize({298, 20}));
-    progress->addWidget(m_progressBar);
-    progress->addSpacing(scaled(8));
     auto* cancel = new KLiteClickableLabel(tr("cancel"), m_progressRow);
     cancel->setObjectName(QStringLiteral("cancelLabel"));
     cancel->setMinimumSize(KLiteStyle::dpiScaledSize({24, 20}));
+    setFontPixels(cancel, scaled(12));
+    // The bar leaves the link the room its text needs; a longer translation takes it from the bar.
+    cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_progressBar->setFixedHeight(scaled(20));
+    m_progressBar->setMaximumWidth(scaled(298));
+    progress->addWidget(m_progressBar);
+    progress->addSpacing(scaled(8));
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setStyleSheet(QStringLiteral("color: #2f6fde;"));
-    setFontPixels(cancel, scaled(12));
     connect(cancel, &KLiteClickableLabel::labelClicked, this, &KVelkaProgressBubbleContentWidget::sigCancel);
     connect(cancel, &KLiteClickableLabel::labelClicked, this, [this] { sendCloseEvent(QStringLiteral("cancel")); });
     progress->addWidget(cancel, 0, Qt::AlignRight);

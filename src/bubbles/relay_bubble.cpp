@@ -244,6 +244,9 @@ void KVelkaRelayBubble::updatePosition()
 {
     auto* window = qobject_cast<KVelkaMainWindow*>(m_mainWindow);
     QWidget* header = window ? window->headerBar() : nullptr;
+    // A window that shows its tabs in place of its header: the bubble hangs under the tabs.
+    if (header && (header->isHidden() || header->width() == 0))
+        header = window->tabBar();
     if (!header)
         return;
     const QPoint corner = header->mapToGlobal(header->rect().bottomRight());
@@ -539,12 +542,24 @@ void KVelkaRelayBubble::hideEvent(QHideEvent* event)
     KVelkaWorkAreaHelper::postGeneralEvent("soven_ralaydoc_message_close", {{"source", m_closeSource}});
 }
 
+QPainterPath KVelkaRelayBubble::outline() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), scaled(6), scaled(6));
+    return path;
+}
+
+void KVelkaRelayBubble::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    shapeBubble(this, outline());
+}
+
 void KVelkaRelayBubble::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), scaled(6), scaled(6));
+    const QPainterPath path = outline();
     painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
     painter.setBrush(palette().window());
     painter.drawPath(path);

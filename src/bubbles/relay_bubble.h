@@ -13,6 +13,7 @@
 class KBubbleCloseTimer;
 class KBubbleWindowFollower;
 class KLiteLabel;
+class QPainterPath;
 class QVBoxLayout;
 
 /// The list of handed-over documents, on the background of its theme class.
@@ -108,9 +109,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void init() override;
 
 private:
+    QPainterPath outline() const;
     void updateBubbleSize();
     void updatePosition();
     QWidget* buildList();

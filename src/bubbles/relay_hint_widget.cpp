@@ -87,7 +87,8 @@ KVelkaRelayHintWidget::KVelkaRelayHintWidget(QWidget* parent)
 
 void KVelkaRelayHintWidget::init()
 {
-    setFixedSize(KLiteStyle::dpiScaledSize({420, 388}));
+    // The width is fixed; the height follows the explanation, which takes more lines in some fonts and languages.
+    setFixedWidth(scaled(420));
     auto* titleBar = new KRelayHintTitleBar(this);
     connect(titleBar, &KRelayHintTitleBar::sigExit, this, &KVelkaRelayHintWidget::onCloseWidget);
 
@@ -98,14 +99,15 @@ void KVelkaRelayHintWidget::init()
 
     auto* heading = new KLiteLabel(tr("Open other device documents"), this);
     heading->setFixedHeight(scaled(28));
-    heading->setWordWrap(true);
+    heading->setAlignment(Qt::AlignCenter);
     setHintFont(heading, 20, true);
 
     auto* explanation = new KLiteLabel(
         tr("Select a document opened by another device in the Qor cross-device panel to transfer the document task to "
            "this device.After the transfer is successful,the document is saved and closed on the original device."),
         this);
-    explanation->setFixedSize(KLiteStyle::dpiScaledSize({372, 44}));
+    explanation->setFixedWidth(scaled(372));
+    explanation->setMinimumHeight(scaled(44));
     explanation->setWordWrap(true);
     setHintFont(explanation, 14);
 
@@ -113,6 +115,7 @@ void KVelkaRelayHintWidget::init()
     button->setObjectName(QStringLiteral("seeButton"));
     button->setFixedSize(KLiteStyle::dpiScaledSize({104, 40}));
     button->setText(tr("I see"));
+    button->setStyleSheet(QStringLiteral("background: #2f6fde; color: white; border-radius: %1px;").arg(scaled(4)));
     setHintFont(button, 14);
     connect(button, &QPushButton::clicked, this, &KVelkaRelayHintWidget::onCloseWidget);
 
@@ -136,6 +139,7 @@ void KVelkaRelayHintWidget::init()
     auto* shadow = new KLiteShadowBorder(this, this, false, 10);
     shadow->setRadius(scaled(4));
     onSkinChanged();
+    adjustSize();
 }
 
 void KVelkaRelayHintWidget::onSkinChanged()

@@ -332,7 +332,7 @@ void KVelkaTransferFileBubble::resetCloseTimer()
     m_closeTimer->start();
 }
 
-void KVelkaTransferFileBubble::drawBackground(QPainter* painter, const QStyleOption* option, const QRect& rect)
+QPainterPath KVelkaTransferFileBubble::outline(const QRect& rect) const
 {
     const QRect body = rect.adjusted(0, scaled(kArrowHeight), 0, 0);
     // The arrow points at the middle of the anchor, whose right edge stands a little inside the bubble's.
@@ -346,7 +346,18 @@ void KVelkaTransferFileBubble::drawBackground(QPainter* painter, const QStyleOpt
     arrow.lineTo(tip, rect.top());
     arrow.lineTo(tip + half, body.top() + 1);
     arrow.closeSubpath();
-    path = path.united(arrow);
+    return path.united(arrow);
+}
+
+void KVelkaTransferFileBubble::resizeEvent(QResizeEvent* event)
+{
+    KLiteWidgetContainerWindow::resizeEvent(event);
+    shapeBubble(this, outline(rect()));
+}
+
+void KVelkaTransferFileBubble::drawBackground(QPainter* painter, const QStyleOption* option, const QRect& rect)
+{
+    const QPainterPath path = outline(rect);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(QColor(0, 0, 0, 40), 1));
     painter->setBrush(option->palette.window());

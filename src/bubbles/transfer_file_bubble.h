@@ -9,6 +9,7 @@ class KBubbleCloseTimer;
 class KBubbleWindowFollower;
 class KLiteLabel;
 class KVelkaMainWindow;
+class QPainterPath;
 class QVBoxLayout;
 
 /// The rows of the transfer-file bubble: who sent the file and when, the file, and what to do with it.
@@ -97,8 +98,11 @@ protected:
     void init() override;
     void ensureDefaultContent();
     void drawBackground(QPainter* painter, const QStyleOption* option, const QRect& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The rounded body with its arrow towards the anchor.
+    QPainterPath outline(const QRect& rect) const;
     /// The title, and whether the device name had to be shortened to fit.
     bool titleText(QString* full, QString* elided) const;
     void updateFileName();

@@ -98,9 +98,14 @@ TEST_F(RelayBubble, AHandOverShowsTheDocumentUnderTheWindowsHeaderAndAClickOpens
     EXPECT_EQ(bubble()->detailsText(), "1 document task is transferred to ");
     ASSERT_EQ(documentButtons().size(), 1);
     EXPECT_EQ(documentButtons()[0]->text(), "季度报告.docx");
-    const QPoint corner = mainWindow->headerBar()->mapToGlobal(mainWindow->headerBar()->rect().bottomRight());
+    // A window in tabs mode shows its tab bar where the header would be.
+    const QWidget* header = mainWindow->headerBar();
+    if (!header->isVisible())
+        header = mainWindow->tabBar();
+    const QPoint corner = header->mapToGlobal(header->rect().bottomRight());
     EXPECT_GT(bubble()->geometry().top(), corner.y());
     EXPECT_LT(bubble()->geometry().right(), corner.x());
+    EXPECT_GT(bubble()->geometry().right(), corner.x() - 30);
     EXPECT_EQ(telemetryEvents("soven_ralaydoc_message_show").size(), 1);
 
     QSignalSpy panel(mainWindow->tabBar(), &KVelkaTabBar::crossTerminalPanelRequested);
