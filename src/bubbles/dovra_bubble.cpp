@@ -14,12 +14,17 @@
 #include <QCloseEvent>
 #include <QDesktopWidget>
 #include <QDir>
+#include <QLayout>
+#include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace {
 
 constexpr auto kLockName = "ZIVEDAREZ_DOVRA_BUBBLE";
 constexpr int kScreenInset = 28;
+/// The rounding of the window's background.
+constexpr int kCornerRadius = 6;
 constexpr int kDefaultHeight = 144;
 constexpr int kToastOffset = 158;
 constexpr Qt::WindowStates kPlacingStates = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowActive;
@@ -233,6 +238,11 @@ void KVelkaDovraBubble::updatePosition()
         close();
         return;
     }
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    // The rows may not be laid out yet right after the first show.
+    if (layout())
+        layout()->activate();
+    adjustSize();
     const int height = m_content ? m_content->height() : scaled(kDefaultHeight);
     QRect area;
     if (m_mainWindow) {
@@ -250,7 +260,6 @@ void KVelkaDovraBubble::updatePosition()
         }
         area = screen->availableGeometry();
     }
-    adjustSize();
     QRect frame = geometry();
     const QPoint corner = area.bottomRight();
     frame.moveRight(corner.x() - scaled(kScreenInset));
@@ -293,6 +302,17 @@ void KVelkaDovraBubble::closeEvent(QCloseEvent* event)
     // Closed is gone: the next transfer makes a new bubble at once, and may take the lock in another process.
     m_closed = true;
     releaseLock();
+}
+
+void KVelkaDovraBubble::resizeEvent(QResizeEvent* event)
+{
+    KLiteWidgetContainerWindow::resizeEvent(event);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), scaled(kCornerRadius), scaled(kCornerRadius));
+    shapeBubble(this, outline);
+    // Its rows may settle after it has been placed, and a warning has fewer of them.
+    if (isVisible() && !m_placing)
+        updatePosition();
 }
 
 void KVelkaDovraBubble::hideEvent(QHideEvent*)

@@ -50,6 +50,7 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void init() override;
     void ensureDefaultContent();
 
@@ -72,4 +73,5 @@ private:
     std::unique_ptr<QLockFile> m_lockFile;
     bool m_locked = false;
     bool m_closed = false;
+    bool m_placing = false;
 };

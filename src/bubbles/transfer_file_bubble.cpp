@@ -308,6 +308,8 @@ void KVelkaTransferFileBubble::updateFileName()
 
 void KVelkaTransferFileBubble::updatePosition()
 {
+    if (layout())
+        layout()->activate();
     adjustSize();
     QRect frame = geometry();
     if (m_anchor) {
