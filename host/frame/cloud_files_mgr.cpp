@@ -1,5 +1,6 @@
 #include "frame/cloud_files_mgr.h"
 
+#include "cloud/wire/file_names.h"
 #include "frame/application.h"
 #include "frame/central_area.h"
 #include "frame/frame_log.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
@@ -23,18 +25,7 @@ constexpr auto kSourceKey = "csource";
 constexpr auto kFileIdProperty = "File_ID";
 constexpr auto kDownloadFolder = "clouddocs";
 constexpr auto kUploadMethod = "uploadFileToCloudNoCache";
-constexpr qint64 kCopyChunk = 1024 * 1024;
-
-/// A name of another device as a file name of its own: its last component, without control characters.
-QString ownFileName(const QString& name, const QString& fallback)
-{
-    QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1, -1, QString::SectionSkipEmpty);
-    last.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
-    last = last.trimmed();
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
-        return fallback;
-    return last;
-}
+constexpr auto kSendToDevicesMethod = "sendFileToMyDevice";
 
 /// A cloud file id as one folder name.
 QString folderOf(const QString& fileId)
@@ -43,27 +34,6 @@ QString folderOf(const QString& fileId)
     if (plain.match(fileId).hasMatch())
         return fileId;
     return QString::fromLatin1(fileId.toUtf8().toHex().left(128));
-}
-
-/// Copies `source` to `target` so that `target` is either whole or untouched. Empty on success, else why not.
-QString copyWhole(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        return QObject::tr("the folder of \"%1\" cannot be made").arg(target);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty() && in.error() != QFile::NoError)
-            return in.errorString();
-        if (out.write(chunk) != chunk.size())
-            return out.errorString();
-    }
-    return out.commit() ? QString() : out.errorString();
 }
 
 KVelkaMainWindow* windowFor(KVelkaMainWindow* window)
@@ -86,7 +56,7 @@ KVelkaCloudFilesMgr::~KVelkaCloudFilesMgr() = default;
 bool KVelkaCloudFilesMgr::downloadAndOpen(const QVariantMap& info, KVelkaMainWindow* window)
 {
     const QString fileId = info.value(QLatin1String(kFileIdKey)).toString();
-    const QString fileName = ownFileName(info.value(QLatin1String(kFileNameKey)).toString(), fileId);
+    const QString fileName = qor::cloud::ownFileName(info.value(QLatin1String(kFileNameKey)).toString(), fileId);
     window = windowFor(window);
     if (!window || !window->centralArea())
         return false;
@@ -125,7 +95,7 @@ void KVelkaCloudFilesMgr::download(const QString& fileId, const QString& fileNam
         QStringLiteral("onFileInfo"));
     if (requestId.isEmpty())
         return failLater(tr("the cloud service cannot be asked"));
-    m_downloads.insert(requestId, {context, fileId, ownFileName(fileName, fileId), std::move(done)});
+    m_downloads.insert(requestId, {context, fileId, qor::cloud::ownFileName(fileName, fileId), std::move(done)});
 }
 
 void KVelkaCloudFilesMgr::onFileInfo(bool ok, QString requestId, qor::lumo::GetCloudFileInfoResult result)
@@ -145,7 +115,9 @@ void KVelkaCloudFilesMgr::onFileInfo(bool ok, QString requestId, qor::lumo::GetC
         QDir(user.cachePath)
             .filePath(QStringLiteral("%1/%2/%3")
                           .arg(QLatin1String(kDownloadFolder), folderOf(pending.fileId), pending.fileName));
-    const QString error = copyWhole(QString::fromStdString(result.path), target);
+    const QString error = QDir().mkpath(QFileInfo(target).absolutePath())
+                              ? qor::cloud::copyWhole(QString::fromStdString(result.path), target)
+                              : tr("the folder of \"%1\" cannot be made").arg(target);
     pending.done(error.isEmpty() ? target : QString(), error);
 }
 
@@ -158,8 +130,12 @@ KVelkaQorSubPage* KVelkaCloudFilesMgr::openInPage(KVelkaPage* page, const QStrin
     if (!page->openFile(path))
         return nullptr;
     auto* document = qobject_cast<KVelkaQorSubPage*>(page->subPage());
-    if (document)
-        follow(document);
+    if (!document)
+        return nullptr;
+    follow(document);
+    document->activate(QStringLiteral("from the cloud"), true);
+    if (KVelkaApplication* application = KVelkaApplication::instance(); application && page->mainWindow())
+        application->bringFrontMainWindow(page->mainWindow());
     return document;
 }
 
@@ -190,6 +166,37 @@ void KVelkaCloudFilesMgr::upload(KVelkaQorSubPage* document, const QString& path
     };
     application->cloudSvrProxy()->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument),
                                             this, QStringLiteral("onUploadStarted"));
+}
+
+bool KVelkaCloudFilesMgr::sendToMyDevices(KVelkaQorSubPage* document)
+{
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (!document || document->getDocPath().isEmpty() || !application)
+        return false;
+    qor::lumo::LumoIpcArg argument;
+    argument.method = kSendToDevicesMethod;
+    argument.argMap = {
+        {"filePath", document->getDocPath().toStdString()},
+        {"fileName", QFileInfo(document->getDocPath()).fileName().toStdString()},
+        {"targetDeviceId", ""},
+    };
+    return !application->cloudSvrProxy()
+                ->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument), this,
+                            QStringLiteral("onSentToDevices"))
+                .isEmpty();
+}
+
+void KVelkaCloudFilesMgr::onSentToDevices(bool ok, QString, qor::lumo::LumoIpcResult result)
+{
+    if (ok && result.state == 0)
+        return;
+    KVelkaApplication* application = KVelkaApplication::instance();
+    auto* notice = new QMessageBox(QMessageBox::Warning, tr("Send to my device"),
+                                   ok ? tr("The cloud service could not send the file to your devices.")
+                                      : tr("The cloud service cannot be reached."),
+                                   QMessageBox::Ok, application ? application->currentMainWindow() : nullptr);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();
 }
 
 void KVelkaCloudFilesMgr::onUploadStarted(bool ok, QString, qor::lumo::LumoIpcResult result)

@@ -37,11 +37,17 @@ public:
     /// Fetches the cloud file into the signed-in user's cache folder under `fileName` (its last component only).
     /// `done` runs once, in `context`'s life, with the local path or with an error text.
     void download(const QString& fileId, const QString& fileName, QObject* context, Downloaded done);
-    /// Opens the downloaded `path` as the cloud document `fileId` in the empty `page`. Null when it cannot.
+    /// Opens the downloaded `path` as the cloud document `fileId` in the empty `page` and shows it in front. Null
+    /// when it cannot.
     KVelkaQorSubPage* openInPage(KVelkaPage* page, const QString& path, const QString& fileId);
+
+    /// Sends the document's file, as last saved, to every other device of the user ("Send to my device"). False
+    /// when it has no file yet or the request could not be sent.
+    bool sendToMyDevices(KVelkaQorSubPage* document);
 
     Q_INVOKABLE void onFileInfo(bool ok, QString requestId, qor::lumo::GetCloudFileInfoResult result);
     Q_INVOKABLE void onUploadStarted(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
+    Q_INVOKABLE void onSentToDevices(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
 
 private:
     struct PendingDownload

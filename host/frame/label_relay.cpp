@@ -1,5 +1,6 @@
 #include "frame/label_relay.h"
 
+#include "cloud/wire/file_names.h"
 #include "frame/application.h"
 #include "frame/cloud_files_mgr.h"
 #include "frame/frame_log.h"
@@ -10,7 +11,6 @@
 #include "frame/work_area_manager_proxy.h"
 
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace {
 
@@ -48,6 +48,18 @@ constexpr int kUploadShare = 50;
 constexpr int kDownloadProgress = 85;
 constexpr int kDoneProgress = 100;
 
+/// What an upload's error word means to people.
+QString failureText(const QString& error)
+{
+    if (error == QLatin1String("exceed_space"))
+        return KVelkaLabelRelay::tr("the cloud storage is full");
+    if (error == QLatin1String("exceed_limit"))
+        return KVelkaLabelRelay::tr("the document is larger than the plan allows");
+    if (error == QLatin1String("exceed_vip_limit"))
+        return KVelkaLabelRelay::tr("the document is larger than even a membership allows");
+    return KVelkaLabelRelay::tr("it could not be saved or uploaded");
+}
+
 bool is(const QString& cmd, const char* name)
 {
     return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -63,20 +75,13 @@ KVelkaWorkAreaManagerProxy* managerProxy()
     return KVelkaWorkAreaManagerProxy::instance();
 }
 
-/// A name of another device as a file name of its own: its last component.
-QString ownFileName(const QString& name)
-{
-    const QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1, -1, QString::SectionSkipEmpty);
-    return last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") ? QObject::tr("document") : last;
-}
-
 } // namespace
 
 KVelkaLabelRelay::KVelkaLabelRelay(KVelkaQorPage* page, const QVariantMap& request)
     : QObject(page)
     , m_page(page)
     , m_request(request)
-    , m_fileName(ownFileName(request.value(QLatin1String(kFileNameKey)).toString()))
+    , m_fileName(qor::cloud::ownFileName(request.value(QLatin1String(kFileNameKey)).toString(), tr("document")))
     , m_deviceName(request.value(QLatin1String(kDeviceNameKey)).toString())
 {
     if (m_deviceName.isEmpty())
@@ -233,12 +238,9 @@ void KVelkaLabelRelay::onUpload(const QString& cmd, const QJsonObject& data)
 {
     if (is(cmd, kUploadSuccess))
         return download(data.value(QLatin1String("fid")).toString());
-    if (is(cmd, kUploadFail)) {
-        QString reason = data.value(QLatin1String("error")).toString();
-        if (reason.isEmpty())
-            reason = data.value(QLatin1String("msg")).toString();
-        return fail(tr("%1 could not hand the document over (%2). It stays there.").arg(m_deviceName, reason));
-    }
+    if (is(cmd, kUploadFail))
+        return fail(tr("%1 could not hand the document over: %2. It stays there.")
+                        .arg(m_deviceName, failureText(data.value(QLatin1String("error")).toString())));
     const int percent = is(cmd, kUploadUpdate) ? data.value(QLatin1String("progress")).toInt() : 0;
     advance(Stage::HandingOver, kUploadProgress + std::clamp(percent, 0, 100) * kUploadShare / 100,
             tr("%1 uploads the document…").arg(m_deviceName));

@@ -2,6 +2,7 @@
 
 #include "frame/application.h"
 #include "frame/central_area.h"
+#include "frame/cloud_files_mgr.h"
 #include "frame/menu.h"
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
@@ -137,6 +138,13 @@ void KVelkaMainWindow::showTabMenu(KVelkaTab* tab, const QPoint& globalPos, cons
         closeTabs(m_tabBar->tabs());
     });
     menu.addSeparator();
+    if (auto* document = qobject_cast<KVelkaQorSubPage*>(tab->subPage()); document && KVelkaApplication::instance()) {
+        QAction* send = menu.addAction(tr("Send to my device"), this, [document = QPointer(document)] {
+            if (document)
+                KVelkaApplication::instance()->cloudFilesMgr()->sendToMyDevices(document);
+        });
+        send->setEnabled(!document->getDocPath().isEmpty());
+    }
     menu.addAction(tab->isLock() ? tr("Unlock Tab") : tr("Lock Tab"), this, [guard] {
         if (guard)
             guard->setLock(!guard->isLock());

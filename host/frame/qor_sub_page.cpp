@@ -91,6 +91,9 @@ KVelkaQorSubPage::KVelkaQorSubPage(int widgetType, const QString& path, const QS
     , m_path(path)
     , m_id(nextDocumentId())
 {
+    // The document's answers travel through queued connections and spies.
+    static const int registered = qRegisterMetaType<QMap<QString, QString>>();
+    Q_UNUSED(registered)
     setWindowTitle(path.isEmpty() ? (title.isEmpty() ? untitledName() : title) : QFileInfo(path).fileName());
     if (path.isEmpty())
         m_state = State::Editing;

@@ -6,6 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kOffsetFromTop = 80;
+
+} // namespace
+
 KVelkaRelayProgress::KVelkaRelayProgress(QWidget* mainWindow, const QString& fileName)
     : QWidget(mainWindow, Qt::Tool)
     , m_fileName(fileName)
@@ -22,13 +29,22 @@ KVelkaRelayProgress::KVelkaRelayProgress(QWidget* mainWindow, const QString& fil
     layout->addWidget(m_text);
     layout->addWidget(m_bar);
     layout->addWidget(m_close, 0, Qt::AlignRight);
-    resize(360, sizeHint().height());
+    setMinimumWidth(kWidth);
+}
+
+void KVelkaRelayProgress::fitText()
+{
+    // A longer text wraps onto more lines: the window grows with it, centred over the top of its main window.
+    adjustSize();
+    if (const QWidget* window = parentWidget())
+        move(window->geometry().center().x() - width() / 2, window->geometry().top() + kOffsetFromTop);
 }
 
 void KVelkaRelayProgress::showProgress(int percent, const QString& text)
 {
     m_bar->setValue(percent);
     m_text->setText(text);
+    fitText();
 }
 
 void KVelkaRelayProgress::showFailure(const QString& text)
@@ -37,6 +53,7 @@ void KVelkaRelayProgress::showFailure(const QString& text)
     m_bar->hide();
     m_text->setText(text);
     m_close->show();
+    fitText();
     show();
     raise();
 }

@@ -20,6 +20,8 @@ public:
     void showFailure(const QString& text);
 
 private:
+    void fitText();
+
     QString m_fileName;
     KLiteLabel* m_text;
     QProgressBar* m_bar;

@@ -9,6 +9,9 @@
 
 namespace {
 
+/// The only action lines that the shell passes on.
+constexpr auto kSoftbusActionWord = "labelsync&";
+
 constexpr std::array kPanelNames = {
     std::pair{"integrated", KQorPanel::Integrated},
     std::pair{"classic", KQorPanel::FirstGeneration},
@@ -83,7 +86,9 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
     parser.setApplicationDescription(QStringLiteral("A tabbed document shell that runs the work-area add-on."));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({home, user, signedOut, device, panel, cloud});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Opens <file> in a tab."),
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("Opens <file> in a tab; a \"labelsync&...\" line goes to the "
+                                                "work-area add-on instead."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments))
@@ -127,6 +132,12 @@ KQorCommandLine KQorCommandLine::parse(const QStringList& arguments, const QStri
         const QString& file = positional.at(index);
         if (file.isEmpty())
             return failure(QStringLiteral("A file name is empty."));
+        if (file.startsWith(QLatin1String(kSoftbusActionWord))) {
+            if (!options.softbusAction.isEmpty())
+                return failure(QStringLiteral("Give one \"labelsync&...\" line at most."));
+            options.softbusAction = file;
+            continue;
+        }
         if (file != QLatin1String(kSuiteCommand)) {
             options.files << absolutePath(file, workingDirectory);
             continue;

@@ -29,6 +29,8 @@ struct KQorOptions
     QStringList files;
     /// Web pages to open in browser tabs, from "/velkarion plugin://pageBrowser?<Base64 of the address>".
     QList<QUrl> pages;
+    /// A soft-bus action line, "labelsync&<action>&<argument>&<token>", passed on to the add-on; empty for none.
+    QString softbusAction;
 };
 
 /// The outcome of reading a command line: options to run with, or a text to print and an exit code.

@@ -1,15 +1,19 @@
 #include "cloud/wire/cloud_folder.h"
 #include "frame/application.h"
 #include "frame/startup.h"
+#include "frame/work_area_manager_proxy.h"
 #include "runtime/dirs.h"
+#include "shell/account_prompt.h"
 #include "shell/cloud_launcher.h"
 #include "shell/command_line.h"
 #include "shell/configuration.h"
 #include "shell/device_bus.h"
 #include "shell/home.h"
+#include "shell/offline_lock.h"
 #include "shell/qt_messages.h"
 #include "shell/single_instance.h"
 #include "shell/termination.h"
+#include "shell/window_notice.h"
 #include "uikit/account_sdk.h"
 #include "uikit/cloud_svr_proxy.h"
 
@@ -65,7 +69,8 @@ std::optional<int> prepare(int& argc, char** argv, KQorOptions& options, std::un
 
     instance = std::make_unique<KQorSingleInstance>(options.home);
     if (!instance->claim())
-        return instance->handOver(options.files, &error, pageTexts(options.pages)) ? EXIT_SUCCESS : fail(error);
+        return instance->handOver(options.files, &error, pageTexts(options.pages), options.softbusAction) ? EXIT_SUCCESS
+                                                                                                          : fail(error);
     if (!hasDisplay())
         return fail(QStringLiteral("No display to show windows on: set DISPLAY."));
 
@@ -112,8 +117,16 @@ int main(int argc, char** argv)
     const KQorTermination termination;
     QObject::connect(&termination, &KQorTermination::requested, &application, &KVelkaApplication::quitInOrder);
 
+    const KQorOfflineLock offline(application.cloudSvrProxy());
+    showSuiteWindowNotices(application);
+
     application.startupInfo()->setFiles(options.files);
+    application.startupInfo()->setSoftbusAction(options.softbusAction);
     application.start(options.files);
+    const KQorAccountPrompt accounts(application);
+    // The add-on runs the line itself once it is up and somebody is signed in; else it asks for a sign-in first.
+    if (!options.softbusAction.isEmpty() && !application.cloudSvrProxy()->isLogined())
+        application.workAreaManagerProxy()->notifyProcessStartupGuideLogin();
     for (const QUrl& page : options.pages)
         application.openBrowserPage(page);
 
@@ -122,8 +135,10 @@ int main(int argc, char** argv)
     if (!instance->listen(&error))
         qWarning("Later starts with this home cannot hand over their files: %s", qPrintable(error));
     QObject::connect(instance.get(), &KQorSingleInstance::commandLineReceived, &application,
-                     [&application](const QStringList& files, const QStringList& pages) {
-                         if (!files.isEmpty() || pages.isEmpty())
+                     [&application](const QStringList& files, const QStringList& pages, const QString& softbusAction) {
+                         if (!softbusAction.isEmpty())
+                             application.startupInfo()->setSoftbusAction(softbusAction);
+                         if (!files.isEmpty() || (pages.isEmpty() && softbusAction.isEmpty()))
                              application.openFiles(files);
                          for (const QString& page : pages)
                              application.openBrowserPage(QUrl(page, QUrl::StrictMode));

@@ -24,6 +24,8 @@ constexpr auto kLockName = "qor.lock";
 constexpr auto kSocketName = "qor.socket";
 constexpr auto kFilesKey = "files";
 constexpr auto kPagesKey = "pages";
+constexpr auto kActionKey = "softbusAction";
+constexpr auto kActionWord = "labelsync&";
 constexpr char kTaken = '1';
 
 // The first start may still be loading when a later one knocks, and a busy one answers late.
@@ -33,10 +35,11 @@ constexpr auto kRetryInterval = 50ms;
 constexpr int kLongestMessage = 1 << 20;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
 
-QByteArray encode(const QStringList& files, const QStringList& pages)
+QByteArray encode(const QStringList& files, const QStringList& pages, const QString& softbusAction)
 {
     const QJsonObject message{{QLatin1String(kFilesKey), QJsonArray::fromStringList(files)},
-                              {QLatin1String(kPagesKey), QJsonArray::fromStringList(pages)}};
+                              {QLatin1String(kPagesKey), QJsonArray::fromStringList(pages)},
+                              {QLatin1String(kActionKey), softbusAction}};
     QByteArray frame;
     QDataStream stream(&frame, QIODevice::WriteOnly);
     stream.setVersion(kStreamVersion);
@@ -52,6 +55,13 @@ QStringList decodeList(const QByteArray& message, const char* key)
         texts << text.toString();
     texts.removeAll(QString());
     return texts;
+}
+
+/// The action line of a message; only a soft-bus action passes.
+QString decodeAction(const QByteArray& message)
+{
+    const QString action = QJsonDocument::fromJson(message).object().value(QLatin1String(kActionKey)).toString();
+    return action.startsWith(QLatin1String(kActionWord)) ? action : QString();
 }
 
 bool connectWithin(QLocalSocket& socket, const QString& path, const QDeadlineTimer& deadline)
@@ -122,13 +132,14 @@ void KQorSingleInstance::onReadyRead(QLocalSocket* socket)
     if (!stream.commitTransaction())
         return;
 
-    emit commandLineReceived(decodeList(message, kFilesKey), decodeList(message, kPagesKey));
+    emit commandLineReceived(decodeList(message, kFilesKey), decodeList(message, kPagesKey), decodeAction(message));
     socket->write(&kTaken, 1);
     socket->flush();
     socket->disconnectFromServer();
 }
 
-bool KQorSingleInstance::handOver(const QStringList& files, QString* error, const QStringList& pages)
+bool KQorSingleInstance::handOver(const QStringList& files, QString* error, const QStringList& pages,
+                                  const QString& softbusAction)
 {
     const QDeadlineTimer deadline(kAnswerLimit);
     QLocalSocket socket;
@@ -137,7 +148,7 @@ bool KQorSingleInstance::handOver(const QStringList& files, QString* error, cons
         return false;
     }
 
-    socket.write(encode(files, pages));
+    socket.write(encode(files, pages, softbusAction));
     while (socket.bytesAvailable() < 1) {
         if (!socket.waitForReadyRead(int(deadline.remainingTime()))) {
             *error = QStringLiteral("The qor that holds the home %1 did not take the command line: %2")

@@ -23,16 +23,19 @@ public:
     bool claim();
     /// After `claim`: takes command lines from later starts. False, with the reason in `error`, when it cannot.
     bool listen(QString* error);
-    /// When `claim` failed: hands `files` and the web addresses `pages` to the process that holds the home and waits
-    /// until that one has taken them. False, with the reason in `error`, when it does not answer in time.
-    bool handOver(const QStringList& files, QString* error, const QStringList& pages = {});
+    /// When `claim` failed: hands `files`, the web addresses `pages` and the soft-bus action line (empty: none) to
+    /// the process that holds the home and waits until that one has taken them. False, with the reason in `error`,
+    /// when it does not answer in time.
+    bool handOver(const QStringList& files, QString* error, const QStringList& pages = {},
+                  const QString& softbusAction = {});
 
     /// The path of the socket; in the home unless that path would be too long for a socket.
     static QString socketPath(const QString& home);
 
 signals:
     /// A later start handed over its command line. It has been dealt with when the signal returns.
-    void commandLineReceived(const QStringList& files, const QStringList& pages);
+    /// `softbusAction` is a "labelsync&..." line or empty.
+    void commandLineReceived(const QStringList& files, const QStringList& pages, const QString& softbusAction);
 
 private:
     void onNewConnection();

@@ -7,7 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "labelsync/file_label.h"
-#include "labelsync/notice_cmd.h"
+#include "labelsync/label_message.h"
 #include "labelsync/work_area_label_sync.h"
 #include "manager/work_area_manager.h"
 #include "softbus/business/communicator_proxy.h"

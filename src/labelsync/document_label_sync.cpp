@@ -121,9 +121,8 @@ void KDocumentLabelSync::init()
         logInfo("%1 label relay disable", kName);
         return;
     }
-    // By signature: the answers to label messages and the upload polling belong to the hand-over's side.
-    connect(this, SIGNAL(sigFileLabelMessageNotice(QString)), this, SLOT(onFileLabelMessageNotice(QString)));
-    connect(&m_pollTimer, SIGNAL(timeout()), this, SLOT(onTimerEvent()));
+    connect(this, &KDocumentLabelSync::sigFileLabelMessageNotice, this, &KDocumentLabelSync::onFileLabelMessageNotice);
+    connect(&m_pollTimer, &QTimer::timeout, this, &KDocumentLabelSync::onTimerEvent);
     KVelkaApplication* application = KVelkaApplication::instance();
     if (!application)
         return;
@@ -131,8 +130,8 @@ void KDocumentLabelSync::init()
     if (KCloudSvrProxy* proxy = application->cloudSvrProxy()) {
         connect(proxy->lumoEventObject(), &KLumoEventObject::signal_broadcast, this,
                 &KDocumentLabelSync::onNotifyBroadcast);
-        connect(proxy, SIGNAL(notifyRecentFileStateChanged(QVector<qor::lumo::CloudItem>)), this,
-                SLOT(onRecentFileCloudStateChanged(QVector<qor::lumo::CloudItem>)));
+        connect(proxy, &KCloudSvrProxy::notifyRecentFileStateChanged, this,
+                &KDocumentLabelSync::onRecentFileCloudStateChanged);
     }
     for (KVelkaMainWindow* window : application->mainWindows())
         connectMainWindow(window);

@@ -206,7 +206,6 @@ private:
     bool connectMainWindow(KVelkaMainWindow* window);
     /// Follows the title of a page once, however often it is announced.
     void followTitle(KVelkaSubPage* page);
-    void announceWebDocument(KVelkaSubPage* page, KFileLabel label, const QMap<QString, QString>& info);
 
     /// Label uuid (local documents) or cloud file id to the relay or close taken on for it.
     QMap<QString, KRelayTask> m_relayTasks;
@@ -246,6 +245,9 @@ private:
     /// The page stays open and the device that asked hears that the hand-over failed.
     void saveFailed(KVelkaQorSubPage* page);
     void saveCloudDocumentAndClose(KVelkaQorSubPage* page, const QString& fileId);
+    /// Sends a relay answer or upload message to the device that asked, and tells this PC's relay bubbles.
+    void tellRequester(const QString& cmd, const QJsonObject& data, const QString& appId, const QString& userId,
+                       const QString& deviceId);
     /// Sends "upload_file_fail" for the relay task under `key`, after whatever answer is being sent now, and ends it.
     void failHandOver(const QString& key, const QString& fileName);
     void failUpload(const QString& uuid);

@@ -1,5 +1,5 @@
 #include "labelsync/document_label_sync.h"
-#include "labelsync/notice_cmd.h"
+#include "labelsync/label_message.h"
 
 #include "frame/application.h"
 #include "frame/plugin_widget.h"
@@ -7,8 +7,6 @@
 #include "runtime/settings.h"
 #include "workarea/log.h"
 #include "workarea/work_area_helper.h"
-
-#include <QJsonDocument>
 
 namespace {
 
@@ -49,11 +47,6 @@ double documentStatus(double type, KVelkaQorSubPage* page)
     return page->isDirty() ? SavedDirty : SavedClean;
 }
 
-QString compactText(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 QString statusAnswerText(const KDocumentLabelSync::KFileStatusMessage& answer)
 {
     QJsonObject data;
@@ -65,10 +58,7 @@ QString statusAnswerText(const KDocumentLabelSync::KFileStatusMessage& answer)
     data.insert(QStringLiteral("vekPos"),
                 QJsonObject{{QStringLiteral("row"), answer.row}, {QStringLiteral("column"), answer.column}});
     data.insert(QStringLiteral("isEdit"), answer.isEdit);
-    QJsonObject message;
-    KDocumentLabelSync::writeCommand(answer.cmd, message);
-    message.insert(QStringLiteral("data"), data);
-    return compactText(message);
+    return labelMessageText(answer.cmd, data);
 }
 
 /// A relay, a close or a status query hands over or reveals a document, so only the signed-in user's own devices
@@ -148,12 +138,10 @@ bool KDocumentLabelSync::queryDocumentStatus(const QVariantMap& params, QObject*
     QJsonObject data;
     writeLabelHead(params.value(QStringLiteral("ftype")).toDouble(), fid,
                    params.value(QStringLiteral("uuid")).toString(), data);
-    QJsonObject message;
-    writeCommand(QLatin1String(kGetFileStatus), message);
-    message.insert(QStringLiteral("data"), data);
-    return sendFileLabelOnlineMsg(
-        params.value(QStringLiteral("appId")).toString(), params.value(QStringLiteral("userId")).toString(),
-        params.value(QStringLiteral("deviceId")).toString(), compactText(message), receiver, slot);
+    return sendFileLabelOnlineMsg(params.value(QStringLiteral("appId")).toString(),
+                                  params.value(QStringLiteral("userId")).toString(),
+                                  params.value(QStringLiteral("deviceId")).toString(),
+                                  labelMessageText(QLatin1String(kGetFileStatus), data), receiver, slot);
 }
 
 bool KDocumentLabelSync::askPagePosition(KVelkaQorSubPage* page, const QString& uuid, const KPushFileStatusTask& task)

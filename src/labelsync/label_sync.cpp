@@ -84,9 +84,8 @@ bool KWorkAreaLabelSync::init()
         connect(events, &KLumoEventObject::signal_broadcast, this, &KWorkAreaLabelSync::onNotifyBroadcast,
                 Qt::UniqueConnection);
     connectPanelBadge();
-    // By signature: the relay's result handler lives with the relay.
-    connect(KDocumentLabelSync::instance(), SIGNAL(sigFileLabelRelayResultNotice(QString)), this,
-            SLOT(onFileLabelRelayResultNotice(QString)), Qt::UniqueConnection);
+    connect(KDocumentLabelSync::instance(), &KDocumentLabelSync::sigFileLabelRelayResultNotice, this,
+            &KWorkAreaLabelSync::onFileLabelRelayResultNotice, Qt::UniqueConnection);
     return true;
 }
 
@@ -105,7 +104,7 @@ bool KWorkAreaLabelSync::onNotifyBroadcast(const QString& text)
         else if (key.compare(QLatin1String(kMessageKey), Qt::CaseInsensitive) == 0)
             onFileLabelMessageNotice(value);
         else if (key.compare(QLatin1String(kSendMyDeviceKey), Qt::CaseInsensitive) == 0)
-            QMetaObject::invokeMethod(this, "onFromSendMyDeviceMsg", Qt::DirectConnection, Q_ARG(QString, value));
+            onFromSendMyDeviceMsg(value);
     });
 }
 

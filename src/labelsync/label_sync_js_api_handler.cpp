@@ -1,5 +1,6 @@
 #include "labelsync/label_sync_js_api_handler.h"
 
+#include "crossterminaljsapipanel/softbus_center_manager.h"
 #include "labelsync/label_sync_internal.h"
 #include "labelsync/offline_device_dialog.h"
 #include "labelsync/work_area_label_sync.h"
@@ -80,6 +81,16 @@ KWorkAreaLabelSync& engine()
     return *KWorkAreaLabelSync::instance();
 }
 
+/// The device, file id and uuid of the soft-bus center's latest activated tag; empty texts when it has none.
+void writeLatestTag(Json::Value& out)
+{
+    LastestActivateTagInfo latest;
+    const bool found = SoftbusCenterManager::instance()->getLastestActivateTagInfo(latest);
+    out["deviceId"] = found ? latest.deviceId.toStdString() : std::string();
+    out["fileId"] = found ? latest.tag.fid.toStdString() : std::string();
+    out["uuid"] = found ? latest.tag.uuid.toStdString() : std::string();
+}
+
 } // namespace
 
 KLabelSyncJSApiHandler::KLabelSyncJSApiHandler(QObject* parent, KxWebViewAsynJSObject* jsObject)
@@ -88,6 +99,8 @@ KLabelSyncJSApiHandler::KLabelSyncJSApiHandler(QObject* parent, KxWebViewAsynJSO
     connect(&engine(), &KWorkAreaLabelSync::sigNotifyRenameResult, this, &KLabelSyncJSApiHandler::onNotifyRenameResult);
     connect(&engine(), &KWorkAreaLabelSync::sigNotifyCloudStorageData, this,
             &KLabelSyncJSApiHandler::onNotifyJsRefreshCloudStorageData);
+    connect(SoftbusCenterManager::instance(), &SoftbusCenterManager::sigActivateSyncFileTagChange, this,
+            &KLabelSyncJSApiHandler::onNotifyActivateTagInfoChange);
 }
 
 KLabelSyncJSApiHandler::~KLabelSyncJSApiHandler() = default;
@@ -141,7 +154,10 @@ void KLabelSyncJSApiHandler::openSoftbussDeviceTag(KxWebViewJSContext& context)
             argument(context, "fileid"), argument(context, "ftype"), argument(context, "name"));
     emit queryClose();
     KLabelSyncDevice device;
-    if (!engine().getDevice(deviceId, &device))
+    if (engine().getDevice(deviceId, &device))
+        engine().openSoftbussDeviceTag(device, argument(context, "uuid"), argument(context, "fileid"),
+                                       argument(context, "ftype"), argument(context, "name"), {});
+    else
         logInfo(kAddOnLog, "%1: notFind device:%2", kName, deviceId);
     answerOk(context);
 }
@@ -179,9 +195,7 @@ void KLabelSyncJSApiHandler::queryObtainLabelTimeout(KxWebViewJSContext& context
 void KLabelSyncJSApiHandler::getLastestActivateTagInfo(KxWebViewJSContext& context)
 {
     context.result()[kCallStatus] = "success";
-    // The soft-bus center that knows the latest activated tag is not part of this build.
-    for (const char* key : {"deviceId", "fileId", "uuid"})
-        context.result()[key] = "";
+    writeLatestTag(context.result());
 }
 
 void KLabelSyncJSApiHandler::offlineDevice(KxWebViewJSContext& context)
@@ -285,8 +299,10 @@ void KLabelSyncJSApiHandler::onNotifyJsRefreshCloudStorageData(const QString& js
 
 void KLabelSyncJSApiHandler::onNotifyActivateTagInfoChange(const QString&)
 {
+    KxWebViewAsynJSObject* page = jsObject();
+    if (!page || !page->eventHandler())
+        return;
     Json::Value tag;
-    for (const char* key : {"deviceId", "fileId", "uuid"})
-        tag[key] = "";
+    writeLatestTag(tag);
     pushEvent("softbus.event.notifyActivateTagInfoChange", JsonHelper::jsonSerialize(tag));
 }

@@ -1,6 +1,6 @@
 #include "bubbles/relay_bubble_mgr.h"
 #include "labelsync/document_label_sync.h"
-#include "labelsync/notice_cmd.h"
+#include "labelsync/label_message.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -11,7 +11,6 @@
 #include "workarea/log.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 
 namespace {
 
@@ -21,32 +20,9 @@ constexpr auto kTakenOn = 1;
 constexpr auto kNoSuchDocument = 2;
 constexpr auto kNoLabel = "no lable"; // Peers read it spelt this way.
 
-QString compactText(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 QString textOf(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toString();
-}
-
-QString extensionOf(int pageType)
-{
-    switch (pageType) {
-    case KVelkaPluginWidget::pageQor:
-        return QStringLiteral(".docx");
-    case KVelkaPluginWidget::pageVek:
-        return QStringLiteral(".xlsx");
-    case KVelkaPluginWidget::pageDax:
-        return QStringLiteral(".pptx");
-    case KVelkaPluginWidget::pagePdf:
-        return QStringLiteral(".pdf");
-    case KVelkaPluginWidget::pageOfd:
-        return QStringLiteral(".ofd");
-    default:
-        return {};
-    }
 }
 
 KDocumentLabelSync::KRelayTask relayTask(const KRelayCloseFileRequest& request, const KFileLabelMessage& notice)
@@ -126,13 +102,16 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
     writeLabelHead(request.ftype, request.fid, request.uuid, data);
     data.insert(QStringLiteral("result"), result);
     data.insert(QStringLiteral("msg"), result == kTakenOn ? QString() : QString::fromLatin1(kNoLabel));
-    QJsonObject answer;
-    writeCommand(respondCmd, answer);
-    answer.insert(QStringLiteral("data"), data);
-    const QString answerText = compactText(answer);
-    sendFileLabelOnlineMsg(notice.app_id, notice.user_id, notice.device_id, answerText, nullptr, {});
-    emitFileLabelRelayResultNotice(respondCmd, notice.app_id, notice.user_id, notice.device_id, answerText);
+    tellRequester(respondCmd, data, notice.app_id, notice.user_id, notice.device_id);
     return true;
+}
+
+void KDocumentLabelSync::tellRequester(const QString& cmd, const QJsonObject& data, const QString& appId,
+                                       const QString& userId, const QString& deviceId)
+{
+    const QString text = labelMessageText(cmd, data);
+    sendFileLabelOnlineMsg(appId, userId, deviceId, text, nullptr, {});
+    emitFileLabelRelayResultNotice(cmd, appId, userId, deviceId, text);
 }
 
 bool KDocumentLabelSync::requestRelayCloseFile(const QString& cmd, const QVariantMap& params, QObject* receiver,
@@ -142,12 +121,9 @@ bool KDocumentLabelSync::requestRelayCloseFile(const QString& cmd, const QVarian
     writeLabelHead(params.value(QStringLiteral("ftype")).toDouble(), params.value(QStringLiteral("fileid")).toString(),
                    params.value(QStringLiteral("uuid")).toString(), data);
     data.insert(QStringLiteral("upload_conf"), uploadConf);
-    QJsonObject request;
-    writeCommand(cmd, request);
-    request.insert(QStringLiteral("data"), data);
     return sendFileLabelOnlineMsg(
         params.value(QStringLiteral("appId")).toString(), params.value(QStringLiteral("userId")).toString(),
-        params.value(QStringLiteral("deviceId")).toString(), compactText(request), receiver, slot);
+        params.value(QStringLiteral("deviceId")).toString(), labelMessageText(cmd, data), receiver, slot);
 }
 
 bool KDocumentLabelSync::closeSubPageByUuid(const QString& uuid, bool relay, const QVariantMap& uploadConf)
@@ -160,9 +136,7 @@ bool KDocumentLabelSync::closeSubPageByUuid(const QString& uuid, bool relay, con
     QString fileName = uploadConf.value(QStringLiteral("fileName")).toString();
     // A document that was never saved has no path yet: its title names it.
     if (fileName.isEmpty())
-        fileName = QFileInfo(path.isEmpty() ? page->windowTitle() : path).fileName();
-    if (QFileInfo(path).suffix().isEmpty())
-        fileName += extensionOf(page->widgetType());
+        fileName = buildFileName(page, path.isEmpty() ? page->windowTitle() : path);
     m_uploadConfs.insert(uuid, {fileName, uploadConf.value(QStringLiteral("groupId")).toString(),
                                 uploadConf.value(QStringLiteral("parentId")).toString()});
 
@@ -229,9 +203,9 @@ void KDocumentLabelSync::emitFileLabelRelayResultNotice(const QString& cmd, cons
                                                         const QString& deviceId, const QString& data)
 {
     logInfo("%1 call", Q_FUNC_INFO);
-    emit sigFileLabelRelayResultNotice(compactText({{QStringLiteral("app_id"), appId},
-                                                    {QStringLiteral("user_id"), userId},
-                                                    {QStringLiteral("device_id"), deviceId},
-                                                    {QStringLiteral("data"), data},
-                                                    {QStringLiteral("cmd"), cmd}}));
+    emit sigFileLabelRelayResultNotice(compactJsonText({{QStringLiteral("app_id"), appId},
+                                                        {QStringLiteral("user_id"), userId},
+                                                        {QStringLiteral("device_id"), deviceId},
+                                                        {QStringLiteral("data"), data},
+                                                        {QStringLiteral("cmd"), cmd}}));
 }

@@ -1,4 +1,5 @@
 #include "labelsync/document_label_sync.h"
+#include "labelsync/label_message.h"
 
 #include "frame/application.h"
 #include "frame/cloud_svr_proxy.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 
 namespace {
 
@@ -22,11 +22,6 @@ constexpr auto kUploadFail = "upload_file_fail";
 constexpr auto kOtherError = "other";
 
 enum TaskState { Uploading = 3, Failed = 7, Uploaded = 8 };
-
-QString compactText(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 KVelkaCloudSvrProxy* frameProxy()
 {
@@ -259,12 +254,7 @@ bool KDocumentLabelSync::sendUploadFileMsg(const QString& cmd, const KRelayTask&
         data.insert(QStringLiteral("msg"), msg);
         data.insert(QStringLiteral("fsize"), fsize.toDouble());
     }
-    QJsonObject message;
-    writeCommand(cmd, message);
-    message.insert(QStringLiteral("data"), data);
-    const QString text = compactText(message);
-    sendFileLabelOnlineMsg(task.appId, task.userId, task.deviceId, text, nullptr, {});
-    emitFileLabelRelayResultNotice(cmd, task.appId, task.userId, task.deviceId, text);
+    tellRequester(cmd, data, task.appId, task.userId, task.deviceId);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "frame/work_area_records.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -214,6 +215,11 @@ public:
     /// Runs the start-up action line now, once this device is online, or after a guide login.
     Q_INVOKABLE void notifyCommandLineChanged();
     Q_INVOKABLE void notifyProcessStartupGuideLogin();
+    /// Asks another device for the state of one of its documents; the answer reaches `slot` of `receiver`.
+    Q_INVOKABLE bool queryDocumentStatus(QVariantMap params, QObject* receiver, QString slot);
+    /// Asks another device to hand a document over ("relay_file") or to close it ("close_file").
+    Q_INVOKABLE bool relayDocumentStatus(QString cmd, QVariantMap params, QObject* receiver, QString slot,
+                                         QJsonObject uploadConf);
     /// Runs one action line "labelsync&<action>&<argument>&<token>"; a token runs once.
     void handleCommandLine(const QString& line);
     void handleGuideLogin();

@@ -1,6 +1,7 @@
 #include "manager/work_area_manager.h"
 
 #include "labelsync/document_label_sync.h"
+#include "labelsync/send_my_device.h"
 #include "labelsync/work_area_label_sync.h"
 #include "manager/device_online_listener.h"
 #include "manager/telemetry.h"
@@ -84,6 +85,18 @@ void KVelkaWorkAreaManager::initLabelSync()
     documents->init();
     connect(documents, &KDocumentLabelSync::sigFileLabelMessageNotice, this,
             &KVelkaWorkAreaManager::sigFileLabelMessageNotice);
+    KSendMyDevice::instance()->init();
+}
+
+bool KVelkaWorkAreaManager::queryDocumentStatus(QVariantMap params, QObject* receiver, QString slot)
+{
+    return KDocumentLabelSync::instance()->queryDocumentStatus(params, receiver, slot);
+}
+
+bool KVelkaWorkAreaManager::relayDocumentStatus(QString cmd, QVariantMap params, QObject* receiver, QString slot,
+                                                QJsonObject uploadConf)
+{
+    return KDocumentLabelSync::instance()->requestRelayCloseFile(cmd, params, receiver, slot, uploadConf);
 }
 
 void KVelkaWorkAreaManager::uninitLabelSync()
@@ -242,8 +255,13 @@ void KVelkaWorkAreaManager::handleCommandLine(const QString& line)
             return;
         logInfo(kAddOnLog, "%1: userId:%2 deviceId:%3 uuid:%4 fileId:%5 fileType:%6 fileName:%7", kName,
                 request->userId, request->deviceId, request->uuid, request->fileId, request->ftype, request->name);
-        if (!isSignedInAs(request->userId))
+        if (!isSignedInAs(request->userId)) {
             showRelayFailedDialog();
+            return;
+        }
+        KLabelSyncTag relay = *request;
+        relay.source = QStringLiteral("vireo_relay");
+        KWorkAreaLabelSync::instance()->relaySoftbussDeviceTag(relay);
     }
 }
 

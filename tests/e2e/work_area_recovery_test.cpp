@@ -1,5 +1,6 @@
 #include "e2e/desktop.h"
 #include "e2e/qor_process.h"
+#include "e2e/shell_tabs.h"
 #include "host/uikit/with_application.h"
 #include "runtime/dirs.h"
 #include "runtime/settings.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include <csignal>
 #include <gmock/gmock.h>
@@ -45,13 +45,6 @@ QByteArray storedWorkAreas()
     return all;
 }
 
-// The document that the window shows, from its title "<document>[*] — Qor".
-QString shownDocument(const QString& window)
-{
-    static const QRegularExpression suffix(QStringLiteral("\\*? — .*$"));
-    return desktop::title(window).remove(suffix);
-}
-
 /// A shell on an X display of the test's own, driven with the keyboard.
 struct WithDesktop
 {
@@ -60,42 +53,6 @@ struct WithDesktop
 
 class WorkAreasOfTheShell : private WithDesktop, public WithApplication<QGuiApplication>
 {
-protected:
-    /// The documents of the window's tabs, in tab order from `first`, read by stepping through the tabs.
-    static QStringList tabsOf(const QString& window)
-    {
-        if (!desktop::activate(window))
-            return {};
-        QStringList documents{shownDocument(window)};
-        for (int step = 0; step < 8; ++step) {
-            const QString before = shownDocument(window);
-            desktop::press("ctrl+Tab");
-            if (!waitUntil([&] { return shownDocument(window) != before; }, 2s))
-                break;
-            if (shownDocument(window) == documents.first())
-                break;
-            documents.append(shownDocument(window));
-        }
-        return documents;
-    }
-
-    /// The tabs of each visible window of the shell, each list starting at its smallest name.
-    static QList<QStringList> tabsOfEachWindow(const QorProcess& qor)
-    {
-        QList<QStringList> windows;
-        for (const QString& window : desktop::windows(" — ", qor.pid())) {
-            QStringList tabs = tabsOf(window);
-            tabs.erase(
-                std::remove_if(tabs.begin(), tabs.end(), [](const QString& tab) { return !tab.endsWith(".txt"); }),
-                tabs.end());
-            if (tabs.isEmpty())
-                continue;
-            const auto first = std::min_element(tabs.begin(), tabs.end());
-            std::rotate(tabs.begin(), first, tabs.end());
-            windows.append(tabs);
-        }
-        return windows;
-    }
 };
 
 TEST_F(WorkAreasOfTheShell, BothWindowsComeBackWithTheirTabsInOrderAfterAKill)
@@ -126,7 +83,7 @@ TEST_F(WorkAreasOfTheShell, BothWindowsComeBackWithTheirTabsInOrderAfterAKill)
 
     QorProcess next({});
     ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", next.pid()).size() == 2; })) << next.describe();
-    EXPECT_THAT(tabsOfEachWindow(next),
+    EXPECT_THAT(shellTabs::tabsOfEachWindow(next),
                 UnorderedElementsAre(QStringList{"a1.txt", "a2.txt", "a3.txt"}, QStringList{"b1.txt", "b2.txt"}))
         << next.describe();
 }
@@ -150,7 +107,7 @@ TEST_F(WorkAreasOfTheShell, LastActiveAreaComesBackAfterAQuitWithAutoRecoverOn)
 
     QorProcess next({});
     ASSERT_FALSE(desktop::waitForWindow(" — ", next.pid()).isEmpty()) << next.describe();
-    EXPECT_THAT(tabsOfEachWindow(next), UnorderedElementsAre(QStringList{"c1.txt", "c2.txt", "c3.txt"}))
+    EXPECT_THAT(shellTabs::tabsOfEachWindow(next), UnorderedElementsAre(QStringList{"c1.txt", "c2.txt", "c3.txt"}))
         << next.describe();
 }
 

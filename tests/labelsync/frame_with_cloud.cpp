@@ -9,9 +9,21 @@
 #include "frame/sub_page.h"
 #include "uikit/account_sdk.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+DialogAnswer::DialogAnswer(std::function<void(QDialog*)> act)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this, act = std::move(act)] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            m_timer.stop();
+            act(dialog);
+        }
+    });
+    m_timer.start(10);
+}
 
 void FrameWithCloud::SetUp()
 {

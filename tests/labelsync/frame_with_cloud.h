@@ -5,7 +5,11 @@
 #include "frame/application.h"
 #include "frame/cloud_svr_proxy.h"
 
+#include <QDialog>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,16 @@
 
 class KVelkaMainWindow;
 class KVelkaSubPage;
+
+/// Does `act` to the first modal dialog that shows while it lives.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::function<void(QDialog*)> act);
+
+private:
+    QTimer m_timer;
+};
 
 /// The frame's application whose cloud-service proxy keeps each call for the test.
 class RecordingFrameApplication : public KVelkaApplication

@@ -3,6 +3,7 @@
 #include "host/uikit/with_application.h"
 #include "softbus/recording_cloud.h"
 
+#include "runtime/config.h"
 #include "uikit/account_sdk.h"
 #include "uikit/dc_info.h"
 
@@ -100,6 +101,27 @@ TEST_F(LabelSync, PushedLabelsBecomeTheDevicesTags)
     emit cloud.lumoEventObject()->signal_broadcast(
         labelBroadcast("fileLabelMessageNotice", "D1", "push_labels", pushOf({})));
     EXPECT_TRUE(tagsOf("D1").isEmpty()) << "an empty push empties the tags";
+}
+
+TEST_F(LabelSync, BadgeCountsTheTagsOfAllDevicesAndStartsAgainAfterASignOut)
+{
+    plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", true);
+    QSignalSpy totals(&engine, &KWorkAreaLabelSync::sigTotalTagsCountChanged);
+    const auto push = [&](const QJsonArray& labels) {
+        engine.pushSoftbussDeviceTags({"qor-dedivo", "u1", "D1", "push_labels",
+                                       QString::fromLatin1(QJsonDocument(pushOf(labels)).toJson().toBase64())});
+    };
+    engine.getSoftBussDeviceListCallBack(deviceList({device("D1")}));
+    push({label("F1"), label("F2")});
+    push({label("F3"), label("F4")});
+    ASSERT_EQ(totals.size(), 1) << "the same total is not announced again";
+    EXPECT_EQ(totals[0][0], 2);
+
+    engine.clearDevices();
+    engine.getSoftBussDeviceListCallBack(deviceList({device("D1")}));
+    push({label("F1"), label("F2")});
+    ASSERT_EQ(totals.size(), 2) << "the next user's tags are announced";
+    EXPECT_EQ(totals[1][0], 2);
 }
 
 TEST_F(LabelSync, BroadcastsWithoutItemsOrValuesReachNothing)
@@ -209,8 +231,6 @@ TEST_F(LabelSync, StorageSizesFollowTheLastGoodReply)
 {
     QSignalSpy announced(&engine, &KWorkAreaLabelSync::sigNotifyCloudStorageData);
     EXPECT_EQ(engine.getCloudStorageJson(), R"({"totalSize":"","usedSize":""})");
-    // The recording proxy keeps lumoIpcCall arguments only.
-    cloud.refuse = true;
     EXPECT_EQ(engine.getCloudStorage(), (QJsonObject{{"callStatus", "ok"}}));
     qor::lumo::GetStorageInfoResult reply;
     reply.state = 0;

@@ -8,30 +8,8 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
-
-/// Does `act` to the first modal dialog that shows while it lives.
-class DialogAnswer
-{
-public:
-    explicit DialogAnswer(std::function<void(QDialog*)> act)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, act = std::move(act)] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                m_timer.stop();
-                act(dialog);
-            }
-        });
-        m_timer.start(10);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 QJsonObject answerOf(KxWebViewJSContext& context)
 {

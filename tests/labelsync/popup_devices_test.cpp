@@ -41,6 +41,8 @@ protected:
     {
         useRealDisplay();
         plx::config::setValue("switch/VelkaWorkAreaSendPanelCloseStatus", true);
+        // Without the cross-terminal feature the popup is the page that shows the devices.
+        plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", false);
         FrameWithCloud::SetUp();
     }
 
@@ -124,11 +126,18 @@ TEST_F(PopupDevices, PageListsTheDocumentsOfOtherDevicesAsText)
     push("D1", {name, "notes.docx"});
     EXPECT_TRUE(waitUntil([&] { return documentsOf(page, "D1") == QStringList({name, "notes.docx"}); }));
 
-    // Choosing a document closes the popup, whose hiding stops the pushes.
+    // Choosing a document closes the popup, whose hiding stops the pushes, and starts its relay here, which this
+    // phone refuses: it cannot hand over a local document.
+    bool refused = false;
+    DialogAnswer refusal([&](QDialog* dialog) {
+        refused = true;
+        dialog->reject();
+    });
     const QVariant clicked = evaluate(page, QStringLiteral("document.querySelector('.device-tag').click(), true"));
     ASSERT_EQ(clicked, true);
     EXPECT_TRUE(waitUntil([&] { return !popup->isVisible(); }));
     EXPECT_TRUE(sentLabelCommand("stop_sync_label"));
+    EXPECT_TRUE(waitUntil([&] { return refused; }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cloud/service/client_session.h"
 #include "cloud/service/lumo_calls.h"
+#include "cloud/wire/file_names.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,7 +24,6 @@ constexpr auto kFilesFolder = "files";
 constexpr auto kOwnerFile = "owner";
 constexpr auto kContentFolder = "content";
 constexpr auto kStorageKey = "storage/totalBytes";
-constexpr qint64 kCopyChunk = 1024 * 1024;
 
 // The error codes of a failed upload, as the suite's readers word them.
 constexpr auto kNoError = "0";
@@ -41,41 +41,11 @@ constexpr int kErrorMessageField = 7;
 constexpr int kFileIdField = 14;
 constexpr int kSizeField = 20;
 
-/// A name that a client gave, as one file name: its last component, without control characters.
-QString ownFileName(const QString& name)
-{
-    QString last = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1, -1, QString::SectionSkipEmpty);
-    last.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
-    last = last.trimmed().left(200);
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
-        return QStringLiteral("document");
-    return last;
-}
-
 /// A file id that the service made: 32 hexadecimal digits.
 bool isFileId(const QString& id)
 {
     static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
     return pattern.match(id).hasMatch();
-}
-
-/// Copies `source` to `target` so that `target` is whole or untouched. Empty on success, else why not.
-QString copyWhole(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kCopyChunk);
-        if (chunk.isEmpty() && in.error() != QFile::NoError)
-            return in.errorString();
-        if (out.write(chunk) != chunk.size())
-            return out.errorString();
-    }
-    return out.commit() ? QString() : out.errorString();
 }
 
 } // namespace
@@ -138,7 +108,7 @@ qor::lumo::LumoIpcResult KCloudFiles::upload(KClientSession& caller, const KLumo
     task.user = user;
     task.localPath = localPath;
     const QString name = lumo::argument(arguments, "fileName");
-    task.name = ownFileName(name.isEmpty() ? localPath : name);
+    task.name = qor::cloud::ownFileName(name.isEmpty() ? localPath : name, QStringLiteral("document"));
     store(task, lumo::argument(arguments, "fileId"));
 
     qor::lumo::CloudItem item;
@@ -185,7 +155,7 @@ void KCloudFiles::store(Task& task, const QString& fileId)
             return fail(kUnreadable, QStringLiteral("the cloud cannot store the file"));
     }
     const QString target = folder.filePath(QStringLiteral("%1/%2").arg(QLatin1String(kContentFolder), task.name));
-    const QString error = copyWhole(task.localPath, target);
+    const QString error = qor::cloud::copyWhole(task.localPath, target);
     if (!error.isEmpty())
         return fail(kUnreadable, error);
     // A new version under another name replaces the old one only now that it is whole.

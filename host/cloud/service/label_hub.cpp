@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace {
 
 using namespace qor::cloud;
@@ -231,20 +233,21 @@ void KLabelHub::labelsChangedSoon(const QString& deviceId)
 
 void KLabelHub::pushPending()
 {
-    for (auto entry = m_pending.cbegin(); entry != m_pending.cend(); ++entry) {
+    // A shell that a push overwhelms is dropped while this runs, and leaves the followers then.
+    const auto pending = std::exchange(m_pending, {});
+    for (auto entry = pending.cbegin(); entry != pending.cend(); ++entry) {
         KClientSession* shell = entry.key();
-        const QString user = m_service.userOf(shell->deviceId());
+        const QString user = m_followers.contains(shell) ? m_service.userOf(shell->deviceId()) : QString();
         if (user.isEmpty())
             continue;
         for (const QString& device : entry.value()) {
             // A device of another user, or one that has gone: the shell learns of it by the device's status.
-            if (m_service.userOf(device) != user)
+            if (m_service.userOf(device) != user || !m_followers.contains(shell))
                 continue;
             shell->sendBroadcast(
                 lumo::broadcast(kMessageKey, notice(user, device, QLatin1String(kPushLabels), pushText(device))));
         }
     }
-    m_pending.clear();
 }
 
 QString KLabelHub::pushText(const QString& deviceId) const

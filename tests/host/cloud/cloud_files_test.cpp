@@ -32,18 +32,9 @@ QByteArray contentOf(const std::string& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-class CloudFilesTest : public WithApplication<QCoreApplication>
+class CloudFilesTest : public CloudServiceTestBase
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(service.start()); }
-
-    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId)
-    {
-        auto device = std::make_unique<TestDevice>(service.folder(), deviceId, userId);
-        EXPECT_TRUE(device->waitForConnection()) << qPrintable(deviceId);
-        return device;
-    }
-
     /// Starts an upload; its task id, or empty when refused.
     static QString upload(TestDevice& device, const QString& path, const QString& name, const QString& fileId = {})
     {
@@ -75,9 +66,6 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         return answer.value_or(qor::lumo::GetCloudFileInfoResult());
     }
-
-    CloudServiceProcess service{
-        temporaryPath(QStringLiteral("cloud-%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name()))};
 };
 
 TEST_F(CloudFilesTest, AnUploadIsKeptWholeAndServedToItsOwnerAlone)

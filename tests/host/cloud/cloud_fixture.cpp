@@ -2,6 +2,7 @@
 
 #include "cloud/wire/cloud_client.h"
 #include "cloud/wire/cloud_folder.h"
+#include "support/temporary_home.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -266,6 +267,20 @@ void TestDevice::onBroadcast(const QString& text)
     } else {
         m_notices[pair].append(body);
     }
+}
+
+CloudServiceTestBase::CloudServiceTestBase()
+    : service(
+        temporaryPath(QStringLiteral("cloud-%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name())))
+{
+}
+
+std::unique_ptr<TestDevice> CloudServiceTestBase::join(const QString& deviceId, const QString& userId,
+                                                       qor::lumo::ClientRole::type role)
+{
+    auto device = std::make_unique<TestDevice>(service.folder(), deviceId, userId, role);
+    EXPECT_TRUE(device->waitForConnection()) << qPrintable(deviceId);
+    return device;
 }
 
 QString broadcastValue(const QString& text, const QString& key)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "cloud/qor_cloud_types.h"
+#include "host/uikit/with_application.h"
+
+#include <QCoreApplication>
 
 #include <QJsonObject>
 #include <QList>
@@ -9,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -120,6 +125,21 @@ private:
 
 /// The value of the broadcast item `key`, as a reader that splits on "&" and takes all after the first "=" has it.
 QString broadcastValue(const QString& text, const QString& key);
+
+/// A test of the service: a qor-cloud of its own, started before each test, and devices that join it.
+class CloudServiceTestBase : public WithApplication<QCoreApplication>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(service.start()); }
+
+    /// A shell of `userId` (empty: nobody signed in) on `deviceId`, once it is connected.
+    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId,
+                                     qor::lumo::ClientRole::type role = qor::lumo::ClientRole::Shell);
+
+    CloudServiceProcess service;
+
+    CloudServiceTestBase();
+};
 
 /// The device record in a list reply with that id, or an empty object.
 QJsonObject deviceIn(const BusReply& listReply, const QString& deviceId);

@@ -71,22 +71,7 @@ QStringList changes(const TestDevice& listener)
     return seen;
 }
 
-class CloudServiceTest : public WithApplication<QCoreApplication>
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(service.start()); }
-
-    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId,
-                                     qor::lumo::ClientRole::type role = qor::lumo::ClientRole::Shell)
-    {
-        auto device = std::make_unique<TestDevice>(service.folder(), deviceId, userId, role);
-        EXPECT_TRUE(device->waitForConnection()) << qPrintable(deviceId);
-        return device;
-    }
-
-    CloudServiceProcess service{
-        temporaryPath(QStringLiteral("cloud-%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name()))};
-};
+using CloudServiceTest = CloudServiceTestBase;
 
 TEST_F(CloudServiceTest, TwoHomesOfOneUserListEachOtherWithEveryKey)
 {

@@ -39,21 +39,7 @@ std::string renameData(const char* deviceId, const char* name)
     return QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString();
 }
 
-class DeviceCallsTest : public WithApplication<QCoreApplication>
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(service.start()); }
-
-    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId)
-    {
-        auto device = std::make_unique<TestDevice>(service.folder(), deviceId, userId);
-        EXPECT_TRUE(device->waitForConnection()) << qPrintable(deviceId);
-        return device;
-    }
-
-    CloudServiceProcess service{
-        temporaryPath(QStringLiteral("cloud-%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name()))};
-};
+using DeviceCallsTest = CloudServiceTestBase;
 
 TEST_F(DeviceCallsTest, TheUsersDevicesAreListedRenamedAndLoggedOutByTheirUserAlone)
 {

@@ -73,21 +73,7 @@ int label(TestDevice& device, const char* cmd, const char* uuid, const char* typ
         .state;
 }
 
-class LabelHubTest : public WithApplication<QCoreApplication>
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(service.start()); }
-
-    std::unique_ptr<TestDevice> join(const QString& deviceId, const QString& userId)
-    {
-        auto device = std::make_unique<TestDevice>(service.folder(), deviceId, userId);
-        EXPECT_TRUE(device->waitForConnection()) << qPrintable(deviceId);
-        return device;
-    }
-
-    CloudServiceProcess service{
-        temporaryPath(QStringLiteral("cloud-%1").arg(testing::UnitTest::GetInstance()->current_test_info()->name()))};
-};
+using LabelHubTest = CloudServiceTestBase;
 
 TEST_F(LabelHubTest, AFollowerIsPushedEveryChangeOfTheOtherDevicesUntilItStops)
 {

@@ -201,3 +201,65 @@ TEST_F(DocumentPage, RecoveredDocumentTakesTheRecordsIdsBeforeItIsAnnounced)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentPage, SaveFileWritesTheWholeTextElsewhereBeforeItReportsClean)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->newDocument();
+    auto* document = qobject_cast<KVelkaQorSubPage*>(window->centralArea()->subPages()->subPageList().last().data());
+    ASSERT_TRUE(document);
+    document->setText("never saved\n");
+    const QString target = temporaryPath("cachebackup/a.txt");
+    QDir().mkpath(QFileInfo(target).path());
+    QByteArray onDisk;
+    QObject::connect(document, &KVelkaQorSubPage::dirtyChanged, document, [&] { onDisk = readFile(target); });
+    QSignalSpy saved(document, &KVelkaQorSubPage::afterSave);
+
+    document->klumodlgCall("saveFile", {{"crtPath", ""}, {"pathToSave", target}});
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_TRUE(saved.at(0).at(0).toBool());
+    EXPECT_EQ(onDisk, "never saved\n");
+    EXPECT_EQ(document->getDocPath(), target);
+    EXPECT_FALSE(document->isDirty());
+}
+
+TEST_F(DocumentPage, AFailedSaveFileIsSignalledAndKeepsTheChanges)
+{
+    KVelkaMainWindow* window = newWindow();
+    KVelkaQorSubPage* document = open(window, writeFile("kept.txt", "old"));
+    document->setText("new");
+    QSignalSpy saved(document, &KVelkaQorSubPage::afterSave);
+    for (const QString& target : {temporaryPath("no/such/folder/a.txt"), QString()}) {
+        document->klumodlgCall("saveFile", {{"pathToSave", target}});
+        ASSERT_EQ(saved.count(), 1) << target.toStdString();
+        EXPECT_FALSE(saved.takeFirst().at(0).toBool());
+        EXPECT_TRUE(document->isDirty());
+    }
+    EXPECT_EQ(readFile(document->getDocPath()), "old");
+}
+
+TEST_F(DocumentPage, ThePositionIsToldAfterTheCallAndPutBackOnArrival)
+{
+    KVelkaMainWindow* window = newWindow();
+    KVelkaQorSubPage* document = open(window, writeFile("pos.txt", "0123456789"));
+    document->setCursorPosition(4);
+    QSignalSpy answer(document, &KVelkaQorSubPage::sigDocMethodCallResult);
+    EXPECT_FALSE(document->docMethodCall("noSuchCall", {}, true));
+    ASSERT_TRUE(
+        document->docMethodCall("getDocumentPagePosInfo", {{"windowId", QString::number(document->getID())}}, true));
+    EXPECT_EQ(answer.count(), 0);
+    ASSERT_TRUE(answer.wait());
+    const auto position = answer.at(0).at(0).value<QMap<QString, QString>>();
+    EXPECT_EQ(position.value("endSelectGcp"), "4");
+    EXPECT_EQ(position.value("row"), "-1");
+
+    KVelkaQorSubPage* later = open(window, writeFile("later.txt", "abcdef"), /*background=*/true);
+    later->setCursorPosition(99);
+    later->activate();
+    EXPECT_EQ(later->cursorPosition(), 6) << "clamped to the text once it is read";
+    EXPECT_NE(later->getID(), document->getID());
+}
+
+} // namespace

@@ -9,7 +9,11 @@
 
 #include <QWidget>
 
+#include "cloud/lumo_types.h"
+#include "uikit/cloud_svr_proxy.h"
+
 #include <QCoreApplication>
+#include <QJsonDocument>
 
 #include <cstring>
 
@@ -67,6 +71,52 @@ Q_DECL_EXPORT int GetManagerName(char* buffer, int size)
     std::memcpy(buffer, kName, kNameSize);
     return 0;
 }
+}
+
+StandInManager::StandInManager()
+{
+    constexpr QLatin1String kLabelItem("fileLabelMessageNotice=");
+    connect(KVelkaApplication::instance()->cloudSvrProxy()->lumoEventObject(), &KLumoEventObject::signal_broadcast,
+            this, [this, kLabelItem](const QString& text) {
+                for (const QString& item : text.split(QLatin1Char('&'))) {
+                    if (item.startsWith(kLabelItem))
+                        emit sigFileLabelMessageNotice(item.mid(kLabelItem.size()));
+                }
+            });
+}
+
+bool StandInManager::queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot)
+{
+    calls << "query " + params.value("uuid").toString();
+    return sendLabelMessage({{"cmd", "get_file_status"}}, params, receiver, slot);
+}
+
+bool StandInManager::relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                         const QString& slot, const QJsonObject& uploadConf)
+{
+    calls << cmd + " " + params.value("uuid").toString();
+    return sendLabelMessage({{"cmd", cmd}, {"upload_conf", uploadConf}}, params, receiver, slot);
+}
+
+bool StandInManager::sendLabelMessage(const QJsonObject& message, const QVariantMap& params, QObject* receiver,
+                                      const QString& slot)
+{
+    QJsonObject data{{"ftype", params.value("ftype").toDouble()},
+                     {"fid", params.value("fileid").toString()},
+                     {"uuid", params.value("uuid").toString()}};
+    if (message.contains("upload_conf"))
+        data.insert("upload_conf", message.value("upload_conf"));
+    const QJsonObject text{{"cmd", message.value("cmd")}, {"data", data}};
+    qor::lumo::LumoIpcArg argument;
+    argument.method = "sendFileLabelOnlineMsg";
+    argument.argMap = {{"app_id", params.value("appId").toString().toStdString()},
+                       {"user_id", params.value("userId").toString().toStdString()},
+                       {"device_id", params.value("deviceId").toString().toStdString()},
+                       {"data", QJsonDocument(text).toJson(QJsonDocument::Compact).toStdString()}};
+    return !KVelkaApplication::instance()
+                ->cloudSvrProxy()
+                ->asyncCall("lumoIpcCall", QGenericArgument("LumoIpcArg", &argument), receiver, slot)
+                .isEmpty();
 }
 
 StandInManager* StandInManager::instance()

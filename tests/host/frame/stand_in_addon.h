@@ -2,6 +2,7 @@
 
 #include "frame/work_area_records.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QRect>
 #include <QStringList>
@@ -21,6 +22,7 @@ class StandInManager : public QObject
 {
     Q_OBJECT
 public:
+    StandInManager();
     static StandInManager* instance();
 
     QStringList calls;
@@ -46,6 +48,19 @@ public:
     Q_INVOKABLE bool isCrossTerminalAvailable();
     Q_INVOKABLE QObject* popupCrossTerminalPanel(QWidget* button, QRect anchor, QString source, QVariantMap extra);
     Q_INVOKABLE void setFlags(QVariantMap flags);
+
+    // As the add-on does it for the frame's hand-overs: label messages to the device of "appId", "userId" and
+    // "deviceId", and every label message that reaches this device as `sigFileLabelMessageNotice`.
+    Q_INVOKABLE bool queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot);
+    Q_INVOKABLE bool relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                         const QString& slot, const QJsonObject& uploadConf);
+
+signals:
+    void sigFileLabelMessageNotice(const QString& text);
+
+private:
+    bool sendLabelMessage(const QJsonObject& message, const QVariantMap& params, QObject* receiver,
+                          const QString& slot);
 };
 
 /// Whether the application and the sync-settings store were both still there when the frame deleted the manager.

@@ -43,6 +43,15 @@ TEST(QorCommandLine, ReadsEveryOptionAndMakesPathsAbsolute)
               QStringList({"/work/dir/a.txt", "/abs/b.pdf", "/work/dir/sub/c d.txt", "/work/dir/--e.txt"}));
 }
 
+TEST(QorCommandLine, PassesOnALabelSyncLineAndNoOtherAsItStands)
+{
+    const auto commandLine = parse({"a.txt", "labelsync&relay_file&eyJ1c2VySWQiOiJ1MSJ9/+=&t1", "show&x&y&z"});
+    ASSERT_TRUE(commandLine.options);
+    EXPECT_EQ(commandLine.options->softbusAction, "labelsync&relay_file&eyJ1c2VySWQiOiJ1MSJ9/+=&t1");
+    EXPECT_EQ(commandLine.options->files, QStringList({"/work/dir/a.txt", "/work/dir/show&x&y&z"}));
+    EXPECT_THAT(parse({"labelsync&a&b&c", "labelsync&d&e&f"}).text.toStdString(), HasSubstr("one \"labelsync&"));
+}
+
 TEST(QorCommandLine, NamesEachPanel)
 {
     EXPECT_EQ(parse({"--panel", "integrated"}).options->panel, KQorPanel::Integrated);

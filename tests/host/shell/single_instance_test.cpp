@@ -59,12 +59,13 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsFilesToTheFirst)
     std::unique_ptr<QThread> later(QThread::create([&] {
         KQorSingleInstance instance(home);
         if (!instance.claim())
-            handedOver = instance.handOver(files, &handOverError);
+            handedOver = instance.handOver(files, &handOverError, {}, "labelsync&relay_file&e30=&t1");
     }));
     later->start();
 
     ASSERT_TRUE(received.wait());
     EXPECT_EQ(received.front().front().toStringList(), files);
+    EXPECT_EQ(received.front().at(2).toString(), "labelsync&relay_file&e30=&t1");
     ASSERT_TRUE(waitUntil([&] { return later->isFinished(); }));
     EXPECT_TRUE(handedOver) << handOverError.toStdString();
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+class KVelkaApplication;
+
+/// When a call asks the cloud service for a window of the suite that this shell does not have, says so in a plain
+/// notice that names the window asked for.
+void showSuiteWindowNotices(KVelkaApplication& application);
