@@ -207,6 +207,7 @@ KVelkaRelayBubble::KVelkaRelayBubble(QWidget* mainWindow)
           this, [this] { return mayClose(); }, [this] { closeOnTimeout(); }))
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowTitle(tr("work with Qor"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_closeTimer->setInterval(KCrossTerminalRemoteDataMgr::instance()->getRelayBubbleCloseTimeoutMSec());

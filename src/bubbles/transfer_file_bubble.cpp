@@ -2,6 +2,7 @@
 
 #include "bubbles/bubble_common.h"
 #include "frame/application.h"
+#include "frame/cloud_files_mgr.h"
 #include "frame/main_window.h"
 #include "frame/tab_bar.h"
 #include "platform/decorated_name.h"
@@ -433,6 +434,14 @@ void KVelkaTransferFileBubble::onOpenFile()
         showTransferHelperDlg(m_docInfo.msgId);
         closeWithSource(kActiveClose);
         KVelkaWorkAreaHelper::postGeneralEvent("sendtomydevice_filetranfer_pageshow", {{"source", "2"}});
+        return;
+    }
+    KVelkaApplication* application = KVelkaApplication::instance();
+    KVelkaCloudFilesMgr* cloudFiles = application ? application->cloudFilesMgr() : nullptr;
+    if (!m_docInfo.fid.isEmpty() && cloudFiles) {
+        cloudFiles->downloadAndOpen(
+            {{"fileid", m_docInfo.fid}, {"fileName", m_docInfo.fname}, {"csource", "transferfilebubble"}}, nullptr);
+        closeWithSource(kActiveClose);
         return;
     }
     const QString path = m_docInfo.body;

@@ -233,6 +233,26 @@ TEST_F(TransferFileBubble, ItsCrossProcessWatchEndsWithTheApplication)
     EXPECT_TRUE(QDir(folder).entryList({"*.sock"}, QDir::System | QDir::Files).isEmpty());
 }
 
+TEST_F(TransferFileBubble, OpenOnACloudFileDownloadsItAndOnAHelperRecordAsksForTheHelper)
+{
+    KTransferDocInfo cloud = record(QStringLiteral("季度报告.docx"));
+    cloud.fid = QStringLiteral("100234");
+    ASSERT_TRUE(show(cloud));
+    click("openButton");
+    EXPECT_FALSE(bubble());
+    EXPECT_TRUE(telemetryEvents("sendtomydevice_receive_open_succeed").isEmpty());
+    EXPECT_TRUE(telemetryEvents("sendtomydevice_receive_open_fail").isEmpty());
+
+    KTransferDocInfo helper = record(QStringLiteral("a.docx"));
+    helper.type = 2;
+    helper.fid = QStringLiteral("100235");
+    ASSERT_TRUE(show(helper));
+    click("openButton");
+    EXPECT_FALSE(bubble());
+    EXPECT_EQ(telemetryEvents("sendtomydevice_filetranfer_pageshow").value(0)["values"].toObject()["source"], "2");
+    EXPECT_EQ(telemetryEvents("sendtomydevice_receive_open_click").size(), 2);
+}
+
 TEST_F(TransferFileBubble, ThePanelOpenedFromTheSameButtonClosesIt)
 {
     ASSERT_TRUE(show(record(QStringLiteral("a.docx"))));
