@@ -48,16 +48,9 @@ void KCrossTerminalRemoteDataMgr::ensureInit()
         return;
     m_inited = true;
     m_isRelayBubbleVisible = m_settings.value(kRelayBubbleVisible, true).toBool();
-    KRemoteConfig* config = KRemoteConfig::getInstance();
-    if (!config)
-        return;
-    if (config->hasInitFinished()) {
-        logInfo("%1 : remoteconfig has inited", KVELKA_DECORATED_NAME);
-        loadRemoteCfgData();
-        return;
-    }
-    logInfo("%1 : wait for remoteconfig inited", KVELKA_DECORATED_NAME);
-    config->addInitFinishedWatch(this, SLOT(onRemoteCfgInited()));
+    // Without a configuration now, the defaults stay for the whole process.
+    if (KRemoteConfig* config = KRemoteConfig::getInstance())
+        loadWhenRemoteConfigReady(*config, this, KVELKA_DECORATED_NAME, [this] { loadRemoteCfgData(); });
 }
 
 void KCrossTerminalRemoteDataMgr::onRemoteCfgInited()

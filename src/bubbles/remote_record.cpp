@@ -19,6 +19,18 @@ std::optional<qint32> wholeNumber(const KRemoteConfigValue& value)
 
 } // namespace
 
+void loadWhenRemoteConfigReady(KRemoteConfig& config, QObject* receiver, const QString& function,
+                               const std::function<void()>& load)
+{
+    if (config.hasInitFinished()) {
+        logInfo("%1 : remoteconfig has inited", function);
+        load();
+        return;
+    }
+    logInfo("%1 : wait for remoteconfig inited", function);
+    config.addInitFinishedWatch(receiver, SLOT(onRemoteCfgInited()));
+}
+
 bool readRemoteRecord(qint64 id, const QList<KRemoteRecordKey>& keys, const QString& function, QList<QString>* taken)
 {
     const KRemoteConfig* config = KRemoteConfig::getInstance();

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 /// One key of a remote configuration record and the field it fills: a boolean, or a whole number of 32 bits.
 struct KRemoteRecordKey
 {
@@ -10,6 +12,14 @@ struct KRemoteRecordKey
     bool* flag = nullptr;
     qint32* number = nullptr;
 };
+
+class KRemoteConfig;
+class QObject;
+
+/// Loads now when the configuration is ready, else has it call `receiver`'s slot `onRemoteCfgInited()` once it is;
+/// `function` names the caller in the log line.
+void loadWhenRemoteConfigReady(KRemoteConfig& config, QObject* receiver, const QString& function,
+                               const std::function<void()>& load);
 
 /// Reads the keys of the record `id` into their fields. A value of the wrong kind, or a number that is not whole
 /// within its tolerance, leaves its field alone. False, with a log line under `function`'s name, when there is no

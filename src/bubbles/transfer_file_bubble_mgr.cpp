@@ -51,17 +51,12 @@ bool KVelkaTransferFileBubbleMgr::isFileBubbleVisible()
 
 void KVelkaTransferFileBubbleMgr::initRemote()
 {
+    // Without a configuration yet, the next question tries again.
     KRemoteConfig* config = KRemoteConfig::getInstance();
     if (m_inited || !config)
         return;
     m_inited = true;
-    if (config->hasInitFinished()) {
-        logInfo("%1 : remoteconfig has inited", KVELKA_DECORATED_NAME);
-        loadRemoteCfgData();
-        return;
-    }
-    logInfo("%1 : wait for remoteconfig inited", KVELKA_DECORATED_NAME);
-    config->addInitFinishedWatch(this, SLOT(onRemoteCfgInited()));
+    loadWhenRemoteConfigReady(*config, this, KVELKA_DECORATED_NAME, [this] { loadRemoteCfgData(); });
 }
 
 void KVelkaTransferFileBubbleMgr::onRemoteCfgInited()
