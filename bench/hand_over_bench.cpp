@@ -1,6 +1,7 @@
 // Taking a 10 MB document over from another device: from the request to the document open in its tab here. The
 // other device is a shell of its own on the same cloud service; it uploads the document as it stands, and this
-// frame downloads it. The upload is followed by a poll every 500 ms, which sets the floor.
+// frame downloads it. The upload is followed by a poll every 500 ms, which sets the floor. As for any file, the
+// editor lays the text out when the tab first shows, right after; that is not counted here.
 
 #include "running_frame.h"
 

@@ -133,9 +133,12 @@ KVelkaQorSubPage* KVelkaCloudFilesMgr::openInPage(KVelkaPage* page, const QStrin
     if (!document)
         return nullptr;
     follow(document);
-    document->activate(QStringLiteral("from the cloud"), true);
-    if (KVelkaApplication* application = KVelkaApplication::instance(); application && page->mainWindow())
-        application->bringFrontMainWindow(page->mainWindow());
+    // Once the event loop turns: whoever opened it hears of it first, and a large text is laid out only then.
+    QTimer::singleShot(0, document, [document] {
+        document->activate(QStringLiteral("from the cloud"), true);
+        if (KVelkaApplication* application = KVelkaApplication::instance(); application && document->mainWindow())
+            application->bringFrontMainWindow(document->mainWindow());
+    });
     return document;
 }
 

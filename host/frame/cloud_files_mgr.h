@@ -37,8 +37,8 @@ public:
     /// Fetches the cloud file into the signed-in user's cache folder under `fileName` (its last component only).
     /// `done` runs once, in `context`'s life, with the local path or with an error text.
     void download(const QString& fileId, const QString& fileName, QObject* context, Downloaded done);
-    /// Opens the downloaded `path` as the cloud document `fileId` in the empty `page` and shows it in front. Null
-    /// when it cannot.
+    /// Opens the downloaded `path` as the cloud document `fileId` in the empty `page` and shows it in front once the
+    /// event loop turns. Null when it cannot.
     KVelkaQorSubPage* openInPage(KVelkaPage* page, const QString& path, const QString& fileId);
 
     /// Sends the document's file, as last saved, to every other device of the user ("Send to my device"). False

@@ -92,10 +92,19 @@ public:
             const std::lock_guard lock(bufferMutex);
             batch.swap(buffer);
         }
-        if (batch.isEmpty() || !ensureOpen())
+        if (batch.isEmpty())
             return;
-        if (file.write(batch) != batch.size())
-            reportOnce("cannot write");
+        const char* failure = !ensureOpen()                       ? "cannot open"
+                              : file.write(batch) != batch.size() ? "cannot write"
+                                                                  : nullptr;
+        if (!failure) {
+            reported = false;
+            return;
+        }
+        // On a full disk or a read-only home the lines still reach somebody.
+        reportOnce(failure);
+        std::fwrite(batch.constData(), 1, size_t(batch.size()), stderr);
+        std::fflush(stderr);
     }
 
     /// Ends the flusher and writes every later line at once.
@@ -138,10 +147,7 @@ private:
             QFile::remove(file.fileName() + ".old");
             QFile::rename(file.fileName(), file.fileName() + ".old");
         }
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return true;
-        reportOnce("cannot open");
-        return false;
+        return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     }
 
     void reportOnce(const char* what)
@@ -149,7 +155,8 @@ private:
         if (reported)
             return;
         reported = true;
-        std::fprintf(stderr, "%s %s: %s\n", what, qPrintable(file.fileName()), qPrintable(file.errorString()));
+        std::fprintf(stderr, "%s %s: %s; its lines follow here until it can be written again\n", what,
+                     qPrintable(file.fileName()), qPrintable(file.errorString()));
     }
 
     std::mutex fileMutex;

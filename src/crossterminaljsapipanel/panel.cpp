@@ -17,10 +17,14 @@
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
 #include "uikit/draw_helper.h"
+#include "uikit/shadow_border.h"
 
 #include <QCursor>
 #include <QEvent>
+#include <QPainter>
 #include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -31,24 +35,6 @@ constexpr int kSkeletonPage = 0;
 constexpr int kBrowserPage = 1;
 /// What the host's Qt build sends when a window's screen or its scale changes.
 constexpr int kScreenChangeEvent = 253;
-
-/// Presses of a button, also on a window's frame; the hook passes on every other mouse message too.
-bool isButtonDown(quintptr message)
-{
-    switch (message) {
-    case KVelkaMouseHook::LeftButtonDown:
-    case KVelkaMouseHook::RightButtonDown:
-    case KVelkaMouseHook::MiddleButtonDown:
-    case KVelkaMouseHook::ExtraButtonDown:
-    case 0xA1:
-    case 0xA4:
-    case 0xA7:
-    case 0xAB:
-        return true;
-    default:
-        return false;
-    }
-}
 
 KVelkaMainWindow* mainWindowOf(QWidget* widget)
 {
@@ -81,7 +67,14 @@ void KVelkaCrossTerminalPanel::init()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setWindowTitle(tr("work with Qor"));
-    m_mainLayout = new QStackedLayout(this);
+    // The shadow window gives the panel its edge; without a compositing manager there is none, so the panel draws
+    // a line of its own around the page. A stacked layout keeps no margins, so a box around it does.
+    m_drawsEdge = !KLiteShadowBorder::isCompositingManagerRunning();
+    auto* frame = new QVBoxLayout(this);
+    const int edge = m_drawsEdge ? 1 : 0;
+    frame->setContentsMargins(edge, edge, edge, edge);
+    m_mainLayout = new QStackedLayout;
+    frame->addLayout(m_mainLayout);
     m_skeleton = new KWebSkeletonLoadWidget(m_adapter, this);
     m_mainLayout->insertWidget(kSkeletonPage, m_skeleton);
     m_mainLayout->setCurrentIndex(kSkeletonPage);
@@ -107,13 +100,32 @@ void KVelkaCrossTerminalPanel::showPanel(QWidget* targetWidget, const QRect& btn
 {
     m_targetWidget = targetWidget;
     m_btnGeometry = btnGeometry;
-    if (KVelkaMainWindow* window = mainWindowOf(targetWidget))
+    KVelkaMainWindow* window = mainWindowOf(targetWidget);
+    if (window)
         window->installEventFilter(this);
     // Its window flags are set before it first shows: setting them on a shown window would hide it again.
     ensureInited();
+    // The panel has no parent widget, so that it outlives any window; the window system keeps it above the window
+    // it was opened from as long as that one is its transient parent.
+    if (window && window->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(window->windowHandle());
+    }
     if (m_adapter)
         m_adapter->placePanel(this, targetWidget, btnGeometry);
     show();
+}
+
+void KVelkaCrossTerminalPanel::paintEvent(QPaintEvent* /*event*/)
+{
+    // The page is drawn over the panel's ground.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    if (!m_drawsEdge)
+        return;
+    // One pixel of the screen at any scale, inside the panel's margin.
+    painter.setPen(QPen(palette().color(QPalette::Mid), 0));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void KVelkaCrossTerminalPanel::showEvent(QShowEvent* event)
@@ -160,7 +172,7 @@ bool KVelkaCrossTerminalPanel::eventFilter(QObject* watched, QEvent* event)
 
 void KVelkaCrossTerminalPanel::onHookeMouseMsg(int /*code*/, quintptr message, qintptr /*data*/)
 {
-    if (!isButtonDown(message))
+    if (!KVelkaMouseHook::isButtonDown(message))
         return;
     const QPoint cursor = QCursor::pos();
     // Only a child view that is shown holds the panel open: a hidden one covers nothing that was pressed.
@@ -179,34 +191,30 @@ void KVelkaCrossTerminalPanel::onBrowserQueryClose()
         close();
 }
 
-void KVelkaCrossTerminalPanel::refreshDevices(const QString& json)
+KVelkaCrossTerminalJsApi* KVelkaCrossTerminalPanel::jsApiFor(const char* caller) const
 {
     KVelkaCrossTerminalJsApi* api = m_jsWrapper ? m_jsWrapper->jsApi() : nullptr;
-    if (!api) {
-        logError("%1 : parameters error, jsApi is nullptr", KVELKA_DECORATED_NAME);
-        return;
-    }
-    api->notifyJsRefreshDevices(json);
+    if (!api)
+        logError("%1 : parameters error, jsApi is nullptr", caller);
+    return api;
+}
+
+void KVelkaCrossTerminalPanel::refreshDevices(const QString& json)
+{
+    if (KVelkaCrossTerminalJsApi* api = jsApiFor(KVELKA_DECORATED_NAME))
+        api->notifyJsRefreshDevices(json);
 }
 
 void KVelkaCrossTerminalPanel::refreshTags(const QString& json)
 {
-    KVelkaCrossTerminalJsApi* api = m_jsWrapper ? m_jsWrapper->jsApi() : nullptr;
-    if (!api) {
-        logError("%1 : parameters error, jsApi is nullptr", KVELKA_DECORATED_NAME);
-        return;
-    }
-    api->notifyJsRefreshTags(json);
+    if (KVelkaCrossTerminalJsApi* api = jsApiFor(KVELKA_DECORATED_NAME))
+        api->notifyJsRefreshTags(json);
 }
 
 void KVelkaCrossTerminalPanel::refreshWorkareaData()
 {
-    KVelkaCrossTerminalJsApi* api = m_jsWrapper ? m_jsWrapper->jsApi() : nullptr;
-    if (!api) {
-        logError("%1 : parameters error, jsApi is nullptr", KVELKA_DECORATED_NAME);
-        return;
-    }
-    api->notifyJsRefreshWorkareaData();
+    if (KVelkaCrossTerminalJsApi* api = jsApiFor(KVELKA_DECORATED_NAME))
+        api->notifyJsRefreshWorkareaData();
 }
 
 void KVelkaCrossTerminalPanel::onWorkAreaDataChanged()

@@ -10,6 +10,7 @@
 class CrossPanelVersionAdapter;
 class KVelkaBrowserCreator;
 class KVelkaBrowserWidgetBase;
+class KVelkaCrossTerminalJsApi;
 class KVelkaCrossTerminalJsWrapper;
 class KVelkaCrossTerminalPanelShadowWidget;
 class KWebSkeletonLoadWidget;
@@ -87,11 +88,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void init() override;
 
 private:
-    void loadPage(const QString& address);
-    void showSkeleton();
+    /// The page's method object, or null with a line that names `caller`.
+    KVelkaCrossTerminalJsApi* jsApiFor(const char* caller) const;
     void onAboutToQuit();
 
     KVelkaBrowserCreator* m_browserCreator;
@@ -105,6 +107,7 @@ private:
     bool m_loaded = false;
     /// The error page is the one loading or shown; it loads once per load of the page.
     bool m_errorPageShown = false;
+    bool m_drawsEdge = false;
     KVelkaCrossTerminalPanelShadowWidget* m_shadow = nullptr;
     KWebSkeletonLoadWidget* m_skeleton = nullptr;
     QPointer<CrossPanelVersionAdapter> m_adapter;

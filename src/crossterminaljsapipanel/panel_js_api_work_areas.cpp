@@ -106,17 +106,7 @@ void KVelkaCrossTerminalJsApi::createWorkArea(KxWebViewJSContext& context)
     }
     area->setNewCreate(false);
     area->setDirty(true);
-    const KVelkaWorkAreaData data = area->getData();
-    setObjectText(context, {
-                               {QStringLiteral("isSuccess"), true},
-                               {QStringLiteral("workAreaId"), data.id},
-                               {QStringLiteral("name"), data.name},
-                               {QStringLiteral("type"), data.deviceType},
-                               {QStringLiteral("tagNum"), area->getItems().size()},
-                               {QStringLiteral("customColor"), data.color},
-                               {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
-                               {QStringLiteral("isDefault"), data.isDefault},
-                           });
+    setObjectText(context, createdWorkAreaToJson(area));
 }
 
 void KVelkaCrossTerminalJsApi::removeWorkArea(KxWebViewJSContext& context)

@@ -16,9 +16,13 @@ namespace {
 constexpr auto kChangeEvent = "event.workarea.changedlistener";
 constexpr auto kShownKey = "bCrossTerminalPanelShow";
 
+using ListenerOperation = HRESULT (KJSApiEvent::*)(const QString&, const KJSContext&, const KJSVariant&, KJSVariant&);
+
 // Guarded: the handle goes with the application, and a later application gets a handle of its own.
 QPointer<KVelkaCrossTerminalPanelJsHandle> g_handle;
 
+/// Adds or removes a listener of the change event for the calling page, through the caller's event object. The
+/// page must pass the listener; a listener that the event object refuses fails the call.
 /// The event object of the calling extension object, or null with the reason for the page.
 KJSApiEvent* callerEvents(IJSExtentionObject* object, KJSVariant& error)
 {
@@ -30,6 +34,21 @@ KJSApiEvent* callerEvents(IJSExtentionObject* object, KJSVariant& error)
     if (!event)
         fail(error, QStringLiteral("empty KVelkaCrossTerminalPanelJsEventObj::ApiEvent obj"));
     return event;
+}
+
+/// Adds or removes a listener of the change event for the calling page, through the caller's event object. The
+/// page must pass the listener; a listener that the event object refuses fails the call.
+qint32 changeListener(ListenerOperation operation, const char* method, IJSExtentionObject* object,
+                      const KJSContext& context, KJSArguments arguments, KJSVariant& result, KJSVariant& error)
+{
+    KJSApiEvent* event = callerEvents(object, error);
+    if (!event)
+        return kFailed;
+    if (arguments.empty())
+        return fail(error, QStringLiteral("%1: a listener is needed").arg(QLatin1String(method)));
+    if (!succeeded((event->*operation)(QString::fromLatin1(kChangeEvent), context, arguments.front(), error)))
+        return kFailed;
+    return succeed(result);
 }
 
 } // namespace
@@ -71,28 +90,15 @@ qint32 KVelkaCrossTerminalPanelJsHandle::addChangeListener(IJSExtentionObject* o
                                                            KJSArguments arguments, KJSVariant& result,
                                                            KJSVariant& error)
 {
-    KJSApiEvent* event = callerEvents(object, error);
-    if (!event)
-        return kFailed;
-    if (arguments.empty())
-        return fail(error, QStringLiteral("addChangeListener: a listener is needed"));
-    if (!succeeded(event->addListener(QString::fromLatin1(kChangeEvent), context, arguments.front(), error)))
-        return kFailed;
-    return succeed(result);
+    return changeListener(&KJSApiEvent::addListener, "addChangeListener", object, context, arguments, result, error);
 }
 
 qint32 KVelkaCrossTerminalPanelJsHandle::removeChangeListener(IJSExtentionObject* object, const KJSContext& context,
                                                               KJSArguments arguments, KJSVariant& result,
                                                               KJSVariant& error)
 {
-    KJSApiEvent* event = callerEvents(object, error);
-    if (!event)
-        return kFailed;
-    if (arguments.empty())
-        return fail(error, QStringLiteral("removeChangeListener: a listener is needed"));
-    if (!succeeded(event->removeListener(QString::fromLatin1(kChangeEvent), context, arguments.front(), error)))
-        return kFailed;
-    return succeed(result);
+    return changeListener(&KJSApiEvent::removeListener, "removeChangeListener", object, context, arguments, result,
+                          error);
 }
 
 void KVelkaCrossTerminalPanelJsHandle::notifyRefreshListData()

@@ -93,6 +93,8 @@ private:
 
     /// The main window that holds the calling page, else the current one.
     KVelkaMainWindow* getJsContextMainWindow(const KJSContext& context) const;
+    /// The configuration file of a closed window; empty for an id that cannot name one.
+    static QString residualCfgFilePath(const QString& residualUid);
     /// Whether the configuration file of a closed window is still there; remembers a missing one.
     bool isResidualCfgValid(const QString& residualUid);
     /// Whether the id is that of a shared list of closed documents, the residual user's or the "default" one.

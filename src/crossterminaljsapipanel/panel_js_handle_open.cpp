@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 using namespace KPanelPageCall;
 using namespace std::chrono_literals;
@@ -48,10 +49,21 @@ struct TabArguments
     bool isResidual = false;
 };
 
-TabArguments tabArguments(const QVariantMap& map)
+/// The tab that the page names, or none with the reason, which starts with `method` as the page knows it.
+std::optional<TabArguments> tabArguments(KJSArguments arguments, const char* method, KJSVariant& error)
 {
-    return {map.value(kWorkAreaIdKey).toString(), map.value(kTagIdKey).toString(),
-            map.value(kIsResidualKey, false).toBool()};
+    const QVariantMap map = argumentMap(arguments);
+    if (map.isEmpty()) {
+        fail(error, QStringLiteral("%1::argMap is empty").arg(QLatin1String(method)));
+        return std::nullopt;
+    }
+    TabArguments tab{map.value(kWorkAreaIdKey).toString(), map.value(kTagIdKey).toString(),
+                     map.value(kIsResidualKey, false).toBool()};
+    if (tab.workAreaId.isEmpty() || tab.tagId.isEmpty()) {
+        fail(error, QStringLiteral("%1::workAreaId/tagId is empty").arg(QLatin1String(method)));
+        return std::nullopt;
+    }
+    return tab;
 }
 
 } // namespace
@@ -60,12 +72,10 @@ qint32 KVelkaCrossTerminalPanelJsHandle::openTab(IJSExtentionObject* /*object*/,
                                                  KJSArguments arguments, KJSVariant& result, KJSVariant& error)
 {
     constexpr auto function = "KVelkaCrossTerminalPanelJsHandle::openTab";
-    const QVariantMap map = argumentMap(arguments);
-    if (map.isEmpty())
-        return fail(error, QStringLiteral("openTag::argMap is empty"));
-    const TabArguments tab = tabArguments(map);
-    if (tab.workAreaId.isEmpty() || tab.tagId.isEmpty())
-        return fail(error, QStringLiteral("openTag::workAreaId/tagId is empty"));
+    const std::optional<TabArguments> named = tabArguments(arguments, "openTag", error);
+    if (!named)
+        return kFailed;
+    const TabArguments& tab = *named;
     auto* application = KVelkaApplication::instance();
     if (!application)
         return fail(error, QStringLiteral("openTag::velkaApp is nullptr"));
@@ -97,6 +107,10 @@ qint32 KVelkaCrossTerminalPanelJsHandle::openTab(IJSExtentionObject* /*object*/,
         KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
         record.extendMap.insert(kFromKey, QString::fromLatin1(kFromPanel));
         KPanelReopen::unquoteUrl(record);
+        // A tab of its own in the window's area: under the closed entry's id the window would switch to the list
+        // of closed documents. The entry goes from that list once the document shows among the open tabs.
+        record.id.clear();
+        record.extendMap.remove(RecordKey::kRelativeWorkAreaId);
         const QPointer<KVelkaWorkAreaItem> guard(item);
         if (KVelkaWorkAreaHelper::recoverFile(window, record, KPanelReopen::kRecoverAsCurrentPage, /*flag=*/false)) {
             const bool touched =
@@ -116,12 +130,10 @@ qint32 KVelkaCrossTerminalPanelJsHandle::closeTab(IJSExtentionObject* /*object*/
                                                   KJSArguments arguments, KJSVariant& result, KJSVariant& error)
 {
     constexpr auto function = "KVelkaCrossTerminalPanelJsHandle::closeTab";
-    const QVariantMap map = argumentMap(arguments);
-    if (map.isEmpty())
-        return fail(error, QStringLiteral("closeTag::argMap is empty"));
-    const TabArguments tab = tabArguments(map);
-    if (tab.workAreaId.isEmpty() || tab.tagId.isEmpty())
-        return fail(error, QStringLiteral("closeTag::workAreaId/tagId is empty"));
+    const std::optional<TabArguments> named = tabArguments(arguments, "closeTag", error);
+    if (!named)
+        return kFailed;
+    const TabArguments& tab = *named;
     if (tab.workAreaId == kFixedArea) {
         const bool closed = KVelkaWorkAreaFace::closeWorkAreaItemTab(tab.tagId);
         logInfo("%1, fixedItem workAreaId = %2, tagId = %3, bRet: %4", function, tab.workAreaId, tab.tagId, closed);

@@ -192,7 +192,7 @@ qint32 KVelkaCrossTerminalPanelJsHandle::openFiles(IJSExtentionObject* /*object*
         if (!isResidualCfgValid(residualId))
             return fail(error, formatText("%1, getResidualCfgFilePath file not exists strResidualId: %2, "
                                           "residualCfgFile: %3",
-                                          kFunction, residualId, manager->getResidualCfgFilePath(residualId)));
+                                          kFunction, residualId, residualCfgFilePath(residualId)));
         manager->reloadResidualWorkAreas(/*useSettingsUser=*/false, residualId);
         area = manager->getResidualWorkArea(residualId);
         logInfo("%1, getResidualWorkArea-strResidualId: %2 unserialize", kFunction, residualId);

@@ -54,7 +54,7 @@ KVelkaWorkArea* KVelkaCrossTerminalPanelJsHandle::findWindowResidualArea(const Q
         return area;
     if (!isResidualCfgValid(residualId)) {
         logInfo("%1, getResidualCfgFilePath file not exists strResidualId: %2, residualCfgFile: %3", function,
-                residualId, manager->getResidualCfgFilePath(residualId));
+                residualId, residualCfgFilePath(residualId));
         return nullptr;
     }
     manager->reloadResidualWorkAreas(/*useSettingsUser=*/false, residualId);

@@ -221,6 +221,8 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
         if (residualAreas.isEmpty())
             residualAreas.append(userArea);
     }
+    // Counted, not logged one by one: the list is built at every change while the panel is shown.
+    int merged = 0;
     for (const QPointer<KVelkaWorkAreaItem>& item : defaultItems) {
         if (!item || KCrossTerminalUtil::isOtherWorkAreaPageType(item->getRecoverItem().pageType))
             continue;
@@ -228,17 +230,21 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
         const int match = closed.find(record);
         if (match < 0) {
             closed.append(item);
-            logInfo("%1, merge default residualList  uid: %2 titleName: %3, suffix: %4", kFunction, record.id,
-                    record.title, record.suffix);
+            ++merged;
         } else if (closed.closedAt(match) < item->getLastClosedDateTime()) {
             closed.drop(match);
             closed.append(item);
         }
     }
 
-    const QDateTime now = QDateTime::currentDateTime();
+    if (merged > 0)
+        logInfo("%1, merge default residualList cnt: %2", kFunction, merged);
+
     const int maxCount = KCrossTerminalPanelConfig::maxResidualVisibilityNum();
     const int maxDays = KCrossTerminalPanelConfig::maxResidualDateTimeRange();
+    // Closed more than that many days ago by the local calendar: before the start of the day that many days back.
+    const qint64 oldestKept = QDateTime(QDate::currentDate().addDays(-maxDays), QTime(0, 0)).toMSecsSinceEpoch();
+    int unseen = 0;
     int counter = 1;
     bool overflow = false;
     QMap<QString, KVelkaWorkAreaRecoverItem> excluded;
@@ -262,22 +268,26 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
             logInfo("%1, residualList included fixedItem uid: %2 titleName: %3", kFunction, record.id, record.title);
             continue;
         }
-        const QDateTime closedTime = QDateTime::fromMSecsSinceEpoch(qint64(closedValue.toULongLong()));
-        const bool tooOld = closedTime.daysTo(now) > maxDays;
+        const qint64 closedAt = qint64(closedValue.toULongLong());
+        const auto closedText = [closedAt] { return QDateTime::fromMSecsSinceEpoch(closedAt).toString(kLogTime); };
+        const bool tooOld = closedAt < oldestKept;
         if (counter > maxCount || tooOld) {
             overflow = true;
-            if (tooOld)
-                excluded.insert(record.id, record);
+            if (!tooOld) {
+                // Kept in its area, only not shown; counted rather than logged one by one.
+                ++unseen;
+                continue;
+            }
+            excluded.insert(record.id, record);
             logInfo("%1, residualList invalidItem uid: %2, itemType: %3, titleName: %4, suffix: %5, visibleCnt: %6, "
                     "time: %7",
-                    kFunction, record.id, record.itemType, record.title, record.suffix, counter,
-                    closedTime.toString(kLogTime));
+                    kFunction, record.id, record.itemType, record.title, record.suffix, counter, closedText());
             continue;
         }
         if (record.itemType == kWindowEntry && (!isResidualCfgValid(record.id) || record.itemCount == 0)) {
             excluded.insert(record.id, record);
             logInfo("%1, getResidualCfgFilePath file not exists uid: %2, titleName: %3, time: %4", kFunction, record.id,
-                    record.title, closedTime.toString(kLogTime));
+                    record.title, closedText());
             continue;
         }
         if (KVelkaPage::isDocumentPage(record.pageType)
@@ -310,8 +320,8 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
     if (!closed.isEmpty()) {
         list.insert("residualConfigTipInfo",
                     QJsonObject{{"maxDayRange", maxDays}, {"maxVisibilityNum", maxCount}, {"visible", overflow}});
-        logInfo("%1, residualList nCnt: %2 itemVisiblCnt: %3 nMaxVisiblityNum: %4, dayRange: %5", kFunction,
-                closed.size(), counter, maxCount, maxDays);
+        logInfo("%1, residualList nCnt: %2 itemVisiblCnt: %3 nMaxVisiblityNum: %4, dayRange: %5, unseenCnt: %6",
+                kFunction, closed.size(), counter, maxCount, maxDays, unseen);
     }
     if (!excluded.isEmpty())
         KCrossTerminalUtil::removeInvalidListWorkAreaItems(residualAreas, excluded.values());
@@ -419,13 +429,20 @@ QString KVelkaCrossTerminalPanelJsHandle::cacheTabIcon(KVelkaSubPage* subPage)
     return key;
 }
 
-bool KVelkaCrossTerminalPanelJsHandle::isResidualCfgValid(const QString& residualUid)
+QString KVelkaCrossTerminalPanelJsHandle::residualCfgFilePath(const QString& residualUid)
 {
     // An id is part of a file name: one that this add-on cannot have made names no file, and is not looked for.
+    auto* manager = KVelkaWorkAreaManager::instance();
+    if (!manager || !KVelkaWorkAreaHelper::isDecimalId(residualUid))
+        return {};
+    return manager->getResidualCfgFilePath(residualUid);
+}
+
+bool KVelkaCrossTerminalPanelJsHandle::isResidualCfgValid(const QString& residualUid)
+{
     if (!KVelkaWorkAreaHelper::isDecimalId(residualUid))
         return false;
-    auto* manager = KVelkaWorkAreaManager::instance();
-    const QString path = manager ? manager->getResidualCfgFilePath(residualUid) : QString();
+    const QString path = residualCfgFilePath(residualUid);
     if (path.isEmpty() || (!m_residualCfgValid.contains(residualUid) && !QFileInfo::exists(path)))
         m_residualCfgValid.insert(residualUid, false);
     return m_residualCfgValid.value(residualUid, true);

@@ -45,8 +45,9 @@ void KWebSkeletonLoadWidget::init()
 
 void KWebSkeletonLoadWidget::onSkinChanged()
 {
-    const QColor ground = palette().color(QPalette::Window);
-    const QColor text = palette().color(QPalette::WindowText);
+    // The page's ground, which the skeleton stands in for.
+    const QColor ground = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
     m_skeletonColor = KDrawHelper::getColorFromTheme(kThemeClass, kSkeletonBackground, blend(ground, text, 0.08));
     m_gradientColor = KDrawHelper::getColorFromTheme(kThemeClass, kSkeletonGradient, blend(ground, text, 0.16));
     update();
@@ -76,7 +77,7 @@ bool KWebSkeletonLoadWidget::isAnimating() const
 void KWebSkeletonLoadWidget::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), palette().color(QPalette::Base));
     if (m_path.isEmpty())
         return;
     painter.setRenderHint(QPainter::Antialiasing);

@@ -8,6 +8,7 @@
 #include "uikit/shadow_border.h"
 #include "uikit/web_view_scheme.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,10 +77,21 @@ KVelkaCrossTerminalPanelSubWidget::KVelkaCrossTerminalPanelSubWidget(QWidget* op
     connect(&m_waitReadyTimer, &QTimer::timeout, this, &KVelkaCrossTerminalPanelSubWidget::onWaitReadyTimeout);
 
     createWebView();
+    // The browser engine shuts down when the application quits; its views must be gone by then.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { delete m_container; });
     logInfo("%1", Q_FUNC_INFO);
 }
 
 KVelkaCrossTerminalPanelSubWidget::~KVelkaCrossTerminalPanelSubWidget() = default;
+
+bool KVelkaCrossTerminalPanelSubWidget::hasContainer(const char* caller) const
+{
+    if (m_container)
+        return true;
+    logError("%1: failed! container is nullptr", QString::fromLatin1(caller));
+    return false;
+}
 
 void KVelkaCrossTerminalPanelSubWidget::createWebView()
 {
@@ -98,12 +110,16 @@ void KVelkaCrossTerminalPanelSubWidget::createWebView()
 
 void KVelkaCrossTerminalPanelSubWidget::initSchemeHandler()
 {
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     m_container->addCustomScheme(skinImageScheme());
     logError("%1", Q_FUNC_INFO);
 }
 
 void KVelkaCrossTerminalPanelSubWidget::loadWebView()
 {
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     m_settled = false;
     m_showingErrorPage = false;
     m_container->createBrowser(
@@ -114,6 +130,8 @@ void KVelkaCrossTerminalPanelSubWidget::loadWebView()
 
 void KVelkaCrossTerminalPanelSubWidget::reloadUrl()
 {
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     m_settled = false;
     m_showingErrorPage = false;
     m_layout->setCurrentWidget(m_skeleton);
@@ -123,12 +141,16 @@ void KVelkaCrossTerminalPanelSubWidget::reloadUrl()
 
 void KVelkaCrossTerminalPanelSubWidget::loadErrorPage()
 {
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     m_showingErrorPage = true;
     m_container->loadURL(getErrorPageUrl());
 }
 
 void KVelkaCrossTerminalPanelSubWidget::onBrowserCreated()
 {
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     m_layout->addWidget(m_container->getWebView());
     m_layout->setCurrentWidget(m_skeleton);
     logError("%1", Q_FUNC_INFO);
@@ -137,6 +159,8 @@ void KVelkaCrossTerminalPanelSubWidget::onBrowserCreated()
 void KVelkaCrossTerminalPanelSubWidget::onLoadFinished(bool ok)
 {
     logError("%1", Q_FUNC_INFO);
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     // The error page stands in once per load: when it fails too, there is nothing better to load.
     if (!ok && !m_showingErrorPage)
         loadErrorPage();
@@ -149,6 +173,8 @@ void KVelkaCrossTerminalPanelSubWidget::onWaitReadyTimeout()
     if (m_settled)
         return;
     m_settled = true;
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     if (!m_showingErrorPage)
         loadErrorPage();
     // The skeleton would otherwise stay for good: the user sees why nothing came, and can try again.
@@ -174,12 +200,13 @@ void KVelkaCrossTerminalPanelSubWidget::setPageReady()
     m_settled = true;
     m_reloadCount = 0;
     m_waitReadyTimer.stop();
-    m_layout->setCurrentWidget(m_container->getWebView());
+    if (hasContainer(Q_FUNC_INFO))
+        m_layout->setCurrentWidget(m_container->getWebView());
 }
 
 bool KVelkaCrossTerminalPanelSubWidget::isPageShown() const
 {
-    return m_container->getWebView() && m_layout->currentWidget() == m_container->getWebView();
+    return m_container && m_container->getWebView() && m_layout->currentWidget() == m_container->getWebView();
 }
 
 void KVelkaCrossTerminalPanelSubWidget::showSubWidget(const QVariantMap& data, int height)
@@ -198,6 +225,8 @@ void KVelkaCrossTerminalPanelSubWidget::closeSubWidget()
 
 void KVelkaCrossTerminalPanelSubWidget::executeJavaScript(const QString& script)
 {
+    if (!hasContainer(Q_FUNC_INFO))
+        return;
     m_container->executeJavaScript(script);
     logInfo("%1", Q_FUNC_INFO);
 }

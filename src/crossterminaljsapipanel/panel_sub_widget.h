@@ -94,9 +94,12 @@ private:
     void loadWebView();
     void reloadUrl();
     void loadErrorPage();
+    /// False, with a log line naming `caller`, once the web view has gone.
+    bool hasContainer(const char* caller) const;
 
-    KVelkaCrossTerminalPanelSubJsApi* m_jsApi = nullptr;
-    KxWebViewContainer* m_container = nullptr;
+    QPointer<KVelkaCrossTerminalPanelSubJsApi> m_jsApi;
+    /// Deleted when the application is about to quit, before the browser engine shuts down.
+    QPointer<KxWebViewContainer> m_container;
     QTimer m_waitReadyTimer;
     bool m_settled = false;
     /// The error page stands in for the current load: its own failure loads nothing more.

@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -105,6 +106,13 @@ void KVelkaCrossTerminalPanelUtil::onRunPlugin(const QVariantMap& arguments)
 
 void KVelkaCrossTerminalPanelUtil::onWorkAreaDataChanged()
 {
-    if (auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance())
-        handle->notifyRefreshListData();
+    // A window that opens or closes many tabs changes its area once per tab: the page gets one list for them all.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        if (auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance())
+            handle->notifyRefreshListData();
+    });
 }

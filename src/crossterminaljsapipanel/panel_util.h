@@ -42,4 +42,5 @@ private:
     QPointer<QWidget> m_filteredAnchor;
     bool m_filterInstalled = false;
     bool m_pressAllowed = true;
+    bool m_refreshQueued = false;
 };

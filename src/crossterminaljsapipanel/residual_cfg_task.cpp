@@ -14,8 +14,8 @@
 namespace {
 
 constexpr auto kCfgSuffix = "cfg";
-// The shared records of the same folder.
-constexpr const char* kKeptRecords[] = {"residual", "workarea"};
+// The shared records of the same folder; the record of the last active work areas is one of them.
+constexpr const char* kKeptRecords[] = {"residual", "workarea", "active"};
 
 bool isKept(const QString& base, const QStringList& residualUids)
 {

@@ -1,9 +1,12 @@
 #include "crossterminaljsapipanel/softbus_center_manager.h"
 
+#include "labelsync/work_area_label_sync.h"
 #include "softbus/business/cloud_call.h"
 #include "softbus/business/communicator_proxy.h"
+#include "softbus/protocol/page_codec.h"
 #include "workarea/cross_terminal_util.h"
 #include "workarea/gui_thread.h"
+#include "workarea/log.h"
 
 #include "frame/sub_page.h"
 #include "frame/tab.h"
@@ -99,6 +102,23 @@ bool SoftbusCenterManager::openLastestActivateTag()
         return false;
     openActivateTag(info);
     return true;
+}
+
+void SoftbusCenterManager::openActivateTag(const LastestActivateTagInfo& info)
+{
+    const SyncFileTag tag = info.tag;
+    findTagDevice(info, [tag](const QString& deviceId, const SoftBus::Protocol::DeviceInfo& device) {
+        // A device that the bus could not name has no document to hand over.
+        if (device.identify_info.device_id.isEmpty()) {
+            logWarning("%1 : no device %2 for the tag %3", "SoftbusCenterManager::openLastestActivateTag", deviceId,
+                       tag.uuid);
+            return;
+        }
+        const KLabelSyncDevice labelDevice =
+            KWorkAreaLabelSync::deviceFromJson(SoftBus::Protocol::writeDeviceInfo(device));
+        KWorkAreaLabelSync::instance()->openSoftbussDeviceTag(labelDevice, tag.uuid, tag.fid,
+                                                              QString::number(tag.ftype), tag.fname, QString());
+    });
 }
 
 void SoftbusCenterManager::findTagDevice(const LastestActivateTagInfo& info, DeviceCallback callback)

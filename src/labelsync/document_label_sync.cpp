@@ -374,14 +374,15 @@ bool KDocumentLabelSync::sendFileLabelOnlineMsg(const QString& appId, const QStr
         logInfo("%1 velkaApp is null", "KDocumentLabelSync::sendFileLabelOnlineMsg");
         return false;
     }
-    SoftBus::Business::callCloudService("sendFileLabelOnlineMsg",
-                                        {{"app_id", qStringToStdString(appId)},
-                                         {"user_id", qStringToStdString(userId)},
-                                         {"device_id", qStringToStdString(deviceId)},
-                                         {"data", qStringToStdString(data)}},
-                                        receiver ? receiver : this,
-                                        slot.isEmpty() ? QStringLiteral("onSendFileLabelOnlineMsg") : slot);
-    return true;
+    // Callers that the frame asks tell it whether the message went.
+    return !SoftBus::Business::callCloudService("sendFileLabelOnlineMsg",
+                                                {{"app_id", qStringToStdString(appId)},
+                                                 {"user_id", qStringToStdString(userId)},
+                                                 {"device_id", qStringToStdString(deviceId)},
+                                                 {"data", qStringToStdString(data)}},
+                                                receiver ? receiver : this,
+                                                slot.isEmpty() ? QStringLiteral("onSendFileLabelOnlineMsg") : slot)
+                .isEmpty();
 }
 
 bool KDocumentLabelSync::onUpdateFileLabelStatus(bool ok, QString, LumoIpcResult result)

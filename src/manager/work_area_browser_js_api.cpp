@@ -80,21 +80,6 @@ QJsonObject workAreaObject(KVelkaWorkArea* area)
     };
 }
 
-QJsonObject createdWorkAreaObject(KVelkaWorkArea* area)
-{
-    const KVelkaWorkAreaData& data = area->getData();
-    return {
-        {QStringLiteral("isSuccess"), true},
-        {QStringLiteral("workAreaId"), data.id},
-        {QStringLiteral("name"), data.name},
-        {QStringLiteral("type"), data.deviceType},
-        {QStringLiteral("tagNum"), area->getItems().size()},
-        {QStringLiteral("customColor"), data.color},
-        {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
-        {QStringLiteral("isDefault"), data.isDefault},
-    };
-}
-
 /// Where the page says the document lies: its address, its virtual path, else the folder of its file.
 QString locationText(const KVelkaWorkAreaRecoverItem& record)
 {
@@ -315,7 +300,7 @@ void KVelkaWorkAreaBrowserJsApi::createWorkArea(KxWebViewJSContext& context)
     }
     area->setNewCreate(false);
     area->setDirty(true);
-    setResult(context, createdWorkAreaObject(area));
+    setResult(context, createdWorkAreaToJson(area));
     refreshPage();
 }
 

@@ -215,9 +215,9 @@ public:
     /// Runs the start-up action line now, once this device is online, or after a guide login.
     Q_INVOKABLE void notifyCommandLineChanged();
     Q_INVOKABLE void notifyProcessStartupGuideLogin();
-    /// Asks another device for the state of one of its documents; the answer reaches `slot` of `receiver`.
+    /// Asks another device about a document it shows; true when the question was sent.
     Q_INVOKABLE bool queryDocumentStatus(QVariantMap params, QObject* receiver, QString slot);
-    /// Asks another device to hand a document over ("relay_file") or to close it ("close_file").
+    /// Asks another device to hand a document over ("relay_file") or to close it ("close_file"); true when sent.
     Q_INVOKABLE bool relayDocumentStatus(QString cmd, QVariantMap params, QObject* receiver, QString slot,
                                          QJsonObject uploadConf);
     /// Runs one action line "labelsync&<action>&<argument>&<token>"; a token runs once.

@@ -1,5 +1,6 @@
 #include "manager/work_area_manager.h"
 
+#include "crossterminaljsapipanel/panel_js_handle.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
@@ -328,6 +329,9 @@ void KVelkaWorkAreaManager::saveWindowResidualCfgFile(KVelkaMainWindow* window, 
 
     const QString residualId = KVelkaWorkAreaHelper::newResidualId();
     area->setResidualUuid(residualId);
+    // The window's record is written anew: what the integrated panel knew of the area's old one no longer holds.
+    if (auto* panelHandle = KVelkaCrossTerminalPanelJsHandle::getInstance())
+        panelHandle->removeInvalidResidualCfgFile(areaId);
     const QString userId = getResidualUserId();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const int maxWindowTabs = KCrossTerminalPanelConfig::maxWindowResidualVisibilityNum();

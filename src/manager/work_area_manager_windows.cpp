@@ -558,6 +558,7 @@ void KVelkaWorkAreaManager::recoverCrashedWorkAreas(KVelkaMainWindow* window)
     m_recovering = true;
     if (!m_settingsWrapper)
         init();
+    QList<QPointer<KVelkaWorkArea>> broughtBack;
     {
         BatchScope batch(getWorkAreaSettings());
         loadWorkAreasFromSettings(false, true);
@@ -581,6 +582,7 @@ void KVelkaWorkAreaManager::recoverCrashedWorkAreas(KVelkaMainWindow* window)
                 area->ensureLoaded(false, {});
                 area->setActiveItemId({});
             }
+            broughtBack.append(area);
             DirtyBlock block(area);
             if (!placed) {
                 recoverWorkArea(window, id, false);
@@ -590,6 +592,7 @@ void KVelkaWorkAreaManager::recoverCrashedWorkAreas(KVelkaMainWindow* window)
             }
         }
         if (lastActiveIsRecent) {
+            broughtBack.append(getWorkArea(lastId));
             DirtyBlock block(getWorkArea(lastId));
             if (!placed)
                 recoverWorkArea(window, lastId, false);
@@ -600,6 +603,12 @@ void KVelkaWorkAreaManager::recoverCrashedWorkAreas(KVelkaMainWindow* window)
         KVelkaWorkAreas* container = getWorkAreas(window);
         if (!container || !container->getCurrentWorkArea())
             recoverWorkArea(window, {}, false);
+    }
+    // Each area brought back is written again, now as this run's: a second crash looks for the areas of this run,
+    // and an area that nobody touches would still name the run before and be left behind.
+    for (const auto& area : std::as_const(broughtBack)) {
+        if (area && area->getMainWindow())
+            area->setDirty(true);
     }
     m_recovering = false;
 }

@@ -5,6 +5,7 @@
 #include "manager/work_area_browser_js_api.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
+#include "platform/mouse_hook.h"
 #include "workarea/log.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
@@ -37,23 +38,6 @@ const int kPageControl = KVelkaMultiControlBool::registerControlType(QStringLite
 bool isHookBlocked()
 {
     return KVelkaWorkAreaHelper::readPluginRegistryValue(QStringLiteral("isBlockHook")).toBool();
-}
-
-bool isButtonDownMessage(quintptr message)
-{
-    switch (message) {
-    case 513: // left
-    case 516: // right
-    case 519: // middle
-    case 523: // extra
-    case 161: // the same four on a window's frame
-    case 164:
-    case 167:
-    case 171:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -295,7 +279,7 @@ void KVelkaWorkAreaWidget::setAnchorRect(const QRect& anchor)
 
 void KVelkaWorkAreaWidget::onHookMouseEvent(int /*code*/, quintptr message)
 {
-    if (!isButtonDownMessage(message))
+    if (!KVelkaMouseHook::isButtonDown(message))
         return;
     if (!frameGeometry().contains(QCursor::pos()))
         QMetaObject::invokeMethod(this, "closeWidget", Qt::QueuedConnection);

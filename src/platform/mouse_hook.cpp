@@ -94,6 +94,24 @@ Message messageOfX11Button(quint32 button)
     }
 }
 
+bool isButtonDown(quintptr message)
+{
+    constexpr quintptr kFrameOffset = LeftButtonDown - 161; // the frame's messages lie 352 below the client's
+    switch (message) {
+    case LeftButtonDown:
+    case RightButtonDown:
+    case MiddleButtonDown:
+    case ExtraButtonDown:
+    case LeftButtonDown - kFrameOffset:
+    case RightButtonDown - kFrameOffset:
+    case MiddleButtonDown - kFrameOffset:
+    case ExtraButtonDown - kFrameOffset:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Message messageOfQtButton(Qt::MouseButton button)
 {
     switch (button) {

@@ -29,6 +29,10 @@ bool install(Procedure procedure, QString* error = nullptr);
 void uninstall();
 bool isInstalled();
 
+/// Whether `message` is a button press: one of the four above, or the same on a window's frame (161, 164, 167 and
+/// 171), which other hooks of the suite report.
+bool isButtonDown(quintptr message);
+
 /// The message of an X11 pointer button; `NoPress` for the wheel (buttons 4 to 7) and unknown buttons.
 Message messageOfX11Button(quint32 button);
 /// The message of a Qt mouse button; `NoPress` for none or several.

@@ -46,6 +46,21 @@ QString tagPath(const KVelkaWorkAreaRecoverItem& record)
 
 } // namespace
 
+QJsonObject createdWorkAreaToJson(KVelkaWorkArea* area)
+{
+    const KVelkaWorkAreaData& data = area->getData();
+    return {
+        {QStringLiteral("isSuccess"), true},
+        {QStringLiteral("workAreaId"), data.id},
+        {QStringLiteral("name"), data.name},
+        {QStringLiteral("type"), data.deviceType},
+        {QStringLiteral("tagNum"), area->getItems().size()},
+        {QStringLiteral("customColor"), data.color},
+        {QStringLiteral("status"), workAreaStatusText(area->getStatus())},
+        {QStringLiteral("isDefault"), data.isDefault},
+    };
+}
+
 QJsonObject workAreaToJson(KVelkaWorkArea* area)
 {
     if (!area)

@@ -26,5 +26,7 @@ QString workAreaStatusText(int status);
 
 /// The JSON objects through which the pages see a work area and its documents (tags).
 QJsonObject workAreaToJson(KVelkaWorkArea* area);
+/// The answer to a page that created `area`: "isSuccess" true and the area's own keys.
+QJsonObject createdWorkAreaToJson(KVelkaWorkArea* area);
 QJsonArray getTagListJson(const QString& workAreaId);
 QJsonObject tagToJson(const KVelkaWorkAreaRecoverItem& record, const KTagJsonContext& context);

@@ -10,6 +10,7 @@
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
+#include "runtime/settings.h"
 #include "uikit/content_dialog.h"
 #include "uikit/web_view_js_context.h"
 
@@ -164,6 +165,22 @@ TEST_F(PanelMethods, TheFirstUseDialogOfDiscoveryIsOfferedOnce)
             dialog = shown;
     ASSERT_TRUE(dialog);
     dialog->reject();
+}
+
+TEST_F(PanelMethods, TheTransferHelperIsOfferedByTheCloudSettingAndNeedsTheCloudService)
+{
+    EXPECT_TRUE(resultOf("isTransferHelperAvailable").value("available").toBool());
+    EXPECT_TRUE(resultOf("isFileLabelSyncAvailable").value("available").toBool());
+    // This frame reaches no cloud service: the page is told no, and may ask again.
+    EXPECT_FALSE(succeeded("showTransferHelper"));
+
+    plx::KQORCloudSettings settings;
+    settings.beginGroup(QStringLiteral("usercenter"));
+    settings.beginGroup(QStringLiteral("devices"));
+    settings.setValue(QStringLiteral("softbuss_transfer_helper"), false);
+    settings.sync();
+    EXPECT_FALSE(resultOf("isTransferHelperAvailable").value("available").toBool());
+    EXPECT_FALSE(succeeded("showTransferHelper"));
 }
 
 /// The methods of the child view's page object.

@@ -1,6 +1,10 @@
+#include "crossterminaljsapipanel/json_value.h"
 #include "crossterminaljsapipanel/panel_js_event_obj.h"
+#include "crossterminaljsapipanel/panel_js_handle.h"
+#include "crossterminaljsapipanel/panel_util.h"
 #include "host/uikit/with_application.h"
 #include "manager/exports.h"
+#include "support/wait.h"
 #include "uikit/core_application.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +223,76 @@ TEST(PanelScriptObjectWithoutCore, RegistrationAndCallsFail)
         EXPECT_EQ(object->invokeByIndex(index, kPage, {}, result, error), S_FALSE) << index;
         EXPECT_TRUE(result.isEmpty());
     }
+}
+
+namespace {
+
+KJSVariant shown(const char* key, bool value)
+{
+    const auto object = KJSPtr<KJSONValue>::adopt(new KJSONValue);
+    object->setBool(QString::fromLatin1(key), value);
+    return KJSVariant(object.get(), VT_UNKNOWN);
+}
+
+} // namespace
+
+TEST_F(PanelScriptObject, ThePageHearsOfChangesOnlyWhileItSaysItIsShown)
+{
+    auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
+    ASSERT_EQ(call("addChangeListener", kPage, {text("listener")}), 0);
+    handle->notifyRefreshListData();
+    EXPECT_TRUE(deliveries.isEmpty());
+
+    // A visibility without the flag counts as shown; the page gets what the list call answers.
+    ASSERT_EQ(call("updatePanelVisibleState", kPage, {shown("other", false)}), 0);
+    EXPECT_TRUE(handle->isPanelShown());
+    handle->notifyRefreshListData();
+    EXPECT_EQ(deliveries, QStringList{"3 event.workarea.changedlistener listener [{}]"});
+
+    ASSERT_EQ(call("updatePanelVisibleState", kPage, {shown("bCrossTerminalPanelShow", false)}), 0);
+    handle->notifyRefreshListData();
+    EXPECT_EQ(deliveries.size(), 1);
+
+    ASSERT_EQ(call("removeChangeListener", kPage, {text("listener")}), 0);
+    EXPECT_EQ(event->listenerCount("event.workarea.changedlistener"), 0);
+}
+
+TEST_F(PanelScriptObject, ListenerCallsWithoutAListenerFailWithAReasonAndLeaveTheResult)
+{
+    for (const char* method : {"addChangeListener", "removeChangeListener"}) {
+        EXPECT_EQ(call(method, kPage, {}), 1) << method;
+        EXPECT_FALSE(error.toText().isEmpty()) << method;
+        EXPECT_TRUE(result.isEmpty()) << method;
+    }
+    // An empty listener is refused by the event object, and so is the call.
+    EXPECT_EQ(call("addChangeListener", kPage, {KJSVariant()}), 1);
+    EXPECT_EQ(event->listenerCount("event.workarea.changedlistener"), 0);
+}
+
+TEST_F(PanelScriptObject, TheHandleKeepsTheFirstEventObjectItIsGiven)
+{
+    auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
+    KJSApiEvent other(99);
+    handle->setPanelJsObjApiEvent(&other);
+    handle->setPanelJsObjApiEvent(nullptr);
+    ASSERT_EQ(call("addChangeListener", kPage, {text("listener")}), 0);
+    ASSERT_EQ(call("updatePanelVisibleState", kPage, {shown("bCrossTerminalPanelShow", true)}), 0);
+    int toOther = 0;
+    QObject::connect(&other, &KJSApiEvent::delivered, &other, [&] { ++toOther; });
+    handle->notifyRefreshListData();
+    EXPECT_EQ(deliveries.size(), 1);
+    EXPECT_EQ(toOther, 0);
+}
+
+TEST_F(PanelScriptObject, ABurstOfWorkAreaChangesReachesThePageAsOneList)
+{
+    ASSERT_EQ(call("addChangeListener", kPage, {text("listener")}), 0);
+    ASSERT_EQ(call("updatePanelVisibleState", kPage, {shown("bCrossTerminalPanelShow", true)}), 0);
+    KVelkaCrossTerminalPanelUtil launcher(nullptr);
+    for (int change = 0; change < 3; ++change)
+        launcher.onWorkAreaDataChanged();
+    EXPECT_TRUE(deliveries.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !deliveries.isEmpty(); }));
+    drainEvents();
+    EXPECT_EQ(deliveries.size(), 1);
 }

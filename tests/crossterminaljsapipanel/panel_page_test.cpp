@@ -22,11 +22,14 @@
 #include "frame/sub_page.h"
 #include "runtime/dirs.h"
 #include "uikit/account_sdk.h"
+#include "uikit/content_dialog.h"
 #include "uikit/lite_style.h"
 #include "uikit/web_view_js_context.h"
 #include <QToolButton>
 
+#include <QDir>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -431,8 +434,9 @@ class RealPanel : public PanelPages
 protected:
     KVelkaCrossTerminalPanel* popup(bool secondVersion)
     {
-        // A window that the window manager still places would close the panel at once.
+        // A window that the window manager still frames and places would close the panel at once.
         EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        EXPECT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
         drainEvents();
         SoftbusCenterManager::instance()->setFlags({{"newCrossPanel", secondVersion}});
         QWidget* button = window()->tabBar()->crossTerminalButton();
@@ -547,6 +551,34 @@ TEST_F(RealPanel, APageThatIsNotReadyInTimeGivesWayToTheErrorPageWhichLoadsThePa
     EXPECT_TRUE(waitUntil([&] { return panel->isLoaded(); }));
     EXPECT_TRUE(page->url().path().endsWith(QLatin1String("/crossterminal/index.html")));
     EXPECT_TRUE(panel->browser()->isVisible());
+}
+
+TEST_F(PanelPage, TheDiscoverySwitchAsksOnceAndFollowsTheAnswer)
+{
+    open();
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === false")));
+    click(view, QStringLiteral(".switch .track"));
+    KLiteContentDlg* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<KLiteContentDlg*>(widget); shown && shown->isVisible())
+                dialog = shown;
+        return dialog != nullptr;
+    }));
+    // Until the user has answered, the switch stays off.
+    EXPECT_EQ(evaluate(view, QStringLiteral("document.querySelector('#discovery').checked")), false);
+    dialog->accept();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector('#discovery').checked === true")));
+}
+
+TEST_F(PanelPage, OfflineItSaysThatOtherDevicesComeBackOnceOnline)
+{
+    QDir().mkpath(plx::dirs::dedivoHome() + QStringLiteral("/run"));
+    QLockFile offline(plx::dirs::dedivoHome() + QStringLiteral("/run/qor-offline.lock"));
+    ASSERT_TRUE(offline.tryLock());
+    open();
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("!document.querySelector('#notice').hidden")));
+    EXPECT_TRUE(textOf(view, QStringLiteral("#notice")).startsWith(QLatin1String("You are offline.")));
 }
 
 } // namespace

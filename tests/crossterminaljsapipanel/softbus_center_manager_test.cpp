@@ -12,6 +12,7 @@
 
 #include "host/uikit/with_application.h"
 #include "support/printers.h"
+#include "support/recorded_lines.h"
 #include "support/wait.h"
 
 #include <QSignalSpy>
@@ -132,6 +133,30 @@ TEST_F(SoftbusCenter, ADeviceIsLookedUpOnTheBusOnceAndThenKnown)
     EXPECT_EQ(known.deviceName, "desk");
     drainEvents();
     EXPECT_EQ(first.calls, 1);
+}
+
+TEST_F(SoftbusCenter, ATagIsTakenOverFromItsDeviceWithItsFileKindAndNotFromADeviceNobodyKnows)
+{
+    TestCloudService service;
+    application.getAccountSDK()->signIn(kUser);
+    QSignalSpy connected(application.cloudSvrProxy(), &KCloudSvrProxy::socketConnected);
+    application.cloudSvrProxy()->connectToService(service.folder());
+    ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }));
+    SoftbusCenterManager* center = SoftbusCenterManager::instance();
+
+    LastestActivateTagInfo unknown = tagOn("nowhere");
+    center->openActivateTag(unknown);
+    ASSERT_TRUE(waitUntil([] { return !logLinesWith("no device nowhere for the tag").isEmpty(); }));
+    EXPECT_TRUE(telemetryEvents("soven_label_startrelay").isEmpty());
+
+    LastestActivateTagInfo cloudFile = tagOn(KCloudDevice::id());
+    cloudFile.tag.ftype = 2;
+    cloudFile.tag.fformat = "writer";
+    cloudFile.tag.fname = "plan.docx";
+    center->openActivateTag(cloudFile);
+    ASSERT_TRUE(waitUntil([] { return !telemetryEvents("soven_label_startrelay").isEmpty(); }));
+    EXPECT_EQ(telemetryEvents("soven_label_startrelay")[0].value("values").toObject().value("type").toString(), "2")
+        << "the file kind, not its format";
 }
 
 TEST_F(SoftbusCenter, ADeviceTheBusCannotNameGetsAnEmptyRecordOnce)

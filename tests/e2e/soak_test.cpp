@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
@@ -31,6 +32,15 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kDocuments = 10;
+
+/// One line of the soak's progress, out at once: a long soak is watched as it runs.
+template<typename... Values>
+void say(const char* format, Values... values)
+{
+    std::printf(format, values...);
+    std::printf("\n");
+    std::fflush(stdout);
+}
 
 /// The first line of each document, which no action of the soak changes: edits go to the end.
 QByteArray firstLine(const QString& name)
@@ -104,7 +114,7 @@ public:
             const QString window = someWindow();
             if (window.isEmpty() || !desktop::activate(window))
                 continue;
-            switch (pick(8)) {
+            switch (pick(9)) {
             case 0:
             case 1:
                 open();
@@ -130,6 +140,9 @@ public:
                 break;
             case 7:
                 newWindow();
+                break;
+            case 8:
+                closeEmptyWindow(window);
                 break;
             }
         }
@@ -178,6 +191,20 @@ private:
         return gone ? document : QString();
     }
 
+    /// Closes a window that holds no document, unless it is the last one: closing that would quit the shell.
+    void closeEmptyWindow(const QString& window)
+    {
+        const QStringList windows = desktop::windows(" — ", m_qor.pid());
+        if (windows.size() < 2 || !shellTabs::shownDocument(window).startsWith("Start"))
+            return;
+        const QStringList tabs = shellTabs::tabsOf(window, kDocuments);
+        if (std::any_of(tabs.cbegin(), tabs.cend(), [](const QString& tab) { return tab.endsWith(".txt"); }))
+            return;
+        desktop::press("ctrl+shift+w");
+        if (!waitUntil([&] { return !desktop::windows(" — ", m_qor.pid()).contains(window); }))
+            ADD_FAILURE() << "an empty window did not close";
+    }
+
     void newWindow()
     {
         const int before = int(desktop::windows(" — ", m_qor.pid()).size());
@@ -191,6 +218,25 @@ private:
     const QStringList m_documents;
 };
 
+/// Waits until the shell has put up the windows of its restore, one after the other: until their number holds still
+/// for a while.
+void waitForWindowsToSettle(const QorProcess& qor)
+{
+    qsizetype shown = -1;
+    QElapsedTimer still;
+    still.start();
+    const bool settled = waitUntil([&] {
+        const qsizetype now = desktop::windows(" — ", qor.pid()).size();
+        if (now != shown) {
+            shown = now;
+            still.restart();
+        }
+        return still.elapsed() > 1000;
+    });
+    if (!settled)
+        ADD_FAILURE() << "the windows of the shell never settled";
+}
+
 /// Every record file of the store parses as a record.
 QStringList unreadableRecords()
 {
@@ -203,6 +249,27 @@ QStringList unreadableRecords()
             unreadable.append(record.fileName() + ": " + error.errorString());
     }
     return unreadable;
+}
+
+QByteArray storedRecords()
+{
+    QByteArray all;
+    QDirIterator records(QorProcess::defaultHome() + "/sync", {"*.cfg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (records.hasNext()) {
+        QFile record(records.next());
+        if (record.open(QIODevice::ReadOnly))
+            all += record.fileName().toUtf8() + ":\n" + record.readAll() + "\n";
+    }
+    return all;
+}
+
+/// Keeps the shell's home, logs and records, beside the test program for a look afterwards.
+void keepHomeOfFailure()
+{
+    const QString kept = QDir(QCoreApplication::applicationDirPath()).filePath("../soak-failure");
+    QDir(kept).removeRecursively();
+    if (QProcess::execute("cp", {"-a", QorProcess::defaultHome(), kept}) == 0)
+        say("the home of the failed round is kept in %s", qPrintable(QDir::cleanPath(kept)));
 }
 
 /// Documents whose file lost its first line or is no text any more.
@@ -274,9 +341,16 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
         SCOPED_TRACE(testing::Message() << "KVELKA_SOAK_SEED=" << seed << ", round " << round);
         QorProcess qor({});
         ASSERT_FALSE(desktop::waitForWindow(" — ", qor.pid()).isEmpty()) << qor.describe();
+        waitForWindowsToSettle(qor);
         const QList<QStringList> restored = shellTabs::tabsOfEachWindow(qor, kDocuments);
-        std::printf("round %d: back %s\n", round, qPrintable(describe(restored)));
+        say("round %d: back %s", round, qPrintable(describe(restored)));
         expectRestored(expected, restored);
+        if (HasFailure()) {
+            for (const QString& window : desktop::windows(".", qor.pid()))
+                say("window %s: %s", qPrintable(window), qPrintable(desktop::title(window)));
+            say("records:\n%s\n%s", storedRecords().constData(), qor.describe().c_str());
+            keepHomeOfFailure();
+        }
 
         Round drive(qor, seed + unsigned(round), documents);
         drive.act(2 + drive.pick(7));
@@ -284,7 +358,7 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
         expected.windows = shellTabs::tabsOfEachWindow(qor, kDocuments);
         for (const QString& closed : drive.act(drive.pick(4)))
             expected.drop(closed);
-        std::printf("round %d: expect %s\n", round, qPrintable(describe(expected.windows)));
+        say("round %d: expect %s", round, qPrintable(describe(expected.windows)));
         letRun(std::chrono::milliseconds(drive.pick(700)));
         qor.sendSignal(SIGKILL);
         ASSERT_TRUE(qor.waitForExit());

@@ -88,6 +88,44 @@ TEST_F(WorkAreasOfTheShell, BothWindowsComeBackWithTheirTabsInOrderAfterAKill)
         << next.describe();
 }
 
+TEST_F(WorkAreasOfTheShell, WindowsComeBackAfterTwoKillsInARow)
+{
+    const QStringList first{writeDocument("e1.txt"), writeDocument("e2.txt")};
+    const QStringList second{writeDocument("f1.txt")};
+    {
+        QorProcess killed(first);
+        const QString window = desktop::waitForWindow("^e2\\.txt", killed.pid());
+        ASSERT_FALSE(window.isEmpty()) << killed.describe();
+        ASSERT_TRUE(desktop::activate(window));
+        desktop::press("ctrl+shift+n");
+        ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", killed.pid()).size() == 2; }));
+        QorProcess handOver(second);
+        ASSERT_TRUE(handOver.waitForExit());
+        ASSERT_FALSE(desktop::waitForWindow("^f1\\.txt", killed.pid()).isEmpty()) << killed.describe();
+        EXPECT_TRUE(waitUntil([] { return storedWorkAreas().contains("f1.txt"); }, 1s));
+        killed.sendSignal(SIGKILL);
+        ASSERT_TRUE(killed.waitForExit());
+    }
+    // Back once, and killed again before anything changes.
+    {
+        QorProcess killed({});
+        ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", killed.pid()).size() == 2; })) << killed.describe();
+        EXPECT_THAT(shellTabs::tabsOfEachWindow(killed),
+                    UnorderedElementsAre(QStringList{"e1.txt", "e2.txt"}, QStringList{"f1.txt"}));
+        const QString pid = QString::number(killed.pid());
+        EXPECT_TRUE(waitUntil([&] { return storedWorkAreas().count("\"pid\":\"" + pid.toUtf8() + "\"") >= 2; }, 2s))
+            << storedWorkAreas().toStdString();
+        killed.sendSignal(SIGKILL);
+        ASSERT_TRUE(killed.waitForExit());
+    }
+
+    QorProcess next({});
+    ASSERT_TRUE(waitUntil([&] { return desktop::windows(" — ", next.pid()).size() == 2; })) << next.describe();
+    EXPECT_THAT(shellTabs::tabsOfEachWindow(next),
+                UnorderedElementsAre(QStringList{"e1.txt", "e2.txt"}, QStringList{"f1.txt"}))
+        << storedWorkAreas().toStdString();
+}
+
 TEST_F(WorkAreasOfTheShell, LastActiveAreaComesBackAfterAQuitWithAutoRecoverOn)
 {
     plx::dirs::setDedivoHome(QorProcess::defaultHome());

@@ -99,7 +99,7 @@ TEST_F(DocumentStatus, PageThatClosesBeforeItAnswersIsReportedNotOpen)
     }
 }
 
-TEST_F(DocumentStatus, QuestionOfThisPcGoesToTheNamedDevice)
+TEST_F(DocumentStatus, QuestionOfThisPcGoesToTheNamedDeviceAndTellsWhetherItWent)
 {
     const QVariantMap params{{"fileid", "cloud-1"},   {"ftype", 2},      {"uuid", "writer_1_2"},
                              {"appId", "qor-dedivo"}, {"userId", kUser}, {"deviceId", kPeer}};
@@ -108,6 +108,10 @@ TEST_F(DocumentStatus, QuestionOfThisPcGoesToTheNamedDevice)
     EXPECT_EQ(cloud().callsOf("sendFileLabelOnlineMsg").front().argument("device_id"), kPeer);
     const QJsonObject data = cloud().messages("get_file_status").front()["data"].toObject();
     EXPECT_EQ(data, (QJsonObject{{"ftype", 2}, {"fid", "cloud-1"}, {"uuid", "writer_1_2"}}));
+
+    cloud().refused = QStringList{"sendFileLabelOnlineMsg"};
+    EXPECT_FALSE(sync()->queryDocumentStatus(params, nullptr, {}));
+    EXPECT_FALSE(sync()->requestRelayCloseFile("relay_file", params, nullptr, {}, {}));
 }
 
 } // namespace

@@ -1,68 +1,28 @@
 #include "labelsync/document_label_sync.h"
 
-#include "host/cloud/cloud_fixture.h"
-#include "support/temporary_home.h"
+#include "frame_with_service.h"
+
 #include "support/wait.h"
 
 #include "cloud/wire/cloud_client.h"
 #include "frame/application.h"
-#include "frame/central_area.h"
-#include "frame/main_window.h"
+#include "frame/cloud_files_mgr.h"
 #include "frame/qor_sub_page.h"
-#include "uikit/account_sdk.h"
+#include "frame/work_area_manager_proxy.h"
 #include "uikit/dc_info.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
-#include <memory>
-
 namespace {
 
-/// This PC in the running frame with the add-on, joined to a qor-cloud of the test's own, and a phone of the same
-/// user that takes documents over from it.
-class HandOverWithService : public testing::Test
+/// This PC and a phone of the same user that takes documents over from it.
+class HandOverWithService : public FrameWithService
 {
 protected:
-    void SetUp() override
-    {
-        application = std::make_unique<KVelkaApplication>(argc, argv);
-        service = std::make_unique<CloudServiceProcess>(temporaryPath("cloud"));
-        ASSERT_TRUE(service->start());
-        application->getAccountSDK()->signIn("u1");
-        application->start({});
-        ASSERT_TRUE(waitUntil([&] { return !application->mainWindows().isEmpty(); }));
-        QSignalSpy connected(application->cloudSvrProxy(), &KCloudSvrProxy::socketConnected);
-        application->cloudSvrProxy()->connectToService(service->folder());
-        ASSERT_TRUE(waitUntil([&] { return connected.count() == 1; }));
-        phone = std::make_unique<TestDevice>(service->folder(), "phone", "u1");
-        ASSERT_TRUE(phone->waitForConnection());
-    }
-
-    void TearDown() override
-    {
-        phone.reset();
-        service.reset();
-        application.reset();
-    }
-
-    KVelkaMainWindow* window() const { return application->mainWindows().value(0); }
-
-    KVelkaQorSubPage* openDocument(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = temporaryPath("documents/" + name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        window()->notifyOpenFiles({path}, KVelkaPage::ProxyDefault, nullptr, {}, /*activate=*/true, 0);
-        return KVelkaQorSubPage::findByPath(QFileInfo(path).absoluteFilePath());
-    }
-
     /// The phone asks this PC to hand the document over.
     void takeOver(KVelkaSubPage* page)
     {
@@ -100,14 +60,6 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    int argc = 1;
-    char name[16] = "handover_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<KVelkaApplication> application;
-    /// Made after the application, whose folder names the service's program.
-    std::unique_ptr<CloudServiceProcess> service;
-    std::unique_ptr<TestDevice> phone;
 };
 
 TEST_F(HandOverWithService, EditedDocumentReachesThePhoneWithExactlyItsText)
@@ -154,6 +106,63 @@ TEST_F(HandOverWithService, ServiceThatDiesMidwayLeavesTheTextHereAndALaterHandO
 
     EXPECT_TRUE(waitUntil(
         [&] { return lastBody("upload_file_success").value("data").toObject().value("uuid").toString() == uuid; }));
+}
+
+} // namespace
+
+namespace {
+
+// The frame asks through the manager by name, as its relay page does.
+TEST_F(HandOverWithService, FrameAsksThePhoneAboutADocumentAndForIt)
+{
+    KVelkaWorkAreaManagerProxy* manager = application->workAreaManagerProxy();
+    ASSERT_TRUE(manager);
+    const QVariantMap params{{"fileid", "F1"},        {"ftype", 2.0},   {"uuid", "writer_7_1"},
+                             {"appId", "qor-dedivo"}, {"userId", "u1"}, {"deviceId", "phone"}};
+
+    EXPECT_TRUE(manager->queryDocumentStatus(params, nullptr, {}));
+    EXPECT_TRUE(manager->relayDocumentStatus("relay_file", params, nullptr, {}, {}));
+
+    ASSERT_TRUE(waitUntil([&] { return !lastBody("relay_file").isEmpty(); }));
+    EXPECT_EQ(lastBody("get_file_status").value("data").toObject().value("fid").toString(), "F1");
+    const QJsonObject relay = lastBody("relay_file").value("data").toObject();
+    EXPECT_EQ(relay.value("uuid").toString(), "writer_7_1");
+    EXPECT_EQ(relay.value("upload_conf").toObject(), QJsonObject{});
+}
+
+} // namespace
+
+namespace {
+
+// A cloud document goes up as its own cloud file when it is saved; the phone hears of it through the cloud states.
+TEST_F(HandOverWithService, EditedCloudDocumentReachesThePhoneThroughItsCloudFile)
+{
+    QPointer<KVelkaQorSubPage> local = openDocument("plan.txt", "first text");
+    ASSERT_TRUE(local);
+    takeOver(local);
+    ASSERT_TRUE(waitUntil([&] { return !lastBody("upload_file_success").isEmpty(); }));
+    const QString fileId = lastBody("upload_file_success").value("data").toObject().value("fid").toString();
+    ASSERT_FALSE(fileId.isEmpty());
+
+    ASSERT_TRUE(application->cloudFilesMgr()->downloadAndOpen(
+        {{"fileid", fileId}, {"fileName", "plan.txt"}, {"csource", "workarea_open"}}, window()));
+    KVelkaQorSubPage* cloudPage = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cloudPage = KDocumentLabelSync::findSubPageByFileId(fileId)); }));
+    cloudPage->activate();
+    ASSERT_EQ(cloudPage->state(), KVelkaQorSubPage::State::Editing) << cloudPage->errorText().toStdString();
+    QPointer<KVelkaQorSubPage> page = cloudPage;
+    page->setText("second text");
+    const int successes = phone->labelMessages("upload_file_success").size();
+
+    ASSERT_EQ(phone->sendLabelMessage(
+                  KDcInfoCDetail::getHdid3(),
+                  {{"cmd", "relay_file"}, {"data", QJsonObject{{"ftype", 2}, {"fid", fileId}, {"uuid", ""}}}}),
+              0);
+
+    ASSERT_TRUE(waitUntil([&] { return phone->labelMessages("upload_file_success").size() > successes; }));
+    EXPECT_FALSE(page) << "closed once saved";
+    EXPECT_EQ(lastBody("upload_file_success").value("data").toObject().value("fid").toString(), fileId);
+    EXPECT_EQ(cloudBytes(fileId), "second text");
 }
 
 } // namespace

@@ -88,4 +88,34 @@ TEST_F(Upload, FailureWordsFollowTheServiceCode)
     EXPECT_EQ(fail["fsize"].toDouble(), 5);
 }
 
+TEST_F(Upload, UploadsStartedTogetherShareTheirPollsAndEndEachOnItsOwn)
+{
+    QPointer<KVelkaQorSubPage> first = open(writeFile("first.txt", "1"));
+    QPointer<KVelkaQorSubPage> second = open(writeFile("second.txt", "2"));
+    ASSERT_TRUE(first && second);
+    const QString firstUuid = uuidOf(first);
+    receiveRelay("relay_file", first);
+    receiveRelay("relay_file", second);
+    const auto uploads = cloud().callsOf("uploadFileToCloudNoCache");
+    ASSERT_EQ(uploads.size(), 2u);
+    cloud().answer(uploads[0], true, RecordingFrameProxy::result(0, {{"taskId", "task-a"}}));
+    cloud().answer(uploads[1], true, RecordingFrameProxy::result(0, {{"taskId", "task-b"}}));
+
+    ASSERT_TRUE(waitUntil([&] { return !cloud().callsOf("getNoCacheTasksStatus").empty(); }));
+    const auto poll = cloud().callsOf("getNoCacheTasksStatus").front();
+    EXPECT_EQ(poll.argument("0"), "task-a");
+    EXPECT_EQ(poll.argument("1"), "task-b");
+    const auto text = [](const QJsonObject& state) {
+        return QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString();
+    };
+    cloud().answer(poll, true,
+                   RecordingFrameProxy::result(0, {{"task-a", text(taskState("8", "0"))},
+                                                   {"task-b", text(taskState("7", "32"))},
+                                                   {"task-unknown", text(taskState("8", "0"))}}));
+
+    EXPECT_EQ(cloud().messages("upload_file_success").size(), 1u);
+    EXPECT_EQ(failure(), "exceed_space");
+    EXPECT_EQ(cloud().messages("upload_file_success").front()["data"].toObject()["uuid"].toString(), firstUuid);
+}
+
 } // namespace

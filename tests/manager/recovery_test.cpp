@@ -11,6 +11,7 @@
 #include "runtime/config.h"
 #include "runtime/dirs.h"
 #include "support/wait.h"
+#include "workarea/group_guard.h"
 #include "workarea/record_keys.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_face.h"
@@ -119,8 +120,11 @@ TEST_P(CrashRecovery, BringsBackTheAreasTheCrashedRunShowed)
         if (name == "abc" && !scene.recent.contains(name))
             continue;
         const QString document = writeDocument(name + ".txt");
-        storeArea(record, storedArea(ids[name], pid, scene.recent.contains(name) ? kRecent : kOld),
-                  {storedDocument(ids[name] + "1", document, 1)});
+        // As the crashed run left it: the document was the area's active one.
+        KVelkaWorkAreaData area = storedArea(ids[name], pid, scene.recent.contains(name) ? kRecent : kOld);
+        area.activeItemId = ids[name] + "1";
+        area.activeItemName = name + ".txt";
+        storeArea(record, area, {storedDocument(ids[name] + "1", document, 0)});
     }
     storeLastActiveArea(ids[scene.lastActive]);
 
@@ -134,6 +138,21 @@ TEST_P(CrashRecovery, BringsBackTheAreasTheCrashedRunShowed)
         shown.append(!area ? "none" : area->isDefault() ? "default" : ids.key(area->getUid(), area->getUid()));
     }
     EXPECT_EQ(shown, scene.expectedWindows);
+
+    // Each area brought back is stored again as this run's, so that a second crash brings it back once more.
+    const QString thisRun = QString::number(QCoreApplication::applicationPid());
+    const auto storedAsThisRun = [&] {
+        for (KVelkaMainWindow* window : windows()) {
+            KVelkaWorkArea* area = currentArea(window);
+            if (!area || area->isDefault())
+                continue;
+            KSyncSettingsGroupGuard group(record, area->getUid());
+            if (record->value("pid") != thisRun)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(storedAsThisRun));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CrashRecovery,

@@ -88,6 +88,11 @@ TEST(MouseHookMessages, ButtonsBecomeTheirButtonDownMessagesAndTheWheelIsNoPress
     EXPECT_EQ(messageOfQtButton(Qt::ForwardButton), ExtraButtonDown);
     EXPECT_EQ(messageOfQtButton(Qt::NoButton), NoPress);
     EXPECT_EQ(messageOfQtButton(Qt::ExtraButton3), NoPress);
+
+    for (const quintptr press : {513, 516, 519, 523, 161, 164, 167, 171})
+        EXPECT_TRUE(isButtonDown(press)) << press;
+    for (const quintptr other : {0, 512, 514, 522, 160, 162, 675})
+        EXPECT_FALSE(isButtonDown(other)) << other << " is no press";
 }
 
 TEST(MouseHookOnX11, SeesPressesOnAnotherProgramsWindowWithoutTakingThem)

@@ -35,10 +35,12 @@ public:
         if (refuse)
             return {};
         const QString requestId = "request-" + QString::number(calls.size() + 1);
-        // Only the argument of "lumoIpcCall" is kept; other calls are recorded by name.
-        const bool lumoIpc = QByteArray(argument.name()).endsWith("LumoIpcArg");
+        // Only "lumoIpcCall" carries a LumoIpcArg; the other calls are kept with an empty one.
+        const QByteArray type(argument.name());
+        const bool lumoArgument = type == "LumoIpcArg" || type == "qor::lumo::LumoIpcArg";
         calls.push_back(
-            {callName, lumoIpc ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg{},
+            {callName,
+             lumoArgument ? *static_cast<const qor::lumo::LumoIpcArg*>(argument.data()) : qor::lumo::LumoIpcArg(),
              receiver, replySlot, requestId});
         return requestId;
     }

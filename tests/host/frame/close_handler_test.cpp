@@ -243,4 +243,32 @@ TEST_F(CloseMachinery, WithoutAQuestionUnsavedChangesAreKeptInTheBackupFolder)
     delete handler;
 }
 
+TEST_F(CloseMachinery, ChangesThatCannotBeKeptAsideAreAskedAbout)
+{
+    window = newWindow();
+    x = open(window, writeFile("x.txt", "saved"));
+    x->setText("only here");
+    // A file where the folder of copies belongs, so that no copy can be written, whoever runs the test.
+    const QString backup = QDir(plx::dirs::dedivoHome()).filePath("backup");
+    QDir().mkpath(backup);
+    QFile blocker(QDir(backup).filePath("unsaved"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QObject area;
+    auto* handler = new KVelkaCloseHandler(&area);
+    auto* tab = new KVelkaCloseHandler(x.data());
+    tab->setProperty("bSaveChanged", false);
+    handler->addChild(tab);
+    QuestionAnswerer cancel(QMessageBox::Cancel);
+
+    handler->run();
+    drainEvents();
+
+    EXPECT_EQ(cancel.asked(), 1);
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->text(), "only here");
+    EXPECT_TRUE(x->isDirty());
+    delete handler;
+}
+
 } // namespace

@@ -1,6 +1,16 @@
 #include "uikit/js_core.h"
 
+#include "uikit/core_application.h"
+#include "uikit/js_api_util.h"
+#include "uikit/js_json_object.h"
+#include "uikit/plugin_manager.h"
+
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
 
 namespace {
 
@@ -121,4 +131,41 @@ TEST(JsCore, IsTheProcessCoreWhileItLivesAndKeepsOneEventObjectPerClass)
         EXPECT_FALSE(error.toText().isEmpty());
     }
     EXPECT_EQ(zaduvor::GetVNOJSCore(), nullptr);
+}
+
+TEST(ScriptCorePages, APageNamesWhatShowsItAndPassesItsObjectsAsNamedValues)
+{
+    KJSCore core;
+    const KJSContext first = core.newPageContext();
+    const KJSContext second = core.newPageContext();
+    EXPECT_FALSE(first == second);
+    auto view = std::make_unique<QObject>();
+    core.setPageView(first, view.get());
+    EXPECT_EQ(core.pageView(first), view.get());
+    EXPECT_EQ(core.pageView(second), nullptr);
+    view.reset();
+    EXPECT_EQ(core.pageView(first), nullptr);
+
+    const QJsonObject page{{"residualId", "42"},
+                           {"isResidual", true},
+                           {"count", 3},
+                           {"share", 0.5},
+                           {"nested", QJsonObject{{"a", "b"}}},
+                           {"list", QJsonArray{1, "two"}}};
+    const KJSVariant value = KJSApiUtil::convertJsonToJSVariant(page);
+    EXPECT_EQ(value.type(), VT_UNKNOWN);
+    EXPECT_EQ(KJSApiUtil::convertJSVariantToQVariantMap(value), page.toVariantMap());
+    EXPECT_EQ(KJSApiUtil::convertJsonToJSVariant(QJsonValue(3)).type(), VT_I4);
+    EXPECT_EQ(KJSApiUtil::convertJsonToJSVariant(QJsonValue(3.5)).type(), VT_R8);
+}
+
+TEST(PluginManager, RunsOnlyAnInstalledPlugInByItsName)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    KCoreApplication application(argc, argv);
+    KPluginManager* plugins = application.getPluginMgr();
+    for (const char* missing : {"no-such-plugin", "../kintegratedpanel", ""})
+        EXPECT_EQ(plugins->runPlugin(QString::fromLatin1(missing), {}), KPluginManager::kPluginMissing) << missing;
 }

@@ -91,6 +91,8 @@ document.addEventListener('keydown', event => {
     }
 });
 $('close').addEventListener('click', () => call('closeWidget'));
+// The view belongs to the row of the panel under the pointer: a pointer that leaves it is done with it.
+document.documentElement.addEventListener('mouseleave', () => call('closeWidget'));
 kvelka.on('crossterminal.subwidget.event.show', load);
 
 kvelka.ready.then(() => {

@@ -210,10 +210,13 @@ function renderDocuments(device, tags) {
             on: {
                 click: () => takeOver(device, tag),
                 keydown: event => {
-                    if (event.key === 'Enter' || event.key === ' ') {
-                        event.preventDefault();
+                    if (event.key === 'Enter' || event.key === ' ')
                         takeOver(device, tag);
-                    }
+                    else if (event.key === 'ArrowDown' || event.key === 'ArrowUp')
+                        moveFocus(event.key === 'ArrowDown' ? 1 : -1);
+                    else
+                        return;
+                    event.preventDefault();
                 },
             },
         }, el('span', {className: 'suffix ' + suffixClass(tag), text: tag.suffix || '?', attrs: {'aria-hidden': 'true'}}),
@@ -373,7 +376,7 @@ function renderArea(area) {
     }, chevron, mark,
     el('div', {className: 'text'},
         el('div', {className: 'title', text: area.name, title: area.name}),
-        el('div', {className: 'subtitle', text: (area.activeTagName ? count + ' · ' + area.activeTagName : count) + where})));
+        el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where})));
     entry.append(row);
     if (expanded)
         entry.append(renderTags(area, tags));
@@ -508,7 +511,8 @@ function setDiscovery(on) {
 
 function onDiscoveryToggle() {
     const wanted = $('discovery').checked;
-    common('isFirstEnableDiscoverService').then(answer => {
+    // Both switches are members of the answer beside its "result".
+    call(COMMON + 'isFirstEnableDiscoverService').then(answer => {
         // The first time, a dialog explains the switch; its answer comes back as the discovery event.
         if (wanted && answer && answer.switch === true) {
             setDiscovery(false);
@@ -562,7 +566,7 @@ function reportHeight() {
 }
 
 function pullSwitches() {
-    common('getDiscoverServiceSwitch').then(answer => setDiscovery(answer && answer.switch), () => {});
+    call(COMMON + 'getDiscoverServiceSwitch').then(answer => setDiscovery(answer && answer.switch), () => {});
     call(COMMON + 'getRemoteAddMobileDeviceEmergencySwitch').then(answer => {
         state.addMobileAllowed = !(answer && answer.result === true && answer.switch === true);
     }, () => {});

@@ -1,0 +1,88 @@
+#include "hand_over_fixture.h"
+
+#include "labelsync/send_my_device.h"
+#include "labelsync/work_area_label_sync.h"
+
+#include "uikit/toast_widget.h"
+
+#include <QUrl>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class SendMyDevice : public HandOver
+{
+public:
+    void SetUp() override
+    {
+        HandOver::SetUp();
+        KSendMyDevice::instance()->init();
+    }
+
+    void broadcast(const QString& items) { emit cloud().lumoEventObject()->signal_broadcast("act=broadcast&" + items); }
+
+    /// JSON as the service puts it into a broadcast: "&" and "|" escaped, since readers split on them.
+    static QString json(const QJsonObject& object)
+    {
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
+            .replace('&', "\\u0026")
+            .replace('|', "\\u007c");
+    }
+
+    QStringList toasts() const
+    {
+        QStringList texts;
+        for (const KLiteToastWidget* toast : window->findChildren<KLiteToastWidget*>())
+            texts << toast->defaultText();
+        return texts;
+    }
+};
+
+TEST_F(SendMyDevice, ToastsShowTheirTextAndAnEmptyOneIsSkipped)
+{
+    broadcast("showToastTipBySendMyDevice=" + json({{"type", "success"}, {"text", ""}})
+              + "&SHOWTOASTTIPBYSENDMYDEVICE=" + json({{"type", "infomation"}, {"text", "Sent to Pocket & co=1"}}));
+
+    EXPECT_THAT(toasts(), testing::ElementsAre("Sent to Pocket & co=1"));
+}
+
+TEST_F(SendMyDevice, SharedFileOpensThePanelOverTheDocumentsAndEndsTheBroadcast)
+{
+    const QString request = json({{"src", "pelmar_component_share"},
+                                  {"fileId", "f-1"},
+                                  {"fileName", QString::fromLatin1(QUrl::toPercentEncoding("報告 1.docx"))},
+                                  {"fileSize", "12"},
+                                  {"filePath", "/tmp/x"}});
+    broadcast("showSendMyDevicePanelToCrossBtn=" + request + "&showSendMyDevicePanelToCrossBtn=" + request);
+
+    const auto panels = cloud().callsOf("showSendMyDevicePanel");
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels.front().argument("fileName"), "報告 1.docx");
+    EXPECT_EQ(panels.front().argument("component"), "1");
+    EXPECT_EQ(panels.front().argument("posWidth"), QString::number(window->centralArea()->width()));
+}
+
+TEST_F(SendMyDevice, ReceivedFileIsReadOnlyWhenComplete)
+{
+    const auto message = [](const QJsonObject& record, const QJsonObject& extra = {}) {
+        QJsonObject entry{
+            {"data", QString::fromLatin1(QJsonDocument(record).toJson(QJsonDocument::Compact).toBase64())},
+            {"msgId", "m-1"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            entry.insert(it.key(), it.value());
+        return json(entry);
+    };
+    KWorkAreaLabelSync* engine = KWorkAreaLabelSync::instance();
+    const QJsonObject file{{"cmd", "PUSH_DIALOG"}, {"type", 1}, {"fname", "a.docx"}, {"fid", "f-1"}};
+
+    EXPECT_TRUE(engine->onFromSendMyDeviceMsg(message(file, {{"fromDeviceName", "Pocket"}}) + "|second|third"));
+    EXPECT_TRUE(engine->onFromSendMyDeviceMsg(message({{"cmd", "other"}, {"type", 1}})));
+    EXPECT_FALSE(engine->onFromSendMyDeviceMsg(message({{"cmd", "push_dialog"}, {"type", 1}, {"fname", "a"}})))
+        << "neither a file id nor a body";
+    EXPECT_FALSE(engine->onFromSendMyDeviceMsg(message(file))) << "nobody to ask for the sender's name";
+    EXPECT_FALSE(engine->onFromSendMyDeviceMsg(message({{"type", 1}})));
+    EXPECT_FALSE(engine->onFromSendMyDeviceMsg({}));
+}
+
+} // namespace
