@@ -51,6 +51,11 @@ bool KQorCloudLauncher::ensureRunning(QString* error)
 
 void KQorCloudLauncher::follow(KCloudSvrProxy* proxy)
 {
+    connect(proxy, &KCloudSvrProxy::lumoStartRequested, this, [this] {
+        QString error;
+        if (!answers() && !start(&error))
+            qWarning("%s", qPrintable(error));
+    });
     connect(proxy, &KCloudSvrProxy::socketConnected, this, [this] {
         if (std::exchange(m_lost, false))
             qInfo("Connected to the cloud service in %s again", qPrintable(m_folder));

@@ -1,3 +1,4 @@
+#include "bubbles/relay_bubble_mgr.h"
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
 #include "labelsync/label_sync_internal.h"
@@ -75,6 +76,12 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
         else
             result = kNoSuchDocument;
     } else if (request.ftype == kWebDocument) {
+        // No status question comes first for a web document: the relay bubble records it here.
+        KFileLabel label;
+        label.type = request.ftype;
+        label.fileId = request.fid;
+        label.uuid = request.uuid;
+        KVelkaRelayBubbleMgr::instance()->fileStatusHandle(notice.device_id, label);
         closeWebPageByFileId(request.fid);
     } else {
         logInfo("%1 process cloud file", Q_FUNC_INFO);

@@ -1,5 +1,6 @@
 #include "manager/work_area_manager.h"
 
+#include "bubbles/dovra_bubble_mgr.h"
 #include "manager/plugin_settings.h"
 #include "manager/settings_changed_handler.h"
 #include "manager/settings_wrapper.h"
@@ -130,6 +131,7 @@ void KVelkaWorkAreaManager::init()
     m_initialized = true;
     workAreaInit.reset();
     onMainWindowSplashFinished();
+    KVelkaDovraBubbleMgr::instance()->init();
     showSendMyDeviceToast();
 }
 
