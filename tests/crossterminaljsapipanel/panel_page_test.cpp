@@ -258,14 +258,6 @@ protected:
                          [this] { ++readyCalls; });
     }
 
-    KVelkaWorkArea* areaNamed(const QString& name)
-    {
-        for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
-            if (area && area->getData().name == name)
-                return area;
-        return nullptr;
-    }
-
     std::unique_ptr<QWidget> holderWindow;
     KVelkaBrowserWidgetBase* browser = nullptr;
     KVelkaCrossTerminalJsWrapper* wrapper = nullptr;

@@ -139,6 +139,14 @@ KVelkaWorkArea* FrameRun::residualArea(const QString& id)
     return area;
 }
 
+KVelkaWorkArea* FrameRun::areaNamed(const QString& name)
+{
+    for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
+        if (area && area->getData().name == name)
+            return area;
+    return nullptr;
+}
+
 QString FrameRun::writeDocument(const QString& name, const QString& text)
 {
     const QString path = temporaryPath("documents/" + name);

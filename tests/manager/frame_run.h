@@ -51,6 +51,8 @@ protected:
     /// The current work area of the first main window.
     KVelkaWorkArea* currentArea() { return currentArea(window()); }
     static QString currentAreaId(KVelkaMainWindow* window);
+    /// The manager's area of that name; null for none.
+    KVelkaWorkArea* areaNamed(const QString& name);
     /// A new area held by the window's container, the first window's by default, not shown.
     KVelkaWorkArea* addHiddenArea(KVelkaMainWindow* window = nullptr);
     /// A new, loaded area that belongs to the manager and to no window.

@@ -20,25 +20,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 namespace {
-
-/// The browser processes that this process started.
-int browserProcessCount()
-{
-    int count = 0;
-    const QByteArray self = QByteArray::number(getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        if (fields.size() > 3 && fields[3] == self && fields[1].contains("QtWebEngine"))
-            ++count;
-    }
-    return count;
-}
 
 /// The popup of a window, opened by the corner button and driven with the mouse and the keyboard in its page.
 class Popup : public StartedFrame
@@ -65,14 +47,6 @@ protected:
     {
         KVelkaBrowserWidgetBase* browser = popup->browser()->webView();
         return browser ? engineView(browser->container()) : nullptr;
-    }
-
-    KVelkaWorkArea* areaNamed(const QString& name)
-    {
-        for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
-            if (area && area->getData().name == name)
-                return area;
-        return nullptr;
     }
 };
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QWebEngineView>
 
 #include <optional>
+#include <unistd.h>
 
 QVariant evaluate(QWebEngineView* view, const QString& script)
 {
@@ -61,4 +64,23 @@ void click(QWebEngineView* view, const QString& selector)
 QWebEngineView* engineView(KxWebViewContainer* container)
 {
     return container ? qobject_cast<QWebEngineView*>(container->getWebView()) : nullptr;
+}
+
+int browserProcessCount()
+{
+    int count = 0;
+    const QString self = QString::number(getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …"; the name may hold spaces, so it is found by its brackets.
+        const QString line = QString::fromUtf8(stat.readAll());
+        const int open = line.indexOf(u'(');
+        const int close = line.lastIndexOf(u')');
+        const QStringList rest = line.mid(close + 2).split(u' ');
+        if (line.mid(open + 1, close - open - 1).startsWith(QLatin1String("QtWebEngine")) && rest.value(1) == self)
+            ++count;
+    }
+    return count;
 }

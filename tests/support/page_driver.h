@@ -23,3 +23,5 @@ void clickElement(QWebEngineView* view, const QString& element, int part = 2);
 void click(QWebEngineView* view, const QString& selector);
 /// The engine's view inside a web view container, if it has one.
 QWebEngineView* engineView(KxWebViewContainer* container);
+/// The browser processes that this process has started.
+int browserProcessCount();

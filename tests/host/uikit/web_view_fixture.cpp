@@ -11,7 +11,6 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 void FixtureTools::echo(KxWebViewJSContext& context)
 {
@@ -116,25 +115,6 @@ QVariant WebViewTest::evaluate(KxWebViewContainer& view, const QString& script)
 bool WebViewTest::waitForScript(KxWebViewContainer& view, const QString& script)
 {
     return waitUntil([&] { return evaluate(view, script).toBool(); });
-}
-
-int WebViewTest::browserProcessCount()
-{
-    int count = 0;
-    const QString self = QString::number(getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid …"; the name may hold spaces, so it is found by its brackets.
-        const QString line = QString::fromUtf8(stat.readAll());
-        const int open = line.indexOf(u'(');
-        const int close = line.lastIndexOf(u')');
-        const QStringList rest = line.mid(close + 2).split(u' ');
-        if (line.mid(open + 1, close - open - 1).startsWith(QLatin1String("QtWebEngine")) && rest.value(1) == self)
-            ++count;
-    }
-    return count;
 }
 
 bool WebViewTest::logHas(const QString& text)
