@@ -40,9 +40,19 @@ public:
         setExpanding(false);
         setElideMode(Qt::ElideMiddle);
         setUsesScrollButtons(true);
+        // Hidden for a change, the strip keeps its place: the window need not lay out and paint all below it twice.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        m_owner->showCloseButton();
+        QTabBar::showEvent(event);
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         if (KVelkaTab* tab = m_owner->tabAt(tabAt(event->pos())))
@@ -371,12 +381,23 @@ void KVelkaTabBar::beginChange()
     m_bar->hide();
 }
 
+KVelkaTab* KVelkaTabBar::closeButtonWanted() const
+{
+    return m_current && !m_current->isLock() && m_current->isVisible() ? m_current.data() : nullptr;
+}
+
 void KVelkaTabBar::placeCloseButton()
 {
-    KVelkaTab* wanted = m_current && !m_current->isLock() && m_current->isVisible() ? m_current.data() : nullptr;
+    // Placing the button lays out every tab, so it goes on when the strip shows: a burst of changes places it once.
+    if (closeButtonWanted() != m_closeButtonTab)
+        beginChange();
+}
+
+void KVelkaTabBar::showCloseButton()
+{
+    KVelkaTab* wanted = closeButtonWanted();
     if (wanted == m_closeButtonTab)
         return;
-    beginChange();
     if (m_closeButtonTab && indexOf(m_closeButtonTab) >= 0)
         m_bar->setTabButton(indexOf(m_closeButtonTab), QTabBar::RightSide, nullptr);
     m_closeButtonTab = wanted;

@@ -79,8 +79,10 @@ private:
     /// Before the strip changes: a strip on screen lays out all its tabs at each change, so it is hidden until the
     /// event loop turns and lays them out once. The show is posted before anything the hiding posts.
     void beginChange();
-    /// The close button stands on the current tab, unless that one is locked.
+    /// The close button stands on the current tab, unless that one is locked; it moves there when the strip shows.
     void placeCloseButton();
+    void showCloseButton();
+    KVelkaTab* closeButtonWanted() const;
     /// Tabs stand in groups: the start page, then locked tabs, then the others.
     int group(const KVelkaTab* tab) const;
     /// The first and last index that a tab of `group` may take.

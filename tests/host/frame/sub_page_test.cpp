@@ -5,6 +5,8 @@
 #include "host/frame/frame_test.h"
 
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -174,6 +176,32 @@ TEST_F(SubPageSignals, LockedTabsStayInFrontAndRefuseTheUsersClose)
     EXPECT_FALSE(b->getTab()->tryClose());
     b->setCloseMode(KVelkaSubPage::CloseModePanel);
     EXPECT_TRUE(b->getTab()->tryClose()) << "the panel closes a locked tab on purpose";
+}
+
+TEST_F(SubPageSignals, CloseButtonGoesToTheCurrentUnlockedTabWhenTheStripShowsAndClosesIt)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->show();
+    KVelkaTabBar* bar = window->tabBar();
+    auto* strip = bar->findChild<QTabBar*>();
+    auto* button = bar->findChild<QToolButton*>("closeTabButton");
+    ASSERT_TRUE(strip && button);
+    QPointer<KVelkaQorSubPage> a = open(window, writeFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeFile("b.txt", "b"));
+    auto buttonOn = [&](KVelkaSubPage* subPage) {
+        return strip->isVisible() && button->isVisible()
+               && strip->tabButton(bar->indexOf(subPage->getTab()), QTabBar::RightSide) == button;
+    };
+    ASSERT_TRUE(waitUntil([&] { return buttonOn(b); }));
+
+    b->getTab()->setLock(true);
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && !button->isVisible(); }));
+    EXPECT_EQ(strip->tabButton(bar->indexOf(b->getTab()), QTabBar::RightSide), nullptr);
+
+    a->getTab()->activate();
+    ASSERT_TRUE(waitUntil([&] { return buttonOn(a); }));
+    button->click();
+    EXPECT_TRUE(waitUntil([&] { return a.isNull(); }));
 }
 
 } // namespace
