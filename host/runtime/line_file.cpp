@@ -38,8 +38,12 @@ pid_t owningProcess()
     return owner;
 }
 
-/// The local time with milliseconds, as "2026-12-29T04:52:57.123". Qt's local-time conversion is not safe to start
-/// from several threads at once, and any thread may log, so this goes through the C library's reentrant calls.
+} // namespace
+
+namespace plx {
+
+// Qt's local-time conversion is not safe to start from several threads at once, and any thread may log, so this goes
+// through the C library's reentrant calls.
 QByteArray localTimeStamp()
 {
     timespec now{};
@@ -51,10 +55,6 @@ QByteArray localTimeStamp()
     return QByteArray(text, int(length)) + '.'
            + QByteArray::number(qint64(now.tv_nsec / 1000000)).rightJustified(3, '0');
 }
-
-} // namespace
-
-namespace plx {
 
 class KLineFile::Private
 {
@@ -70,7 +70,9 @@ public:
 
     void append(QByteArray line)
     {
-        line.replace('\n', "\\n").replace('\r', "\\r").append('\n');
+        if (line.contains('\n') || line.contains('\r'))
+            line.replace('\n', "\\n").replace('\r', "\\r");
+        line.append('\n');
         bool direct = false;
         {
             const std::lock_guard lock(bufferMutex);
@@ -204,7 +206,10 @@ void KLineFile::append(const QByteArray& line)
 
 void KLineFile::appendStamped(const QString& text)
 {
-    d->append(localTimeStamp() + QStringLiteral(" [%1:%2] ").arg(getpid()).arg(gettid()).toUtf8() + text.toUtf8());
+    QByteArray line = localTimeStamp();
+    line += " [" + QByteArray::number(getpid()) + ':' + QByteArray::number(gettid()) + "] ";
+    line += text.toUtf8();
+    d->append(std::move(line));
 }
 
 void KLineFile::flush()
