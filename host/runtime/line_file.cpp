@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -30,6 +32,27 @@ std::map<QString, plx::KLineFile*>& registry()
     // Never destroyed: the exit handler and late lines still need it.
     static auto* files = new std::map<QString, plx::KLineFile*>;
     return *files;
+}
+
+/// Counts forks, so that a child asks the system again for the numbers of its process and threads.
+std::atomic<int> forkGeneration{0};
+
+/// The process and the calling thread, as the system numbers them; asked once per thread, since every line carries
+/// them.
+std::pair<pid_t, pid_t> processAndThread()
+{
+    static const bool counted = [] {
+        pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1, std::memory_order_relaxed); });
+        return true;
+    }();
+    Q_UNUSED(counted)
+    thread_local int generation = -1;
+    thread_local std::pair<pid_t, pid_t> ids;
+    if (const int now = forkGeneration.load(std::memory_order_relaxed); now != generation) {
+        generation = now;
+        ids = {getpid(), gettid()};
+    }
+    return ids;
 }
 
 pid_t owningProcess()
@@ -74,14 +97,18 @@ public:
             line.replace('\n', "\\n").replace('\r', "\\r");
         line.append('\n');
         bool direct = false;
+        bool first = false;
         {
             const std::lock_guard lock(bufferMutex);
+            first = buffer.isEmpty();
             buffer += line;
             direct = writesDirectly;
         }
+        // The flusher waits for the first line of a batch; waking it for each later one would cost a switch of
+        // threads per line while it gathers them.
         if (direct)
             writeOut();
-        else
+        else if (first)
             wake.notify_one();
     }
 
@@ -207,7 +234,8 @@ void KLineFile::append(const QByteArray& line)
 void KLineFile::appendStamped(const QString& text)
 {
     QByteArray line = localTimeStamp();
-    line += " [" + QByteArray::number(getpid()) + ':' + QByteArray::number(gettid()) + "] ";
+    const auto [process, thread] = processAndThread();
+    line += " [" + QByteArray::number(process) + ':' + QByteArray::number(thread) + "] ";
     line += text.toUtf8();
     d->append(std::move(line));
 }
