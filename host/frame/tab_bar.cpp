@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -47,6 +48,39 @@ public:
     }
 
 protected:
+    // Every layout asks each tab for its size twice, and the style's answer costs a text measurement: tabs that show
+    // the same thing in the same place get the answer given before.
+    QSize tabSizeHint(int index) const override
+    {
+        const int current = currentIndex();
+        const auto buttonSize = [&](ButtonPosition side) {
+            const QWidget* button = tabButton(index, side);
+            return button ? button->sizeHint() : QSize();
+        };
+        const SizeKey key{tabText(index),
+                          !tabIcon(index).isNull(),
+                          isTabEnabled(index),
+                          buttonSize(LeftSide),
+                          buttonSize(RightSide),
+                          (index == current ? 1 : 0) | (index == current - 1 ? 2 : 0) | (index == current + 1 ? 4 : 0)
+                              | (index == 0 ? 8 : 0) | (index == count() - 1 ? 16 : 0)};
+        if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
+            return *known;
+        const QSize size = QTabBar::tabSizeHint(index);
+        // Titles come and go over a long session; what they were measured at is forgotten now and then.
+        if (m_sizes.size() > 4 * count() + 64)
+            m_sizes.clear();
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizes.clear();
+        QTabBar::changeEvent(event);
+    }
+
     void showEvent(QShowEvent* event) override
     {
         m_owner->showCloseButton();
@@ -90,7 +124,26 @@ protected:
     }
 
 private:
+    struct SizeKey
+    {
+        QString text;
+        bool hasIcon;
+        bool enabled;
+        QSize leftButton;
+        QSize rightButton;
+        /// Current, next to the current, first, last.
+        int place;
+        friend bool operator==(const SizeKey&, const SizeKey&) = default;
+    };
+    friend uint qHash(const SizeKey& key, uint seed = 0)
+    {
+        const uint shape = uint(key.place) << 2 | uint(key.hasIcon) << 1 | uint(key.enabled);
+        return qHash(key.text, seed) ^ qHash(shape) ^ qHash(qMakePair(key.leftButton.width(), key.leftButton.height()))
+               ^ (qHash(qMakePair(key.rightButton.width(), key.rightButton.height())) << 1);
+    }
+
     KVelkaTabBar* m_owner;
+    mutable QHash<SizeKey, QSize> m_sizes;
     QPointer<KVelkaTab> m_pressed;
     QPoint m_pressPos;
 };
