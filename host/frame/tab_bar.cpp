@@ -215,7 +215,7 @@ KVelkaTab* KVelkaTabBar::tabAt(int index) const
 
 int KVelkaTabBar::indexOf(const KVelkaTab* tab) const
 {
-    return m_tabs.indexOf(const_cast<KVelkaTab*>(tab));
+    return m_members.contains(tab) ? m_tabs.indexOf(const_cast<KVelkaTab*>(tab)) : -1;
 }
 
 QList<KVelkaTab*> KVelkaTabBar::tabs() const
@@ -288,7 +288,7 @@ void KVelkaTabBar::openCrossTerminalPanel(const QString& source, const QVariantM
 
 void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
 {
-    if (m_tabs.contains(tab))
+    if (m_members.contains(tab))
         return;
     tab->m_tabBar = this;
     tab->setParent(tab->subPage());
@@ -297,10 +297,11 @@ void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
     beginChange();
     m_syncing = true;
     m_tabs.insert(index, tab);
+    m_members.insert(tab);
     ++m_groupSizes[group(tab)];
     m_bar->insertTab(index, QString());
     m_syncing = false;
-    refresh(tab);
+    refreshAt(index, tab);
     if (m_current)
         setCurrent(m_current);
 }
@@ -318,6 +319,7 @@ void KVelkaTabBar::removeTab(KVelkaTab* tab)
     }
     m_syncing = true;
     m_tabs.removeAt(index);
+    m_members.remove(tab);
     --m_groupSizes[group(tab)];
     m_bar->removeTab(index);
     m_syncing = false;
@@ -346,9 +348,12 @@ void KVelkaTabBar::setCurrent(KVelkaTab* tab)
 
 void KVelkaTabBar::refresh(KVelkaTab* tab)
 {
-    const int index = indexOf(tab);
-    if (index < 0)
-        return;
+    if (const int index = indexOf(tab); index >= 0)
+        refreshAt(index, tab);
+}
+
+void KVelkaTabBar::refreshAt(int index, KVelkaTab* tab)
+{
     KVelkaSubPage* subPage = tab->subPage();
     const QString title = subPage ? subPage->windowTitle() : QString();
     const bool dirty = subPage && subPage->isDirty();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -71,6 +72,7 @@ private:
     void removeTab(KVelkaTab* tab);
     void setCurrent(KVelkaTab* tab);
     void refresh(KVelkaTab* tab);
+    void refreshAt(int index, KVelkaTab* tab);
     void lockChanged(KVelkaTab* tab);
     void onBarMoved(int from, int to);
     /// Moves a tab in the strip and in the list alike.
@@ -94,6 +96,8 @@ private:
     QToolButton* m_closeButton;
     QPointer<KVelkaTab> m_closeButtonTab;
     QList<KVelkaTab*> m_tabs;
+    /// The tabs of `m_tabs`, to tell at once whether a tab is among them.
+    QSet<const KVelkaTab*> m_members;
     /// How many tabs each group holds; the tabs stand sorted by group.
     int m_groupSizes[3] = {0, 0, 0};
     QPointer<KVelkaTab> m_current;
