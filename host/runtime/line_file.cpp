@@ -233,10 +233,15 @@ void KLineFile::append(const QByteArray& line)
 
 void KLineFile::appendStamped(const QString& text)
 {
+    appendStampedUtf8(text.toUtf8());
+}
+
+void KLineFile::appendStampedUtf8(const QByteArray& text)
+{
     QByteArray line = localTimeStamp();
     const auto [process, thread] = processAndThread();
     line += " [" + QByteArray::number(process) + ':' + QByteArray::number(thread) + "] ";
-    line += text.toUtf8();
+    line += text;
     d->append(std::move(line));
 }
 

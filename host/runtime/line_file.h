@@ -25,6 +25,8 @@ public:
     void append(const QByteArray& line);
     /// Adds one line that begins with the local time, the process and the thread.
     void appendStamped(const QString& text);
+    /// The same for text that is UTF-8 already.
+    void appendStampedUtf8(const QByteArray& text);
     /// Writes every line added so far before returning.
     void flush();
     QString path() const;
