@@ -191,8 +191,7 @@ class DovraPeer : public DovraBubble
 protected:
     void SetUp() override
     {
-        if (!enterPeer("DovraPeer.ShowsATransfer"))
-            GTEST_SKIP() << "runs only as the peer of another test";
+        ASSERT_TRUE(enterPeer("DovraPeer.ShowsATransfer")) << "runs only as the peer of another test";
         DovraBubble::SetUp();
     }
 };

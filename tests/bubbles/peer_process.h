@@ -3,9 +3,9 @@
 #include <QProcess>
 #include <QString>
 
-/// A second process of the same device: this test program again, running one peer test (a test that skips unless
-/// it is the peer asked for) in the home and runtime folder of this one. The peer tells what it did by lines on its
-/// standard output.
+/// A second process of the same device: this test program again, running one peer test (a test of a suite named
+/// "...Peer", which only such a start runs) in the home and runtime folder of this one. The peer tells what it did by
+/// lines on its standard output.
 class PeerProcess
 {
 public:
@@ -30,7 +30,7 @@ private:
 };
 
 /// In a peer test: whether this process is the peer `test`; it then takes the home and runtime folder of the
-/// process that started it. Call it first; skip the test when it answers false.
+/// process that started it. Call it first, and assert that it answers true.
 bool enterPeer(const QString& test);
 /// In a peer test: one line for the process that started it.
 void tellParent(const QString& line);

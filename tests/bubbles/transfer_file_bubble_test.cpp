@@ -269,8 +269,7 @@ protected:
     void SetUp() override
     {
         const QString test = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (!enterPeer("TransferFilePeer." + test))
-            GTEST_SKIP() << "runs only as the peer of another test";
+        ASSERT_TRUE(enterPeer("TransferFilePeer." + test)) << "runs only as the peer of another test";
         TransferFileBubble::SetUp();
     }
 };

@@ -4,7 +4,10 @@
 
 #include "host/frame/frame_test.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -174,6 +177,65 @@ TEST_F(SubPageSignals, LockedTabsStayInFrontAndRefuseTheUsersClose)
     EXPECT_FALSE(b->getTab()->tryClose());
     b->setCloseMode(KVelkaSubPage::CloseModePanel);
     EXPECT_TRUE(b->getTab()->tryClose()) << "the panel closes a locked tab on purpose";
+}
+
+TEST_F(SubPageSignals, CloseButtonGoesToTheCurrentUnlockedTabWhenTheStripShowsAndClosesIt)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->show();
+    KVelkaTabBar* bar = window->tabBar();
+    auto* strip = bar->findChild<QTabBar*>();
+    auto* button = bar->findChild<QToolButton*>("closeTabButton");
+    ASSERT_TRUE(strip && button);
+    QPointer<KVelkaQorSubPage> a = open(window, writeTemporaryFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeTemporaryFile("b.txt", "b"));
+    auto buttonOn = [&](KVelkaSubPage* subPage) {
+        return strip->isVisible() && button->isVisible()
+               && strip->tabButton(bar->indexOf(subPage->getTab()), QTabBar::RightSide) == button;
+    };
+    ASSERT_TRUE(waitUntil([&] { return buttonOn(b); }));
+
+    b->getTab()->setLock(true);
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && !button->isVisible(); }));
+    EXPECT_EQ(strip->tabButton(bar->indexOf(b->getTab()), QTabBar::RightSide), nullptr);
+
+    a->getTab()->activate();
+    ASSERT_TRUE(waitUntil([&] { return buttonOn(a); }));
+    button->click();
+    EXPECT_TRUE(waitUntil([&] { return a.isNull(); }));
+}
+
+TEST_F(SubPageSignals, ATabIsAsWideAsItsTitleAndItsFontAskAfterEitherChanges)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->resize(1600, 600);
+    window->show();
+    auto* strip = window->tabBar()->findChild<QTabBar*>();
+    KVelkaQorSubPage* a = open(window, writeTemporaryFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeTemporaryFile("b.txt", "b"));
+    auto widthOf = [&](KVelkaSubPage* subPage) {
+        return strip->isVisible() ? strip->tabRect(window->tabBar()->indexOf(subPage->getTab())).width() : -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > 0; }));
+    const int shortWidth = widthOf(a);
+
+    // Its title grows by the mark of unsaved changes, then an icon joins it; without both it is as wide as before.
+    QPlainTextEdit* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = a->widget()->findChild<QPlainTextEdit*>()) != nullptr; }));
+    editor->document()->setModified(true);
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > shortWidth; }));
+    const int dirtyWidth = widthOf(a);
+    a->getTab()->setLock(true);
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > dirtyWidth; }));
+    a->getTab()->setLock(false);
+    editor->document()->setModified(false);
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > 0 && widthOf(a) < dirtyWidth; }));
+    EXPECT_EQ(widthOf(a), shortWidth);
+
+    QFont larger = strip->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    strip->setFont(larger);
+    EXPECT_TRUE(waitUntil([&] { return widthOf(a) > shortWidth && widthOf(b) > 0; }));
 }
 
 } // namespace
