@@ -29,11 +29,7 @@ namespace {
 constexpr auto kFirstRelayLabelKey = "isFirstRelayLabel";
 const QString kTransferHelperSource = QStringLiteral("crossterminalpanel");
 
-KCloudSvrProxy* cloudProxy()
-{
-    KVelkaApplication* application = KVelkaApplication::instance();
-    return application ? application->cloudSvrProxy() : nullptr;
-}
+using KVelkaWorkAreaHelper::cloudProxy;
 
 /// Whether the cross-account transfer library is installed and declares the feature; asked once per process. The
 /// host's plug-in manager declares no features of its plug-ins, so none is found here.

@@ -1,6 +1,7 @@
 #include "bubbles/relay_bubble_mgr.h"
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
+#include "labelsync/label_sync_internal.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -20,10 +21,7 @@ constexpr auto kTakenOn = 1;
 constexpr auto kNoSuchDocument = 2;
 constexpr auto kNoLabel = "no lable"; // Peers read it spelt this way.
 
-QString textOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using LabelSync::textOf;
 
 KDocumentLabelSync::KRelayTask relayTask(const KRelayCloseFileRequest& request, const KFileLabelMessage& notice)
 {

@@ -26,6 +26,7 @@
 
 #include <QResource>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -233,6 +234,16 @@ KVelkaWorkArea* KVelkaWorkAreaManager::getWorkArea(const QString& id) const
 QList<QPointer<KVelkaWorkArea>> KVelkaWorkAreaManager::getWorkAreaList() const
 {
     return m_workAreas.values();
+}
+
+QList<KVelkaWorkArea*> KVelkaWorkAreaManager::sortedWorkAreas() const
+{
+    QList<KVelkaWorkArea*> areas;
+    for (const QPointer<KVelkaWorkArea>& area : m_workAreas)
+        if (area)
+            areas.append(area.data());
+    std::sort(areas.begin(), areas.end(), workAreaLessThan);
+    return areas;
 }
 
 void KVelkaWorkAreaManager::setEnableCreateWorkArea(bool enable)

@@ -2,24 +2,24 @@
 #include "crossterminaljsapipanel/panel_js_api.h"
 #include "crossterminaljsapipanel/panel_js_wrapper.h"
 #include "frame/main_window.h"
+#include "manager/frame_run.h"
 #include "manager/plugin_settings.h"
 #include "runtime/config.h"
 #include "support/wait.h"
 #include "uikit/remote_config.h"
 #include "uikit/web_view_js_context.h"
-#include "workarea/frame_fixture.h"
 
 #include <QSignalSpy>
 
 namespace {
 
 /// The panel page's calls for the first-use relay hint, made the way the bridge makes them.
-class RelayHintPage : public WithWindows
+class RelayHintPage : public StartedFrame
 {
 protected:
     void SetUp() override
     {
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
         wrapper = std::make_unique<KVelkaCrossTerminalJsWrapper>(nullptr, nullptr);
         wrapper->initHandlers();
         ASSERT_TRUE(wrapper->jsApi());
@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         wrapper.reset();
-        WithWindows::TearDown();
+        StartedFrame::TearDown();
     }
 
     Json::Value call(const char* method, const QJsonObject& params = {})

@@ -1,4 +1,5 @@
 #include "cloud/wire/file_names.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 
 #include <QDir>
@@ -15,12 +16,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /// While it lives, no file of this process grows: every write fails as on a full disk.
@@ -61,11 +56,11 @@ TEST(CopyingAFileWhole, AFullDiskLeavesTheTargetAsItWas)
         const FullDisk full;
         EXPECT_THAT(qor::cloud::copyWhole(source, target).toStdString(), testing::Not(testing::IsEmpty()));
     }
-    EXPECT_EQ(contentOf(target), "the old version");
+    EXPECT_EQ(readWholeFile(target), "the old version");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"source.txt", "target.txt"}));
 
     EXPECT_EQ(qor::cloud::copyWhole(source, target), QString());
-    EXPECT_EQ(contentOf(target), "the new version");
+    EXPECT_EQ(readWholeFile(target), "the new version");
 }
 
 } // namespace
