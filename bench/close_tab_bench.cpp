@@ -10,6 +10,7 @@
 #include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
 #include "frame/sub_page.h"
+#include "frame/sync_settings_store.h"
 #include "frame/tab.h"
 #include "manager/work_area_manager.h"
 #include "runtime/config.h"
@@ -87,7 +88,7 @@ KVelkaSubPage* openedTab(KVelkaMainWindow* window, const QString& path)
     return settled ? opened : nullptr;
 }
 
-/// Writes what the delayed write would, so that it never falls into a measured close.
+/// Writes what the delayed write would, and puts it on disk, so that neither falls into a measured close.
 void writeChangedAreas()
 {
     auto* manager = KVelkaWorkAreaManager::instance();
@@ -95,6 +96,8 @@ void writeChangedAreas()
         if (area)
             area->serializeToSettings();
     }
+    if (auto* store = qobject_cast<KSyncSettingsStore*>(runningFrame().syncSettings()))
+        store->syncAll();
 }
 
 void closeTab(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "frame/sync_settings.h"
+#include "frame/sync_settings_store.h"
 #include "frame/work_area_manager_proxy.h"
 #include "support/wait.h"
 #include "workarea/group_guard.h"
@@ -87,6 +88,10 @@ void prepareStart(KVelkaApplication& application, const QString& areaId, const Q
     application.workAreaManagerProxy()->load();
     application.workAreaManagerProxy()->setAutoRecoverPage(true);
     runUntilIdle();
+    // What was stored above reaches the disk now: the store's thread would otherwise write it while the restore is
+    // timed.
+    if (auto* store = qobject_cast<KSyncSettingsStore*>(application.syncSettings()))
+        store->syncAll();
 }
 
 int boundTabs(KVelkaMainWindow* window)

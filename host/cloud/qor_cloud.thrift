@@ -116,6 +116,9 @@ service QorCloudEvents {
     oneway void broadcast(1: string text),
     // The cloud changed a setting of this device: the client stores `value` under `key` of its cloud settings.
     oneway void cloudSettingChanged(1: string key, 2: string value),
+    // An actions map that a client sent with "notifyAllClientActionsMap", or that the service itself sends, such as
+    // the pages of a scan or print transfer.
+    oneway void actionsMap(1: i32 actionType, 2: map<string, string> mapArgs),
     // Files of this client's uploads changed their cloud state.
     oneway void recentFileStateChanged(1: list<CloudItem> items),
     // A call asked for a window of the suite that the service does not have; `name` names the call.

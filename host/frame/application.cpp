@@ -454,7 +454,9 @@ void KVelkaApplication::keepLockedTabs(KVelkaMainWindow* window)
     QSaveFile out(file.fileName());
     if (out.open(QIODevice::WriteOnly)) {
         out.write(QJsonDocument(QJsonArray::fromStringList(paths)).toJson());
-        out.commit();
+        if (!out.flush() || !out.commit())
+            frame_log::error(
+                frame_log::format("cannot keep the locked tabs in %1: %2", out.fileName(), out.errorString()));
     }
 }
 

@@ -102,8 +102,8 @@ bool KVelkaBackupManager::saveOpenFilesBeforeUpdate(const QMap<QString, QStringL
     QSaveFile file(QDir(m_folder).filePath(kUpdateRecord));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(record).toJson());
-    return file.commit();
+    const QByteArray bytes = QJsonDocument(record).toJson();
+    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }
 
 QString KVelkaBackupManager::keepUnsavedCopy(const QString& title, const QString& text)
@@ -119,7 +119,8 @@ QString KVelkaBackupManager::keepUnsavedCopy(const QString& title, const QString
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")),
                  QString::number(QCoreApplication::applicationPid()), QString::number(++counter), name));
     QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush()
+        || !file.commit()) {
         frame_log::error(frame_log::format("backup: cannot keep the unsaved changes of \"%1\" in %2", title, path));
         return {};
     }

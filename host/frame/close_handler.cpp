@@ -20,12 +20,14 @@ constexpr auto kAbortProperty = "closeHandlerAbort";
 /// The sub-pages asked about in the run that is going on, so that none is asked twice.
 QSet<KVelkaSubPage*>* g_asked = nullptr;
 
-void keepUnsavedChanges(KVelkaSubPage* subPage)
+/// False when the changes could not be kept, as on a full disk.
+bool keepUnsavedChanges(KVelkaSubPage* subPage)
 {
     auto* document = qobject_cast<KVelkaQorSubPage*>(subPage);
     auto* app = KVelkaApplication::instance();
-    if (document && document->isDirty() && app)
-        app->getBackupMgr()->keepUnsavedCopy(document->windowTitle(), document->text());
+    if (!document || !document->isDirty() || !app)
+        return true;
+    return !app->getBackupMgr()->keepUnsavedCopy(document->windowTitle(), document->text()).isEmpty();
 }
 
 } // namespace
@@ -177,10 +179,9 @@ bool KVelkaCloseHandler::innerRun()
     if (subPage->isForceClose())
         return true;
     const QVariant saveChanged = property(kSaveChangedProperty);
-    if (saveChanged.isValid() && !saveChanged.toBool()) {
-        keepUnsavedChanges(subPage);
+    // Changes that cannot be kept aside are asked about, as without the property.
+    if (saveChanged.isValid() && !saveChanged.toBool() && keepUnsavedChanges(subPage))
         return true;
-    }
     return confirmCloseWithChanges(subPage);
 }
 

@@ -15,7 +15,8 @@ class KVelkaSubPage;
 /// 1. Query, depth first in tree order: a sub-page with unsaved changes asks Save / Discard / Cancel, once per run
 ///    however many handlers name it; any other plain object receives the event `KCommonEvent::QueryCloseEvent`
 ///    (33069). Cancel, or a failed save, aborts the whole close. When the handler's property "bSaveChanged" is
-///    false nothing is asked, and unsaved changes are kept in a copy in the backup folder rather than lost.
+///    false nothing is asked, and unsaved changes are kept in a copy in the backup folder rather than lost; when the
+///    copy cannot be written, the sub-page asks after all.
 /// 2. End: every handler is told with `on_this_finished` (its flag is true when the close was aborted), children
 ///    before their parent; objects still hold their tabs at that moment. Then each plain object gets the property
 ///    "closeHandlerAbort" (true on an abort) and the event `KCommonEvent::DoCloseEvent` (33070), before the tabs of

@@ -92,6 +92,8 @@ private:
     void closeCurrentTab();
     void switchTab(int step);
     void showWorkAreaPanel(const QString& source, const QVariantMap& extra);
+    /// Triggers the add-on's app entry: the cloud service's transfer helper.
+    void triggerAppEntry();
     bool runClose();
     /// The close tree went through: the window is closing from now on.
     void closeDecided();

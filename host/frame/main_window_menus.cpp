@@ -12,8 +12,12 @@
 
 #include "frame/qor_sub_page.h"
 
+#include "uikit/app_entry.h"
+
 #include <QFileDialog>
 #include <QMenuBar>
+
+#include <memory>
 
 namespace {
 
@@ -27,6 +31,17 @@ KVelkaWorkAreaManagerProxy* proxy()
 
 } // namespace
 
+void KVelkaMainWindow::triggerAppEntry()
+{
+    // The add-on's entry opens the cloud service's transfer helper; it is made for each use.
+    const std::unique_ptr<QObject> entry(proxy() ? proxy()->createAppEntryObject() : nullptr);
+    if (!entry)
+        return;
+    const KAppObj app{QStringLiteral("transferHelper")};
+    const KAppContext context{reinterpret_cast<quintptr>(this), QStringLiteral("menu")};
+    QMetaObject::invokeMethod(entry.get(), "trigger", Q_ARG(KAppObj, app), Q_ARG(KAppContext, context));
+}
+
 void KVelkaMainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
@@ -39,6 +54,7 @@ void KVelkaMainWindow::buildMenus()
         },
         QKeySequence(tr("Ctrl+Shift+N")));
     file->addAction(tr("&Open…"), this, &KVelkaMainWindow::openWithDialog, QKeySequence::Open);
+    file->addAction(tr("&Transfer Helper…"), this, &KVelkaMainWindow::triggerAppEntry);
     QAction* reopen = file->addAction(tr("&Reopen Last Session"), this, [this] {
         if (proxy())
             proxy()->notifyMainWindowRecover(this);

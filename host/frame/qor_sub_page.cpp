@@ -396,7 +396,8 @@ bool KVelkaQorSubPage::write(const QString& path)
     QString error;
     if (!file.open(QIODevice::WriteOnly))
         error = file.errorString();
-    else if (file.write(bytes) != bytes.size())
+    // Only `flush` tells of a disk that filled up: `commit` would put the part written in place of the document.
+    else if (file.write(bytes) != bytes.size() || !file.flush())
         error = file.errorString();
     else if (!file.commit())
         error = file.errorString();

@@ -52,7 +52,7 @@ KVelkaSubPage::KVelkaSubPage(int widgetType, KVelkaPage* page)
     : QObject(page)
     , m_widgetType(widgetType)
     , m_page(page)
-    , m_startTime(QDateTime::currentDateTime())
+    , m_startTime(QDateTime::currentMSecsSinceEpoch())
 {
 }
 
@@ -282,7 +282,7 @@ bool KVelkaSubPage::docSave()
 
 QDateTime KVelkaSubPage::getStartTime() const
 {
-    return m_startTime;
+    return QDateTime::fromMSecsSinceEpoch(m_startTime);
 }
 
 void KVelkaSubPage::firstShown()

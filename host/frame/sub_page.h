@@ -145,7 +145,8 @@ private:
     QString m_workAreaItemId;
     QString m_relativeWorkAreaId;
     KVelkaMultiControlBool m_visible;
-    QDateTime m_startTime;
+    /// When the sub-page was made, since the epoch: the local time is worked out only when asked for.
+    qint64 m_startTime;
     int m_closeMode = CloseModeNone;
     bool m_forceClose = false;
     bool m_wasShown = false;

@@ -24,9 +24,11 @@ int KVelkaSubPages::count() const
 
 bool KVelkaSubPages::contains(const KVelkaSubPage* subPage) const
 {
-    return subPage && std::any_of(m_subPages.cbegin(), m_subPages.cend(), [subPage](const auto& held) {
-               return held == subPage;
-           });
+    // The set answers most questions at once; an address it holds may since belong to a new sub-page, which only the
+    // guarded list tells apart.
+    return subPage && m_members.contains(subPage)
+           && std::any_of(m_subPages.cbegin(), m_subPages.cend(),
+                          [subPage](const auto& held) { return held == subPage; });
 }
 
 KVelkaSubPage* KVelkaSubPages::currentSubPage() const

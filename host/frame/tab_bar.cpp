@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -40,9 +41,52 @@ public:
         setExpanding(false);
         setElideMode(Qt::ElideMiddle);
         setUsesScrollButtons(true);
+        // Hidden for a change, the strip keeps its place: the window need not lay out and paint all below it twice.
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
     }
 
 protected:
+    // Every layout asks each tab for its size twice, and the style's answer costs a text measurement: tabs that show
+    // the same thing in the same place get the answer given before.
+    QSize tabSizeHint(int index) const override
+    {
+        const int current = currentIndex();
+        const auto buttonSize = [&](ButtonPosition side) {
+            const QWidget* button = tabButton(index, side);
+            return button ? button->sizeHint() : QSize();
+        };
+        const SizeKey key{tabText(index),
+                          !tabIcon(index).isNull(),
+                          isTabEnabled(index),
+                          buttonSize(LeftSide),
+                          buttonSize(RightSide),
+                          (index == current ? 1 : 0) | (index == current - 1 ? 2 : 0) | (index == current + 1 ? 4 : 0)
+                              | (index == 0 ? 8 : 0) | (index == count() - 1 ? 16 : 0)};
+        if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
+            return *known;
+        const QSize size = QTabBar::tabSizeHint(index);
+        // Titles come and go over a long session; what they were measured at is forgotten now and then.
+        if (m_sizes.size() > 4 * count() + 64)
+            m_sizes.clear();
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizes.clear();
+        QTabBar::changeEvent(event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        m_owner->showCloseButton();
+        QTabBar::showEvent(event);
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         if (KVelkaTab* tab = m_owner->tabAt(tabAt(event->pos())))
@@ -80,7 +124,26 @@ protected:
     }
 
 private:
+    struct SizeKey
+    {
+        QString text;
+        bool hasIcon;
+        bool enabled;
+        QSize leftButton;
+        QSize rightButton;
+        /// Current, next to the current, first, last.
+        int place;
+        friend bool operator==(const SizeKey&, const SizeKey&) = default;
+    };
+    friend uint qHash(const SizeKey& key, uint seed = 0)
+    {
+        const uint shape = uint(key.place) << 2 | uint(key.hasIcon) << 1 | uint(key.enabled);
+        return qHash(key.text, seed) ^ qHash(shape) ^ qHash(qMakePair(key.leftButton.width(), key.leftButton.height()))
+               ^ (qHash(qMakePair(key.rightButton.width(), key.rightButton.height())) << 1);
+    }
+
     KVelkaTabBar* m_owner;
+    mutable QHash<SizeKey, QSize> m_sizes;
     QPointer<KVelkaTab> m_pressed;
     QPoint m_pressPos;
 };
@@ -152,7 +215,7 @@ KVelkaTab* KVelkaTabBar::tabAt(int index) const
 
 int KVelkaTabBar::indexOf(const KVelkaTab* tab) const
 {
-    return m_tabs.indexOf(const_cast<KVelkaTab*>(tab));
+    return m_members.contains(tab) ? m_tabs.indexOf(const_cast<KVelkaTab*>(tab)) : -1;
 }
 
 QList<KVelkaTab*> KVelkaTabBar::tabs() const
@@ -225,7 +288,7 @@ void KVelkaTabBar::openCrossTerminalPanel(const QString& source, const QVariantM
 
 void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
 {
-    if (m_tabs.contains(tab))
+    if (m_members.contains(tab))
         return;
     tab->m_tabBar = this;
     tab->setParent(tab->subPage());
@@ -234,10 +297,11 @@ void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)
     beginChange();
     m_syncing = true;
     m_tabs.insert(index, tab);
+    m_members.insert(tab);
     ++m_groupSizes[group(tab)];
     m_bar->insertTab(index, QString());
     m_syncing = false;
-    refresh(tab);
+    refreshAt(index, tab);
     if (m_current)
         setCurrent(m_current);
 }
@@ -255,6 +319,7 @@ void KVelkaTabBar::removeTab(KVelkaTab* tab)
     }
     m_syncing = true;
     m_tabs.removeAt(index);
+    m_members.remove(tab);
     --m_groupSizes[group(tab)];
     m_bar->removeTab(index);
     m_syncing = false;
@@ -283,9 +348,12 @@ void KVelkaTabBar::setCurrent(KVelkaTab* tab)
 
 void KVelkaTabBar::refresh(KVelkaTab* tab)
 {
-    const int index = indexOf(tab);
-    if (index < 0)
-        return;
+    if (const int index = indexOf(tab); index >= 0)
+        refreshAt(index, tab);
+}
+
+void KVelkaTabBar::refreshAt(int index, KVelkaTab* tab)
+{
     KVelkaSubPage* subPage = tab->subPage();
     const QString title = subPage ? subPage->windowTitle() : QString();
     const bool dirty = subPage && subPage->isDirty();
@@ -371,12 +439,23 @@ void KVelkaTabBar::beginChange()
     m_bar->hide();
 }
 
+KVelkaTab* KVelkaTabBar::closeButtonWanted() const
+{
+    return m_current && !m_current->isLock() && m_current->isVisible() ? m_current.data() : nullptr;
+}
+
 void KVelkaTabBar::placeCloseButton()
 {
-    KVelkaTab* wanted = m_current && !m_current->isLock() && m_current->isVisible() ? m_current.data() : nullptr;
+    // Placing the button lays out every tab, so it goes on when the strip shows: a burst of changes places it once.
+    if (closeButtonWanted() != m_closeButtonTab)
+        beginChange();
+}
+
+void KVelkaTabBar::showCloseButton()
+{
+    KVelkaTab* wanted = closeButtonWanted();
     if (wanted == m_closeButtonTab)
         return;
-    beginChange();
     if (m_closeButtonTab && indexOf(m_closeButtonTab) >= 0)
         m_bar->setTabButton(indexOf(m_closeButtonTab), QTabBar::RightSide, nullptr);
     m_closeButtonTab = wanted;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -71,6 +72,7 @@ private:
     void removeTab(KVelkaTab* tab);
     void setCurrent(KVelkaTab* tab);
     void refresh(KVelkaTab* tab);
+    void refreshAt(int index, KVelkaTab* tab);
     void lockChanged(KVelkaTab* tab);
     void onBarMoved(int from, int to);
     /// Moves a tab in the strip and in the list alike.
@@ -79,8 +81,10 @@ private:
     /// Before the strip changes: a strip on screen lays out all its tabs at each change, so it is hidden until the
     /// event loop turns and lays them out once. The show is posted before anything the hiding posts.
     void beginChange();
-    /// The close button stands on the current tab, unless that one is locked.
+    /// The close button stands on the current tab, unless that one is locked; it moves there when the strip shows.
     void placeCloseButton();
+    void showCloseButton();
+    KVelkaTab* closeButtonWanted() const;
     /// Tabs stand in groups: the start page, then locked tabs, then the others.
     int group(const KVelkaTab* tab) const;
     /// The first and last index that a tab of `group` may take.
@@ -92,6 +96,8 @@ private:
     QToolButton* m_closeButton;
     QPointer<KVelkaTab> m_closeButtonTab;
     QList<KVelkaTab*> m_tabs;
+    /// The tabs of `m_tabs`, to tell at once whether a tab is among them.
+    QSet<const KVelkaTab*> m_members;
     /// How many tabs each group holds; the tabs stand sorted by group.
     int m_groupSizes[3] = {0, 0, 0};
     QPointer<KVelkaTab> m_current;

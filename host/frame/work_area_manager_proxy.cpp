@@ -29,6 +29,7 @@ constexpr auto kPanelScriptObject = "crossTerminalPanel";
 using VoidFunction = void (*)();
 using NameFunction = int (*)(char*, int);
 using AddressFunction = quintptr (*)();
+using ObjectFunction = QObject* (*)();
 using ScriptRegistration = HRESULT (*)(void*, void*);
 
 /// The address of an export of the program itself: the add-on's tests link its objects into the program.
@@ -48,8 +49,7 @@ struct KVelkaWorkAreaManagerProxy::Exports
     VoidFunction registerPanel = nullptr;
     VoidFunction registerSoftbusCenter = nullptr;
     AddressFunction extensionJsApi = nullptr;
-    /// Held for the app entry, which the frame does not have yet.
-    void* appEntryObject = nullptr;
+    ObjectFunction appEntryObject = nullptr;
 
     template<typename Resolve>
     void resolve(Resolve&& find)
@@ -60,7 +60,7 @@ struct KVelkaWorkAreaManagerProxy::Exports
         registerPanel = reinterpret_cast<VoidFunction>(find("RegisterCrossTerminalPanelImpl"));
         registerSoftbusCenter = reinterpret_cast<VoidFunction>(find("RegisterSoftbusCenterManagerImpl"));
         extensionJsApi = reinterpret_cast<AddressFunction>(find("GetExtensionJsApiObj"));
-        appEntryObject = find("GetAppEntryObject");
+        appEntryObject = reinterpret_cast<ObjectFunction>(find("GetAppEntryObject"));
     }
 
     bool complete() const { return createManager && deleteManager && managerName; }
@@ -182,6 +182,11 @@ QString KVelkaWorkAreaManagerProxy::loadError() const
 QObject* KVelkaWorkAreaManagerProxy::manager() const
 {
     return m_manager;
+}
+
+QObject* KVelkaWorkAreaManagerProxy::createAppEntryObject() const
+{
+    return m_exports && m_exports->appEntryObject ? m_exports->appEntryObject() : nullptr;
 }
 
 void KVelkaWorkAreaManagerProxy::setManualRecoverDone(bool done)

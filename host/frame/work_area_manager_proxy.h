@@ -39,6 +39,8 @@ public:
     QString loadError() const;
     /// The add-on's manager, or null.
     QObject* manager() const;
+    /// A new app entry object of the add-on, owned by the caller, which triggers it by name; null without one.
+    QObject* createAppEntryObject() const;
 
     /// The add-on has brought back or bound a tab, so the start page no longer offers the last session.
     void setManualRecoverDone(bool done);

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace {
@@ -19,6 +20,22 @@ constexpr QChar kHomeMark = u'~';
 
 QMutex homeMutex;
 QString home;
+
+/// The user's home folder as `QDir::homePath()` gives it, worked out again only when the environment names another:
+/// a write turns the path of every document.
+QString userHome()
+{
+    thread_local bool known = false;
+    thread_local QByteArray named;
+    thread_local QString cleaned;
+    const char* current = std::getenv("HOME");
+    if (!known || named.isNull() != !current || (current && named != current)) {
+        known = true;
+        named = current ? QByteArray(current) : QByteArray();
+        cleaned = QDir::homePath();
+    }
+    return cleaned;
+}
 
 QString joined(const QString& folder, const QString& name)
 {
@@ -86,9 +103,9 @@ namespace plx::path {
 
 QString toNSHomePath(const QString& path)
 {
-    const QString userHome = QDir::homePath();
-    if (isBelow(path, userHome))
-        return kHomeMark + path.mid(userHome.size());
+    const QString home = userHome();
+    if (isBelow(path, home))
+        return kHomeMark + path.mid(home.size());
     if (path.startsWith(kHomeMark))
         return kHomeMark + path;
     return path;
@@ -102,7 +119,7 @@ QString fromNSHomePath(const QString& path)
     if (rest.startsWith(kHomeMark))
         return rest;
     if (rest.isEmpty() || rest.startsWith(u'/'))
-        return QDir::homePath() + rest;
+        return userHome() + rest;
     return path;
 }
 

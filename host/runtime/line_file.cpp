@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,14 +34,39 @@ std::map<QString, plx::KLineFile*>& registry()
     return *files;
 }
 
+/// Counts forks, so that a child asks the system again for the numbers of its process and threads.
+std::atomic<int> forkGeneration{0};
+
+/// The process and the calling thread, as the system numbers them; asked once per thread, since every line carries
+/// them.
+std::pair<pid_t, pid_t> processAndThread()
+{
+    static const bool counted = [] {
+        pthread_atfork(nullptr, nullptr, [] { forkGeneration.fetch_add(1, std::memory_order_relaxed); });
+        return true;
+    }();
+    Q_UNUSED(counted)
+    thread_local int generation = -1;
+    thread_local std::pair<pid_t, pid_t> ids;
+    if (const int now = forkGeneration.load(std::memory_order_relaxed); now != generation) {
+        generation = now;
+        ids = {getpid(), gettid()};
+    }
+    return ids;
+}
+
 pid_t owningProcess()
 {
     static const pid_t owner = getpid();
     return owner;
 }
 
-/// The local time with milliseconds, as "2026-12-29T04:52:57.123". Qt's local-time conversion is not safe to start
-/// from several threads at once, and any thread may log, so this goes through the C library's reentrant calls.
+} // namespace
+
+namespace plx {
+
+// Qt's local-time conversion is not safe to start from several threads at once, and any thread may log, so this goes
+// through the C library's reentrant calls.
 QByteArray localTimeStamp()
 {
     timespec now{};
@@ -51,10 +78,6 @@ QByteArray localTimeStamp()
     return QByteArray(text, int(length)) + '.'
            + QByteArray::number(qint64(now.tv_nsec / 1000000)).rightJustified(3, '0');
 }
-
-} // namespace
-
-namespace plx {
 
 class KLineFile::Private
 {
@@ -70,16 +93,22 @@ public:
 
     void append(QByteArray line)
     {
-        line.replace('\n', "\\n").replace('\r', "\\r").append('\n');
+        if (line.contains('\n') || line.contains('\r'))
+            line.replace('\n', "\\n").replace('\r', "\\r");
+        line.append('\n');
         bool direct = false;
+        bool first = false;
         {
             const std::lock_guard lock(bufferMutex);
+            first = buffer.isEmpty();
             buffer += line;
             direct = writesDirectly;
         }
+        // The flusher waits for the first line of a batch; waking it for each later one would cost a switch of
+        // threads per line while it gathers them.
         if (direct)
             writeOut();
-        else
+        else if (first)
             wake.notify_one();
     }
 
@@ -92,10 +121,19 @@ public:
             const std::lock_guard lock(bufferMutex);
             batch.swap(buffer);
         }
-        if (batch.isEmpty() || !ensureOpen())
+        if (batch.isEmpty())
             return;
-        if (file.write(batch) != batch.size())
-            reportOnce("cannot write");
+        const char* failure = !ensureOpen()                       ? "cannot open"
+                              : file.write(batch) != batch.size() ? "cannot write"
+                                                                  : nullptr;
+        if (!failure) {
+            reported = false;
+            return;
+        }
+        // On a full disk or a read-only home the lines still reach somebody.
+        reportOnce(failure);
+        std::fwrite(batch.constData(), 1, size_t(batch.size()), stderr);
+        std::fflush(stderr);
     }
 
     /// Ends the flusher and writes every later line at once.
@@ -138,10 +176,7 @@ private:
             QFile::remove(file.fileName() + ".old");
             QFile::rename(file.fileName(), file.fileName() + ".old");
         }
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return true;
-        reportOnce("cannot open");
-        return false;
+        return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     }
 
     void reportOnce(const char* what)
@@ -149,7 +184,8 @@ private:
         if (reported)
             return;
         reported = true;
-        std::fprintf(stderr, "%s %s: %s\n", what, qPrintable(file.fileName()), qPrintable(file.errorString()));
+        std::fprintf(stderr, "%s %s: %s; its lines follow here until it can be written again\n", what,
+                     qPrintable(file.fileName()), qPrintable(file.errorString()));
     }
 
     std::mutex fileMutex;
@@ -204,7 +240,16 @@ void KLineFile::append(const QByteArray& line)
 
 void KLineFile::appendStamped(const QString& text)
 {
-    d->append(localTimeStamp() + QStringLiteral(" [%1:%2] ").arg(getpid()).arg(gettid()).toUtf8() + text.toUtf8());
+    appendStampedUtf8(text.toUtf8());
+}
+
+void KLineFile::appendStampedUtf8(const QByteArray& text)
+{
+    QByteArray line = localTimeStamp();
+    const auto [process, thread] = processAndThread();
+    line += " [" + QByteArray::number(process) + ':' + QByteArray::number(thread) + "] ";
+    line += text;
+    d->append(std::move(line));
 }
 
 void KLineFile::flush()

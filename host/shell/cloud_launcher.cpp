@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -50,7 +51,20 @@ bool KQorCloudLauncher::ensureRunning(QString* error)
 
 void KQorCloudLauncher::follow(KCloudSvrProxy* proxy)
 {
+    connect(proxy, &KCloudSvrProxy::lumoStartRequested, this, [this] {
+        QString error;
+        if (!answers() && !start(&error))
+            qWarning("%s", qPrintable(error));
+    });
+    connect(proxy, &KCloudSvrProxy::socketConnected, this, [this] {
+        if (std::exchange(m_lost, false))
+            qInfo("Connected to the cloud service in %s again", qPrintable(m_folder));
+    });
     connect(proxy, &KCloudSvrProxy::socketDisconnected, this, [this] {
+        m_lost = true;
+        qWarning("Lost the connection to the cloud service in %s; documents and settings stay on this device, and the "
+                 "shell connects again as soon as the service is back",
+                 qPrintable(m_folder));
         QTimer::singleShot(kRestartDelay, this, [this] {
             QString error;
             if (!answers() && !start(&error))

@@ -19,7 +19,8 @@ public:
     /// Starts the service unless it answers, and waits until it does, for a few seconds at most. False, with the
     /// reason in `error`, when it still does not answer.
     bool ensureRunning(QString* error);
-    /// From now on starts the service again when `proxy` loses it and it does not answer.
+    /// From now on starts the service again when `proxy` loses it, or is asked to start it, and it does not answer.
+    /// The loss and the return are logged.
     void follow(KCloudSvrProxy* proxy);
 
 private:
@@ -28,4 +29,6 @@ private:
 
     QString m_folder;
     QString m_program;
+    /// The connection was lost and has not come back yet.
+    bool m_lost = false;
 };

@@ -19,6 +19,7 @@
 
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -102,6 +103,9 @@ void joinCloud(KVelkaApplication& application, KQorCloudLauncher& launcher)
 
 int main(int argc, char** argv)
 {
+    // A file that reaches the size limit then fails to write, as on a full disk, instead of ending the shell and its
+    // unsaved text.
+    std::signal(SIGXFSZ, SIG_IGN);
     KQorOptions options;
     std::unique_ptr<KQorSingleInstance> instance;
     if (const auto exitCode = prepare(argc, argv, options, instance))

@@ -121,6 +121,12 @@ KCloudSvrProxy::KCloudSvrProxy(accountsdk::KAccountSdkProxy* account, QObject* p
     // speak of what the reply has only just named (the device bus's task ids).
     connect(d->client, &KCloudClient::broadcastReceived, d->events, &KLumoEventObject::signal_broadcast,
             Qt::QueuedConnection);
+    connect(
+        d->client, &KCloudClient::actionsMapReceived, d->events,
+        [events = d->events](int, const QMap<QString, QString>& actions) {
+            emit events->signal_notifyActionsMapForDovra(actions);
+        },
+        Qt::QueuedConnection);
     connect(d->client, &KCloudClient::recentFileStateChanged, this,
             [this](const std::vector<qor::lumo::CloudItem>& items) {
                 emit notifyRecentFileStateChanged(QVector<qor::lumo::CloudItem>(items.begin(), items.end()));
@@ -197,6 +203,22 @@ KLumoEventObject* KCloudSvrProxy::lumoEventObject() const
 bool KCloudSvrProxy::isLogined() const
 {
     return !d->userId().isEmpty();
+}
+
+bool KCloudSvrProxy::checkLumoRunning() const
+{
+    return isConnected();
+}
+
+void KCloudSvrProxy::startLumoProcess(const QString&, bool)
+{
+    emit lumoStartRequested();
+}
+
+void KCloudSvrProxy::login(int, const QString& source, const QString&)
+{
+    if (d->account)
+        d->account->login({{QStringLiteral("src"), source}});
 }
 
 bool KCloudSvrProxy::getUserInfo(KCloudUserInfo& info) const

@@ -81,6 +81,14 @@ public:
     virtual bool isLogined() const;
     /// The signed-in user; false, with empty texts, when nobody is signed in.
     virtual bool getUserInfo(KCloudUserInfo& info) const;
+    /// Whether the service answers now.
+    virtual bool checkLumoRunning() const;
+    /// Asks the shell to start the service when it does not answer; returns at once. `arguments` and `wait` are
+    /// the suite's and not read here.
+    virtual void startLumoProcess(const QString& arguments, bool wait);
+    /// Asks the user to sign in. `reason` 0 is the suite's default; `source` names who asks and goes with the
+    /// request as its "src"; `extra` is not read here.
+    virtual void login(int reason, const QString& source, const QString& extra);
 
 signals:
     /// At every connection, also the first: the service may have forgotten what it was asked to keep.
@@ -88,6 +96,8 @@ signals:
     void socketDisconnected();
     /// Someone signed in or out, or another user took the account's place.
     void loginStatusChanged();
+    /// Someone asked for the service to be started.
+    void lumoStartRequested();
     /// Files uploaded by this process changed their cloud state (3 uploading, 7 failed, 8 uploaded).
     void notifyRecentFileStateChanged(const QVector<qor::lumo::CloudItem>& items);
     /// A call asked the cloud service for a window of the suite that it does not have; `name` names the call.

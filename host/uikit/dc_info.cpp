@@ -4,10 +4,9 @@
 #include "runtime/line_file.h"
 #include "uikit/core_application.h"
 
-#include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,22 +16,89 @@ plx::KLineFile& eventFile()
     return file;
 }
 
+/// `text` as a JSON string, escaped as Qt's writer does: half of a surrogate pair on its own as "\u" and its code.
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    auto appendEscaped = [&out](char16_t unit) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(unit >> shift) & 0xf];
+    };
+    out += '"';
+    const QChar* const end = text.constData() + text.size();
+    for (const QChar* at = text.constData(); at != end; ++at) {
+        const char16_t unit = at->unicode();
+        switch (unit) {
+        case u'"':
+            out += "\\\"";
+            continue;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'\b':
+            out += "\\b";
+            continue;
+        case u'\f':
+            out += "\\f";
+            continue;
+        case u'\n':
+            out += "\\n";
+            continue;
+        case u'\r':
+            out += "\\r";
+            continue;
+        case u'\t':
+            out += "\\t";
+            continue;
+        default:
+            break;
+        }
+        if (unit < 0x20) {
+            appendEscaped(unit);
+        } else if (unit < 0x80) {
+            out += char(unit);
+        } else if (QChar::isHighSurrogate(unit) && at + 1 != end && at[1].isLowSurrogate()) {
+            out += QString(at, 2).toUtf8();
+            ++at;
+        } else if (QChar::isSurrogate(unit)) {
+            appendEscaped(unit);
+        } else {
+            out += QString(at, 1).toUtf8();
+        }
+    }
+    out += '"';
+}
+
+/// The compact JSON of an event, keys in order as Qt's writer puts them. Written here, as one is recorded for each
+/// document that opens, at a fraction of what a JSON document costs.
+template<typename Values>
+QByteArray eventLine(const QString& name, const Values& values, int category, int priority)
+{
+    QList<QString> keys = values.keys();
+    std::sort(keys.begin(), keys.end());
+    QByteArray line;
+    line += "{\"category\":" + QByteArray::number(category) + ",\"name\":";
+    appendJsonString(line, name);
+    line +=
+        ",\"priority\":" + QByteArray::number(priority) + ",\"time\":\"" + plx::localTimeStamp() + "\",\"values\":{";
+    for (const QString& key : keys) {
+        if (line.back() != '{')
+            line += ',';
+        appendJsonString(line, key);
+        line += ':';
+        appendJsonString(line, values.value(key));
+    }
+    line += "}}";
+    return line;
+}
+
 template<typename Values>
 void record(const QString& name, const Values& values, int category, int priority, double probability, bool immediate)
 {
     if (probability < 1.0 && QRandomGenerator::global()->generateDouble() >= probability)
         return;
-    QJsonObject fields;
-    for (auto value = values.cbegin(); value != values.cend(); ++value)
-        fields.insert(value.key(), value.value());
-    const QJsonObject event{
-        {"time", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)},
-        {"name", name},
-        {"category", category},
-        {"priority", priority},
-        {"values", fields},
-    };
-    eventFile().append(QJsonDocument(event).toJson(QJsonDocument::Compact));
+    eventFile().append(eventLine(name, values, category, priority));
     if (immediate)
         eventFile().flush();
 }

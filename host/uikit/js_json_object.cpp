@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,8 +28,9 @@ qint32 KJSJsonObject::count() const
 HRESULT KJSJsonObject::getItems(std::span<KJSVariant> keys, std::span<KJSVariant> values) const
 {
     std::size_t i = 0;
-    for (auto entry = m_values.begin(); entry != m_values.end() && i < keys.size() && i < values.size(); ++entry, ++i) {
-        keys[i] = KJSVariant(entry->first);
+    const std::size_t room = std::min(keys.size(), values.size());
+    for (auto entry = m_values.begin(); entry != m_values.end() && i < room; ++entry, ++i) {
+        keys[i].assignString(entry->first);
         values[i] = entry->second;
     }
     return S_OK;
@@ -54,7 +56,10 @@ bool KJSJsonObject::contains(const QString& key) const
 
 HRESULT KJSJsonObject::getVariant(const QString& key, KJSVariant* out) const
 {
-    return out ? getValue(key, *out) : E_FAIL;
+    // Texts and lists are shared until written, so a copy is already one of the caller's own.
+    if (!out)
+        return E_FAIL;
+    return getValue(key, *out);
 }
 
 HRESULT KJSJsonObject::setVariant(const QString& key, const KJSVariant& value)
@@ -110,33 +115,37 @@ HRESULT KJSJsonObject::setValueAlias(const QString& key, const KJSVariant& value
     return setValue(key, value);
 }
 
-KJSVariant KJSJsonObject::converted(const QString& key, VARTYPE type) const
+template<typename T>
+T KJSJsonObject::typed(const QString& key, VARTYPE type, T fallback, T (KJSVariant::*read)() const) const
 {
     KJSVariant value;
     getValue(key, value);
-    KJSVariant result;
-    result.changeType(type, &value);
-    return result;
+    if (value.type() == VT_EMPTY || value.type() == VT_NULL)
+        return fallback;
+    KJSVariant converted;
+    if (!succeeded(converted.changeType(type, &value)))
+        return T();
+    return (converted.*read)();
 }
 
 bool KJSJsonObject::getBool(const QString& key, bool fallback) const
 {
-    return contains(key) ? converted(key, VT_BOOL).toBool() : fallback;
+    return typed(key, VT_BOOL, fallback, &KJSVariant::toBool);
 }
 
 qint32 KJSJsonObject::getInt(const QString& key, qint32 fallback) const
 {
-    return contains(key) ? converted(key, VT_I4).toInt() : fallback;
+    return typed(key, VT_I4, fallback, &KJSVariant::toInt);
 }
 
 qint64 KJSJsonObject::getInt64(const QString& key, qint64 fallback) const
 {
-    return contains(key) ? converted(key, VT_I8).toInt64() : fallback;
+    return typed(key, VT_I8, fallback, &KJSVariant::toInt64);
 }
 
 double KJSJsonObject::getDouble(const QString& key, double fallback) const
 {
-    return contains(key) ? converted(key, VT_R8).toDouble() : fallback;
+    return typed(key, VT_R8, fallback, &KJSVariant::toDouble);
 }
 
 QString KJSJsonObject::getString(const QString& key, const QString& fallback) const
@@ -152,7 +161,9 @@ HRESULT KJSJsonObject::getObject(const QString& key, IJSONValue** out) const
     if (!out)
         return E_FAIL;
     KJSVariant value;
-    getValue(key, value);
+    if (!succeeded(getValue(key, value)) || value.type() == VT_NULL)
+        return E_FAIL;
+    // Only types 9 and 13 hold an interface; a text kind whose low bits read 13 is no object.
     auto object = queryInterface<IJSONValue>(value.unknown(), IID_IJSONValue);
     if (!object)
         return E_FAIL;

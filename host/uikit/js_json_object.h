@@ -6,12 +6,13 @@
 
 #include <map>
 
-/// The host's JSON object of named values, through which pages hand objects to extension objects' methods. An
-/// extension object answers with a JSON object of its own; this one is the host's side of the same interface.
+/// The script core's JSON object of named values: pages hand objects to extension objects' methods in it, and
+/// extension objects answer in it. Made with one reference, filled, handed on, and deleted with the last reference.
 class KJSJsonObject final : public KJSRefCounted<IJSONValue>
 {
 public:
     HRESULT QueryInterface(const QUuid& iid, void** out) override;
+
     qint32 count() const override;
     HRESULT getItems(std::span<KJSVariant> keys, std::span<KJSVariant> values) const override;
     HRESULT clear() override;
@@ -35,8 +36,9 @@ public:
     HRESULT getObject(const QString& key, IJSONValue** out) const override;
 
 private:
-    /// The value converted to `type`; the fallback when there is none, 0 when it does not convert.
-    KJSVariant converted(const QString& key, VARTYPE type) const;
+    /// The stored value converted to `type`; the fallback when there is none, 0 when it does not convert.
+    template<typename T>
+    T typed(const QString& key, VARTYPE type, T fallback, T (KJSVariant::*read)() const) const;
 
     std::map<QString, KJSVariant> m_values;
 };

@@ -1,7 +1,7 @@
 #include "crossterminaljsapipanel/page_call.h"
 
-#include "crossterminaljsapipanel/json_value.h"
 #include "uikit/js_api_util.h"
+#include "uikit/js_json_object.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ qint32 KPanelPageCall::succeed(KJSVariant& result)
 qint32 KPanelPageCall::succeedWithJson(KJSVariant& result, const QString& json)
 {
     // The answer holds its own reference; ours goes with the pointer.
-    const auto value = KJSPtr<KJSONValue>::adopt(new KJSONValue);
+    const auto value = KJSPtr<KJSJsonObject>::adopt(new KJSJsonObject);
     value->setString(QString::fromLatin1(kResultKey), json);
     KJSApiUtil::setRetVal(result, kNoErrorCode, QString(), value.get());
     return kSucceeded;

@@ -36,11 +36,7 @@ constexpr int kBrowserPage = 1;
 /// What the host's Qt build sends when a window's screen or its scale changes.
 constexpr int kScreenChangeEvent = 253;
 
-KVelkaMainWindow* mainWindowOf(QWidget* widget)
-{
-    auto* application = KVelkaApplication::instance();
-    return application && widget ? application->findRelativeVelkaMainWindow(widget) : nullptr;
-}
+using KVelkaWorkAreaHelper::mainWindowOf;
 
 } // namespace
 

@@ -22,17 +22,6 @@
 
 namespace {
 
-/// The areas in the page's order: positioned ones by position, then the others oldest first.
-QList<KVelkaWorkArea*> sortedWorkAreas(const KVelkaWorkAreaManager& manager)
-{
-    QList<KVelkaWorkArea*> areas;
-    for (const QPointer<KVelkaWorkArea>& area : manager.getWorkAreaList())
-        if (area)
-            areas.append(area.data());
-    std::sort(areas.begin(), areas.end(), KVelkaWorkAreaManager::workAreaLessThan);
-    return areas;
-}
-
 QString compactText(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -108,7 +97,7 @@ QJsonObject KVelkaCrossTerminalJsApi::generateWorkareaAndTagsJson() const
     KVelkaWorkAreaFace::ensureAllWorkAreasLoaded();
     QJsonArray open;
     QJsonArray close;
-    for (KVelkaWorkArea* area : sortedWorkAreas(*manager)) {
+    for (KVelkaWorkArea* area : manager->sortedWorkAreas()) {
         if (area->isVisible())
             open.append(workAreaToJson(area));
         else if (!area->getData().isDefault && area->getItems().isEmpty())

@@ -1,5 +1,7 @@
 // The methods with which the panel's page reaches the transfer features, its switches, the folders of other devices
 // and the child view beside the panel.
+#include "bubbles/relay_bubble_mgr.h"
+#include "bubbles/remote_data_mgr.h"
 #include "crossterminaljsapipanel/panel_js_answers.h"
 #include "crossterminaljsapipanel/panel_js_api.h"
 #include "crossterminaljsapipanel/panel_sub_widget.h"
@@ -27,10 +29,17 @@ namespace {
 constexpr auto kFirstRelayLabelKey = "isFirstRelayLabel";
 const QString kTransferHelperSource = QStringLiteral("crossterminalpanel");
 
-KCloudSvrProxy* cloudProxy()
+using KVelkaWorkAreaHelper::cloudProxy;
+
+/// Whether the cross-account transfer library is installed and declares the feature; asked once per process. The
+/// host's plug-in manager declares no features of its plug-ins, so none is found here.
+bool isCrossAccountTransferFeatureSupport()
 {
-    KVelkaApplication* application = KVelkaApplication::instance();
-    return application ? application->cloudSvrProxy() : nullptr;
+    static const bool supported = [] {
+        logInfo(kAddOnLog, "%1, mirtalshift feature not support", "isCrossAccountTransferFeatureSupport");
+        return false;
+    }();
+    return supported;
 }
 
 } // namespace
@@ -87,9 +96,28 @@ bool KVelkaCrossTerminalJsApi::isFirstRelayLabel() const
 void KVelkaCrossTerminalJsApi::showFirstRelayWidget(KxWebViewJSContext& context)
 {
     context.setDefaultPublishResult(true);
-    // The first-use hint belongs to the relay bubbles; until they are there, there is nobody to show it.
-    logInfo("%1 : instance is Empty", KVELKA_DECORATED_NAME);
-    context.result()["callstatus"] = "error";
+    KVelkaRelayBubbleMgr* bubbles = KVelkaRelayBubbleMgr::instance();
+    if (!bubbles) {
+        logInfo("%1 : instance is Empty", KVELKA_DECORATED_NAME);
+        context.result()["callstatus"] = "error";
+        return;
+    }
+    const QVariantMap params = args(context);
+    RelayFileInfo info;
+    info.deviceId = params.value(QStringLiteral("deviceId")).toString();
+    info.tag.name = params.value(QStringLiteral("name")).toString();
+    info.tag.uuid = params.value(QStringLiteral("uuid")).toString();
+    info.tag.fileId = params.value(QStringLiteral("fileid")).toString();
+    info.tag.ftype = params.value(QStringLiteral("ftype")).toString();
+    // Switched off by the remote configuration: the page relays without the hint.
+    if (!bubbles->showFirstRelayWidget(info)) {
+        context.result()["callstatus"] = "error";
+        return;
+    }
+    emit queryClose();
+    if (m_settings && isFirstRelayLabel())
+        m_settings->setValue(kFirstRelayLabelKey, false);
+    context.result()["callstatus"] = "ok";
 }
 
 void KVelkaCrossTerminalJsApi::showSubWidget(KxWebViewJSContext& context)
@@ -139,7 +167,7 @@ void KVelkaCrossTerminalJsApi::closeSubWidget(KxWebViewJSContext& context)
 
 void KVelkaCrossTerminalJsApi::multiDeviceTransferActionSwitch(KxWebViewJSContext& context)
 {
-    // The remote switch of cross-account transfer is off until the remote values say otherwise.
-    context.result()["switch"] = false;
+    context.result()["switch"] = KCrossTerminalRemoteDataMgr::instance()->getCrossAccountTransferSwitch()
+                                 && isCrossAccountTransferFeatureSupport();
     setSuccess(context, true);
 }

@@ -44,13 +44,7 @@ QString notThere(const QString& residualId)
     return formatText("openFiles, strResidualId: %1 workArea is not exist", residualId);
 }
 
-/// Puts the sub-page's tab at the end of its tab bar.
-void moveTabToEnd(KVelkaTabBar* tabBar, KVelkaSubPage* subPage)
-{
-    KVelkaTab* tab = subPage->getTab();
-    if (tabBar && tab && tabBar->indexOf(tab) >= 0)
-        tabBar->moveTab(tabBar->indexOf(tab), tabBar->count() - 1);
-}
+using KVelkaWorkAreaHelper::moveTabToEnd;
 
 /// Opens one closed document of the window; one that its record cannot bring back is opened as a file.
 void recoverDocument(KVelkaMainWindow* window, const KVelkaWorkAreaRecoverItem& record, bool active)

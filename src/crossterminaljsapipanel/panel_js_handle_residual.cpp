@@ -12,8 +12,6 @@
 
 #include <QJsonDocument>
 
-#include <algorithm>
-
 using namespace KPanelPageCall;
 
 namespace {
@@ -91,12 +89,7 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateResidualTagsJson(const QSt
     }
     area->setResidualType(KVelkaWorkArea::WindowResidual);
     area->ensureLoaded(/*useSettingsUser=*/false, residualId);
-    QList<KVelkaWorkAreaItem*> items;
-    for (const QPointer<KVelkaWorkAreaItem>& item : area->getItems()) {
-        if (item)
-            items.append(item);
-    }
-    std::stable_sort(items.begin(), items.end(), lessByTabIndex);
+    const QList<KVelkaWorkAreaItem*> items = liveItemsSorted(*area, lessByTabIndex);
 
     const int limit = KCrossTerminalPanelConfig::maxWindowResidualVisibilityNum();
     const bool newFormat = KCrossTerminalPanelConfig::isNewJsonParamFormat();

@@ -1,4 +1,5 @@
 #include "crossterminaljsapipanel/panel_manager.h"
+#include "workarea/work_area_helper.h"
 
 #include "crossterminaljsapipanel/panel.h"
 #include "labelsync/work_area_label_sync.h"
@@ -16,11 +17,7 @@ namespace {
 constexpr auto kCrossTerminalSwitch = "VelkaWorkAreaCrossTerminal";
 constexpr auto kEntranceVisibleKey = "crossTerminalEntranceVisible";
 
-KCloudSvrProxy* cloudProxy()
-{
-    auto* application = KCoreApplication::instance();
-    return application ? application->cloudSvrProxy() : nullptr;
-}
+using KVelkaWorkAreaHelper::cloudProxy;
 
 } // namespace
 

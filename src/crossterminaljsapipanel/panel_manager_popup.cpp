@@ -1,5 +1,6 @@
 #include "crossterminaljsapipanel/panel_manager.h"
 
+#include "bubbles/transfer_file_bubble_mgr.h"
 #include "crossterminaljsapipanel/panel.h"
 #include "crossterminaljsapipanel/panel_js_handle.h"
 #include "crossterminaljsapipanel/panel_util.h"
@@ -69,6 +70,8 @@ QObject* KVelkaCrossTerminalPanelMgr::popupCrossTerminalPanel(QWidget* targetWid
                    ? QString::fromLatin1(kLabelManageSource)
                    : source;
     m_extra = extra;
+    // The panel and the transfer-file bubble that open from one button are never shown together.
+    KVelkaTransferFileBubbleMgr::instance()->bubbleVisibleMutex(targetWidget);
 
     QObject* shown = integrated ? showIntegratedPanel(targetWidget, btnGeometry)
                                 : showFirstGenerationPanel(targetWidget, btnGeometry);

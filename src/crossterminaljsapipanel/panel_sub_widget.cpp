@@ -24,10 +24,7 @@ constexpr int kWidth = 320;
 constexpr int kShadowWidth = 10;
 constexpr int kRadius = 4;
 
-int scaled(double value)
-{
-    return int(KLiteStyle::dpiScaled(value));
-}
+using KVelkaWorkAreaHelper::scaled;
 
 /// What the view shows until its page is ready: the outline of a list of tabs.
 class KSubWidgetSkeleton : public QWidget

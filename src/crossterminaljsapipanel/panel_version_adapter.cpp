@@ -1,5 +1,7 @@
 #include "crossterminaljsapipanel/panel_version_adapter.h"
 
+#include "workarea/work_area_helper.h"
+
 #include "crossterminaljsapipanel/panel.h"
 
 #include "frame/application.h"
@@ -35,16 +37,9 @@ constexpr int kPageMargin = 12;
 constexpr float kMainWindowShare = 0.8f;
 constexpr double kSkeletonRadius = 6.0;
 
-int scaled(double value)
-{
-    return int(KLiteStyle::dpiScaled(value));
-}
+using KVelkaWorkAreaHelper::scaled;
 
-KVelkaMainWindow* mainWindowOf(QWidget* widget)
-{
-    auto* application = KVelkaApplication::instance();
-    return application && widget ? application->findRelativeVelkaMainWindow(widget) : nullptr;
-}
+using KVelkaWorkAreaHelper::mainWindowOf;
 
 int mainWindowShare(KVelkaMainWindow* window)
 {

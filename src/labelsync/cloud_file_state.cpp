@@ -20,13 +20,8 @@ QString stateErrorWord(int code, const KVelkaCloudSvrProxy& proxy)
         return QStringLiteral("exceed_space");
     if (code != 19)
         return QStringLiteral("other");
-    const int tier = proxy.getVipType();
-    if (KVelkaCloudSvrProxy::isVipTypeNomal(tier) || tier == KVelkaCloudSvrProxy::VipBasic)
-        return QStringLiteral("exceed_limit");
-    if (KVelkaCloudSvrProxy::isVipTypeQorVip(tier) || KVelkaCloudSvrProxy::isVipTypeSVip(tier)
-        || KVelkaCloudSvrProxy::isVipTypeCompanyVip(tier))
-        return QStringLiteral("exceed_vip_limit");
-    return QString::number(code);
+    const QString word = KDocumentLabelSync::sizeLimitWord(proxy.getVipType());
+    return word.isEmpty() ? QString::number(code) : word;
 }
 
 QString text(const std::string& bytes)

@@ -154,6 +154,9 @@ public:
     static bool closeWebPageByFileId(const QString& fileId);
     static QString makeBackupPath(const QString& fileName);
     static QString getBackupSourcePath(KVelkaQorSubPage* page);
+    /// The word that tells another device a file is too large for the cloud tier `vipTier`; empty for a tier that
+    /// has none.
+    static QString sizeLimitWord(int vipTier);
     void doUploadLocalFile(KVelkaQorSubPage* page);
     void emitFileLabelRelayResultNotice(const QString& cmd, const QString& appId, const QString& userId,
                                         const QString& deviceId, const QString& data);

@@ -1,5 +1,6 @@
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
+#include "labelsync/label_sync_internal.h"
 
 #include "frame/application.h"
 #include "frame/plugin_widget.h"
@@ -24,10 +25,7 @@ enum DocumentStatus {
     SavedDirty = 6,
 };
 
-bool sameCommand(const QString& cmd, const char* name)
-{
-    return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+using LabelSync::sameCommand;
 
 /// The label type that a status query gives a page: web for browser and preview pages, else cloud when the query
 /// names a file id, else local.

@@ -123,17 +123,10 @@ bool KWorkAreaLabelSync::getSoftBussDeviceListCallBack(const QString& replyText)
 {
     const QJsonObject reply = JsonHelper::convertStringToQJson(replyText);
     QMap<QString, KLabelSyncDevice> devices;
-    if (isSuccessReply(reply)) {
-        for (const QJsonValue& element : reply.value("data").toObject().value("devices").toArray()) {
-            const QJsonObject object = element.toObject();
-            if (object.isEmpty())
-                continue;
-            KLabelSyncDevice device;
-            parseDevice(object, &device);
-            device.isLocal = device.deviceId.compare(localHardwareId(), Qt::CaseInsensitive) == 0;
-            devices.insert(device.deviceId, device);
-        }
-    }
+    if (isSuccessReply(reply))
+        devices = parseDevices(reply.value("data").toObject().value("devices").toArray());
+    for (KLabelSyncDevice& device : devices)
+        device.isLocal = device.deviceId.compare(localHardwareId(), Qt::CaseInsensitive) == 0;
     m_devices = devices;
     logInfo(kAddOnLog, "%1: deviceSize:%2", "KWorkAreaLabelSync::getSoftBussDeviceListCallBack", m_devices.size());
     notifyDevicesChanged(WholeList);

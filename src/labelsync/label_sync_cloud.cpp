@@ -20,11 +20,7 @@ QJsonObject errorAnswer(int code)
     return {{kCallStatus, "error"}, {kErrCode, code}};
 }
 
-KCloudSvrProxy* cloudProxy()
-{
-    const KCoreApplication* application = KCoreApplication::instance();
-    return application ? application->cloudSvrProxy() : nullptr;
-}
+using KVelkaWorkAreaHelper::cloudProxy;
 
 } // namespace
 

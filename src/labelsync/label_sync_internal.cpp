@@ -107,3 +107,13 @@ bool isFileLabelSyncEnabled()
 }
 
 } // namespace LabelSync
+
+QString LabelSync::textOf(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+bool LabelSync::sameCommand(const QString& cmd, const char* name)
+{
+    return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}

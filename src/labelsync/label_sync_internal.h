@@ -23,6 +23,10 @@ bool forEachBroadcastItem(const QString& text,
 
 /// The object of a JSON text; an empty one, with a log line under `tag` naming `context`, for anything else.
 QJsonObject parseJsonText(const QString& text, const QString& context, LogTag tag);
+/// The member `key` of `object` as text; empty when it is missing or no text.
+QString textOf(const QJsonObject& object, const char* key);
+/// Whether a label message's command is `name`, in any letter case.
+bool sameCommand(const QString& cmd, const char* name);
 
 /// The text answer of a page method that the frame offers by name, with no argument or one text; empty when the
 /// object has no such method.

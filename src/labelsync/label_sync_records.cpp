@@ -47,10 +47,7 @@ int readInt(const QJsonValue& value)
     return int(number);
 }
 
-QString textOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using LabelSync::textOf;
 
 bool isThisPc(const QString& deviceId)
 {
@@ -173,6 +170,20 @@ bool KWorkAreaLabelSync::parseDevice(const QJsonObject& object, KLabelSyncDevice
             out->roamingDeviceUuid = textOf(extension, kRoamingDeviceUuid);
     }
     return true;
+}
+
+QMap<QString, KLabelSyncDevice> KWorkAreaLabelSync::parseDevices(const QJsonArray& list)
+{
+    QMap<QString, KLabelSyncDevice> devices;
+    for (const QJsonValue& element : list) {
+        const QJsonObject object = element.toObject();
+        if (object.isEmpty())
+            continue;
+        KLabelSyncDevice device;
+        parseDevice(object, &device);
+        devices.insert(device.deviceId, device);
+    }
+    return devices;
 }
 
 KLabelSyncDevice KWorkAreaLabelSync::deviceFromJson(const QJsonObject& object)

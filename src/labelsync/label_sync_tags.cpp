@@ -1,5 +1,6 @@
 #include "labelsync/work_area_label_sync.h"
 
+#include "bubbles/relay_bubble_mgr.h"
 #include "manager/work_area_manager.h"
 #include "softbus/business/cloud_call.h"
 #include "workarea/log.h"
@@ -15,6 +16,7 @@ constexpr auto kAppIdOfThisSuite = "qor-dedivo";
 constexpr auto kGetLabels = "get_labels";
 constexpr auto kStopSyncLabel = "stop_sync_label";
 constexpr auto kPushLabels = "push_labels";
+constexpr auto kGetFileStatus = "get_file_status";
 
 enum DataType { TagsReplaced = 3 };
 
@@ -115,6 +117,8 @@ bool KWorkAreaLabelSync::onFileLabelMessageNotice(const QString& text)
     }
     if (message.cmd.compare(QLatin1String(kPushLabels), Qt::CaseInsensitive) == 0)
         pushSoftbussDeviceTags(message);
+    else if (message.cmd == QLatin1String(kGetFileStatus))
+        KVelkaRelayBubbleMgr::instance()->cacheQueryFileStatus(message);
     return true;
 }
 

@@ -1,5 +1,7 @@
+#include "bubbles/relay_bubble_mgr.h"
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
+#include "labelsync/label_sync_internal.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -19,10 +21,7 @@ constexpr auto kTakenOn = 1;
 constexpr auto kNoSuchDocument = 2;
 constexpr auto kNoLabel = "no lable"; // Peers read it spelt this way.
 
-QString textOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
+using LabelSync::textOf;
 
 KDocumentLabelSync::KRelayTask relayTask(const KRelayCloseFileRequest& request, const KFileLabelMessage& notice)
 {
@@ -77,6 +76,12 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
         else
             result = kNoSuchDocument;
     } else if (request.ftype == kWebDocument) {
+        // No status question comes first for a web document: the relay bubble records it here.
+        KFileLabel label;
+        label.type = request.ftype;
+        label.fileId = request.fid;
+        label.uuid = request.uuid;
+        KVelkaRelayBubbleMgr::instance()->fileStatusHandle(notice.device_id, label);
         closeWebPageByFileId(request.fid);
     } else {
         logInfo("%1 process cloud file", Q_FUNC_INFO);

@@ -49,15 +49,7 @@ void KWorkAreaLabelSync::onGetSoftBussDeviceListFromRelayTag(bool ok, QString re
         logInfo(kAddOnLog, "%1: data is empty", Q_FUNC_INFO);
         return;
     }
-    QMap<QString, KLabelSyncDevice> devices;
-    for (const QJsonValue& element : data.value(QStringLiteral("devices")).toArray()) {
-        const QJsonObject object = element.toObject();
-        if (object.isEmpty())
-            continue;
-        KLabelSyncDevice device;
-        parseDevice(object, &device);
-        devices.insert(device.deviceId, device);
-    }
+    const QMap<QString, KLabelSyncDevice> devices = parseDevices(data.value(QStringLiteral("devices")).toArray());
     if (devices.isEmpty()) {
         logInfo(kAddOnLog, "%1: deviceList is empty", Q_FUNC_INFO);
         return;

@@ -1,3 +1,4 @@
+#include "bubbles/relay_bubble_mgr.h"
 #include "labelsync/document_label_sync.h"
 #include "labelsync/web_document_address.h"
 #include "labelsync/work_area_label_sync.h"
@@ -304,5 +305,5 @@ void KWorkAreaLabelSync::onFileLabelRelayResultNotice(const QString& infoJson)
         logInfo("%1 : vireo device", Q_FUNC_INFO);
         return;
     }
-    // The relay bubbles take the notice once they are wired in.
+    KVelkaRelayBubbleMgr::instance()->relayFileResultHandle(infoJson);
 }

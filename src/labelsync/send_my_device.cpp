@@ -1,4 +1,5 @@
 #include "labelsync/send_my_device.h"
+#include "bubbles/transfer_file_bubble_mgr.h"
 #include "labelsync/transfer_doc_info.h"
 #include "labelsync/work_area_label_sync.h"
 
@@ -103,6 +104,10 @@ bool showPanel(const QString& value)
 bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 {
     logInfo(kAddOnLog, "%1 begin infoJson: %2", Q_FUNC_INFO, value);
+    if (!KVelkaTransferFileBubbleMgr::instance()->isFileBubbleVisible()) {
+        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", Q_FUNC_INFO);
+        return false;
+    }
     if (value.isEmpty()) {
         logInfo(kAddOnLog, "%1 infoJson is empty", Q_FUNC_INFO);
         return false;
@@ -134,7 +139,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
     if (!fromDeviceName.isEmpty()) {
         logInfo(kAddOnLog, "%1 fromDeviceName: %2", Q_FUNC_INFO, fromDeviceName);
         info.fromDeviceName = fromDeviceName;
-        // The transfer-file bubble shows the record once it is wired in.
+        KVelkaTransferFileBubbleMgr::instance()->handleTransferDocInfo(info);
         return true;
     }
     const SoftBus::Protocol::Identify sender{message.value(QStringLiteral("fromAppId")).toString(),
@@ -153,7 +158,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
                     return;
                 }
                 info.fromDeviceName = name;
-                // The transfer-file bubble shows the record once it is wired in.
+                KVelkaTransferFileBubbleMgr::instance()->handleTransferDocInfo(info);
             });
         });
     return true;

@@ -1,5 +1,6 @@
 #include "labelsync/document_label_sync.h"
 #include "labelsync/label_message.h"
+#include "labelsync/label_sync_internal.h"
 
 #include "frame/application.h"
 #include "frame/cloud_svr_proxy.h"
@@ -29,10 +30,7 @@ KVelkaCloudSvrProxy* frameProxy()
     return application ? application->cloudSvrProxy() : nullptr;
 }
 
-bool sameCommand(const QString& cmd, const char* name)
-{
-    return cmd.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+using LabelSync::sameCommand;
 
 /// The word that tells the other device why an upload failed.
 QString uploadErrorWord(const QString& errorCode)
@@ -46,13 +44,8 @@ QString uploadErrorWord(const QString& errorCode)
     KVelkaCloudSvrProxy* proxy = frameProxy();
     if (!proxy)
         return QLatin1String(kOtherError);
-    const int tier = proxy->getVipType();
-    if (KVelkaCloudSvrProxy::isVipTypeNomal(tier) || tier == KVelkaCloudSvrProxy::VipBasic)
-        return QStringLiteral("exceed_limit");
-    if (KVelkaCloudSvrProxy::isVipTypeQorVip(tier) || KVelkaCloudSvrProxy::isVipTypeSVip(tier)
-        || KVelkaCloudSvrProxy::isVipTypeCompanyVip(tier))
-        return QStringLiteral("exceed_vip_limit");
-    return QLatin1String(kOtherError);
+    const QString word = KDocumentLabelSync::sizeLimitWord(proxy->getVipType());
+    return word.isEmpty() ? QString::fromLatin1(kOtherError) : word;
 }
 
 QString jsonText(const QJsonObject& object, const char* key)
@@ -61,6 +54,16 @@ QString jsonText(const QJsonObject& object, const char* key)
 }
 
 } // namespace
+
+QString KDocumentLabelSync::sizeLimitWord(int vipTier)
+{
+    if (KVelkaCloudSvrProxy::isVipTypeNomal(vipTier) || vipTier == KVelkaCloudSvrProxy::VipBasic)
+        return QStringLiteral("exceed_limit");
+    if (KVelkaCloudSvrProxy::isVipTypeQorVip(vipTier) || KVelkaCloudSvrProxy::isVipTypeSVip(vipTier)
+        || KVelkaCloudSvrProxy::isVipTypeCompanyVip(vipTier))
+        return QStringLiteral("exceed_vip_limit");
+    return {};
+}
 
 QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const QString& taskId)
 {

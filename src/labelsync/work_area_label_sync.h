@@ -9,6 +9,7 @@
 #include <QString>
 
 class KVelkaSubPage;
+class QJsonArray;
 struct KTransferDocInfo;
 
 /// The label-sync engine, one per process: it knows the user's devices and the documents open on each of them
@@ -56,6 +57,8 @@ public:
 
     /// Fills `out` from the device bus's JSON of one device; false only for a null `out`.
     static bool parseDevice(const QJsonObject& object, KLabelSyncDevice* out);
+    /// The devices of a device list by their ids, passing over entries that are no objects.
+    static QMap<QString, KLabelSyncDevice> parseDevices(const QJsonArray& list);
     /// A device record marked local when it is this PC.
     static KLabelSyncDevice deviceFromJson(const QJsonObject& object);
     /// The object of a JSON text; an empty one, with a log line naming `context`, for anything else.

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class QObject;
+
 // The functions through which the frame drives the add-on. Nothing of the add-on registers itself when the library
 // is loaded. The cross-terminal panel, the soft-bus centre, the panel's script extension and the app entry add
 // theirs.
@@ -22,4 +24,6 @@ Q_DECL_EXPORT void RegisterSoftbusCenterManagerImpl();
 /// The address of the function that registers the integrated panel's script object with the host's script
 /// core: HRESULT (void* hostTypeInfo, void* completion).
 Q_DECL_EXPORT quintptr GetExtensionJsApiObj();
+/// A new app entry object, without parent, owned by the caller, who calls its invokable `trigger` by name.
+Q_DECL_EXPORT QObject* GetAppEntryObject();
 }

@@ -92,11 +92,7 @@ QString elided(const QString& text, const QFont& font, double width)
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, int(KLiteStyle::dpiScaled(width)));
 }
 
-KVelkaSubPage* currentSubPage(KVelkaMainWindow* window)
-{
-    KVelkaCentralArea* centralArea = window ? window->centralArea() : nullptr;
-    return centralArea ? centralArea->subPages()->currentSubPage() : nullptr;
-}
+using KVelkaWorkAreaHelper::currentSubPage;
 
 KVelkaWorkArea* currentAreaOf(KVelkaMainWindow* window)
 {

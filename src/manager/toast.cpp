@@ -1,9 +1,10 @@
 #include "manager/toast.h"
 
+#include "workarea/work_area_helper.h"
+
 #include "frame/application.h"
 #include "frame/main_window.h"
 #include "uikit/draw_helper.h"
-#include "uikit/lite_style.h"
 
 #include <QGraphicsDropShadowEffect>
 
@@ -15,10 +16,7 @@ constexpr double kVerticalMargin = 8.0;
 constexpr double kAnchorOffset = 120.0;
 const QColor kDefaultShadow(0, 0, 0, 77);
 
-int scaled(double value)
-{
-    return static_cast<int>(KLiteStyle::dpiScaled(value));
-}
+using KVelkaWorkAreaHelper::scaled;
 
 } // namespace
 

@@ -50,17 +50,6 @@ QString param(const KxWebViewJSContext& context, const QString& key)
     return context.getMap(QString::fromLatin1(KxWebViewJSContext::kParamsKey)).value(key).toString();
 }
 
-/// The areas in the order in which the page lists them.
-QList<KVelkaWorkArea*> sortedWorkAreas(KVelkaWorkAreaManager* manager)
-{
-    QList<KVelkaWorkArea*> areas;
-    for (const QPointer<KVelkaWorkArea>& area : manager->getWorkAreaList())
-        if (area)
-            areas.append(area.data());
-    std::sort(areas.begin(), areas.end(), KVelkaWorkAreaManager::workAreaLessThan);
-    return areas;
-}
-
 QJsonObject workAreaObject(KVelkaWorkArea* area)
 {
     const KVelkaWorkAreaData& data = area->getData();
@@ -193,11 +182,7 @@ QJsonArray KVelkaWorkAreaBrowserJsApi::buildTagArray(const QString& workAreaId)
     area->ensureLoaded(false, {});
     area->updateItemsDocInfo();
     const QString activeItemId = area->getActiveItemId();
-    QList<KVelkaWorkAreaItem*> items;
-    for (const QPointer<KVelkaWorkAreaItem>& item : area->getItems())
-        if (item)
-            items.append(item.data());
-    std::sort(items.begin(), items.end(), lessByCreateTime);
+    const QList<KVelkaWorkAreaItem*> items = liveItemsSorted(*area, lessByCreateTime);
     QJsonArray tags;
     for (KVelkaWorkAreaItem* item : items)
         tags.append(tagObject(item, activeItemId, manager->getThumbnailMgr()));
@@ -238,7 +223,7 @@ void KVelkaWorkAreaBrowserJsApi::getWorkAreaList(KxWebViewJSContext& context)
         return;
     KVelkaWorkAreaFace::ensureAllWorkAreasLoaded();
     QJsonArray list;
-    for (KVelkaWorkArea* area : sortedWorkAreas(manager))
+    for (KVelkaWorkArea* area : manager->sortedWorkAreas())
         list.append(workAreaObject(area));
     setJsonResult(context, QJsonDocument(list));
 }
@@ -359,7 +344,7 @@ void KVelkaWorkAreaBrowserJsApi::workAreaMoveTop(KxWebViewJSContext& context)
     KVelkaWorkAreaFace::ensureAllWorkAreasLoaded();
     const QString workAreaId = param(context, QStringLiteral("workAreaId"));
     QStringList ids{workAreaId};
-    for (KVelkaWorkArea* area : sortedWorkAreas(manager))
+    for (KVelkaWorkArea* area : manager->sortedWorkAreas())
         if (area->getUid() != workAreaId)
             ids.append(area->getUid());
     setResult(context, KVelkaWorkAreaFace::modifyWorkAreaOrder(ids));

@@ -1,5 +1,6 @@
 #include "manager/work_area_manager.h"
 
+#include "bubbles/dovra_bubble_mgr.h"
 #include "manager/plugin_settings.h"
 #include "manager/settings_changed_handler.h"
 #include "manager/settings_wrapper.h"
@@ -25,6 +26,7 @@
 
 #include <QResource>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -129,6 +131,7 @@ void KVelkaWorkAreaManager::init()
     m_initialized = true;
     workAreaInit.reset();
     onMainWindowSplashFinished();
+    KVelkaDovraBubbleMgr::instance()->init();
     showSendMyDeviceToast();
 }
 
@@ -231,6 +234,16 @@ KVelkaWorkArea* KVelkaWorkAreaManager::getWorkArea(const QString& id) const
 QList<QPointer<KVelkaWorkArea>> KVelkaWorkAreaManager::getWorkAreaList() const
 {
     return m_workAreas.values();
+}
+
+QList<KVelkaWorkArea*> KVelkaWorkAreaManager::sortedWorkAreas() const
+{
+    QList<KVelkaWorkArea*> areas;
+    for (const QPointer<KVelkaWorkArea>& area : m_workAreas)
+        if (area)
+            areas.append(area.data());
+    std::sort(areas.begin(), areas.end(), workAreaLessThan);
+    return areas;
 }
 
 void KVelkaWorkAreaManager::setEnableCreateWorkArea(bool enable)

@@ -70,6 +70,8 @@ public:
     KVelkaWorkAreaThumbnailMgr* getThumbnailMgr() const;
     KVelkaWorkArea* getWorkArea(const QString& id) const;
     QList<QPointer<KVelkaWorkArea>> getWorkAreaList() const;
+    /// The live areas in the pages' order (`workAreaLessThan`).
+    QList<KVelkaWorkArea*> sortedWorkAreas() const;
     /// The container kept in the window's property "WorkAreasPointer".
     KVelkaWorkAreas* getWorkAreas(KVelkaMainWindow* window) const;
     /// Keeps the container in that property; null leaves the window without one.

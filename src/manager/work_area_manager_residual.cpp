@@ -25,11 +25,7 @@
 
 namespace {
 
-bool isRecordedPageType(int pageType)
-{
-    return KCrossTerminalUtil::isValidWorkAreaDocItem(pageType)
-           || KCrossTerminalUtil::isOtherWorkAreaPageType(pageType);
-}
+using KCrossTerminalUtil::isRecordedPageType;
 
 /// Closes that are not a user letting a document go: the frame closing everything, a move to another window, a
 /// reload. A locked tab closed that way is not recently closed.
@@ -55,18 +51,6 @@ QStringList documentKeys(const KVelkaWorkAreaRecoverItem& record)
     if (!record.filePath.isEmpty())
         keys.append(QLatin1String("path:") + ResidualRecord::pathBucket(record.filePath));
     return keys;
-}
-
-/// The live items of an area, in tab order.
-QList<KVelkaWorkAreaItem*> itemsInTabOrder(const KVelkaWorkArea& area)
-{
-    QList<KVelkaWorkAreaItem*> items;
-    for (const auto& item : area.getItems()) {
-        if (item)
-            items.append(item);
-    }
-    std::sort(items.begin(), items.end(), lessByTabIndex);
-    return items;
 }
 
 /// The current area of a window's container, with the error lines of the residual writes when there is none.
@@ -304,7 +288,7 @@ void KVelkaWorkAreaManager::saveWindowResidualCfgFile(KVelkaMainWindow* window, 
     if (!area)
         return;
     const QString areaId = area->getUid();
-    const QList<KVelkaWorkAreaItem*> items = itemsInTabOrder(*area);
+    const QList<KVelkaWorkAreaItem*> items = liveItemsSorted(*area, lessByTabIndex);
     if (items.isEmpty()) {
         logError("%1, workAreaId: %2 hashItems isEmpty", kName, areaId);
         return;

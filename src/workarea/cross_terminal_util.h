@@ -29,6 +29,8 @@ void appTypeToWidgetType(const QString& appType, QString& widgetType, QString& s
 bool isValidWorkAreaDocItem(int pageType);
 /// Pages that are not documents of the suite but are still recorded.
 bool isOtherWorkAreaPageType(int pageType);
+/// Either of the two: the pages that work areas record.
+bool isRecordedPageType(int pageType);
 
 // Identities (identities.cpp). They hold the process id and an object address, so they name nothing in another
 // process.

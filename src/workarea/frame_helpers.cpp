@@ -4,10 +4,15 @@
 
 #include "frame/application.h"
 #include "frame/backup_manager.h"
+#include "frame/central_area.h"
+#include "frame/main_window.h"
 #include "frame/multi_control_bool.h"
 #include "frame/qor_sub_page.h"
 #include "frame/startup.h"
+#include "frame/tab.h"
+#include "frame/tab_bar.h"
 #include "uikit/draw_helper.h"
+#include "uikit/lite_style.h"
 
 namespace {
 
@@ -61,4 +66,34 @@ void KVelkaWorkAreaHelper::showToast(QWidget* parent, const QString& text)
     toast->setStayDuration(kToastStayMs);
     toast->setShowOffDuration(kToastShowUpMs);
     toast->showToast(nullptr, Qt::AlignCenter);
+}
+
+int KVelkaWorkAreaHelper::scaled(double value)
+{
+    return int(KLiteStyle::dpiScaled(value));
+}
+
+KCloudSvrProxy* KVelkaWorkAreaHelper::cloudProxy()
+{
+    const KCoreApplication* application = KCoreApplication::instance();
+    return application ? application->cloudSvrProxy() : nullptr;
+}
+
+KVelkaMainWindow* KVelkaWorkAreaHelper::mainWindowOf(QWidget* widget)
+{
+    auto* application = KVelkaApplication::instance();
+    return application && widget ? application->findRelativeVelkaMainWindow(widget) : nullptr;
+}
+
+KVelkaSubPage* KVelkaWorkAreaHelper::currentSubPage(KVelkaMainWindow* window)
+{
+    KVelkaCentralArea* centralArea = window ? window->centralArea() : nullptr;
+    return centralArea ? centralArea->subPages()->currentSubPage() : nullptr;
+}
+
+void KVelkaWorkAreaHelper::moveTabToEnd(KVelkaTabBar* tabBar, KVelkaSubPage* subPage)
+{
+    KVelkaTab* tab = subPage ? subPage->getTab() : nullptr;
+    if (tabBar && tab && tabBar->indexOf(tab) >= 0)
+        tabBar->moveTab(tabBar->indexOf(tab), tabBar->count() - 1);
 }

@@ -1,7 +1,10 @@
 #include "workarea/item_order.h"
 
 #include "workarea/record_keys.h"
+#include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,4 +57,15 @@ bool lessByLastClosedDateTime(const KVelkaWorkAreaItem* first, const KVelkaWorkA
     return liveFirst(first, second, [](const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b) {
         return lastClosedDateTime(b) < lastClosedDateTime(a);
     });
+}
+
+QList<KVelkaWorkAreaItem*> liveItemsSorted(const KVelkaWorkArea& area, KVelkaItemOrder less)
+{
+    QList<KVelkaWorkAreaItem*> items;
+    for (const auto& item : area.getItems()) {
+        if (item)
+            items.append(item);
+    }
+    std::stable_sort(items.begin(), items.end(), less);
+    return items;
 }

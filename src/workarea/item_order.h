@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+
+class KVelkaWorkArea;
 class KVelkaWorkAreaItem;
 
 // Orders of work-area items for sorting. Each is a strict weak order; items that are gone (null) sort last.
@@ -12,3 +15,8 @@ bool lessByCreateTime(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem*
 bool lessByLastAccessTime(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second);
 /// Most recently closed first; an item never closed counts as closed at time 0.
 bool lessByLastClosedDateTime(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* second);
+
+using KVelkaItemOrder = bool (*)(const KVelkaWorkAreaItem*, const KVelkaWorkAreaItem*);
+
+/// The area's items that still live, sorted by `less`; items that compare equal keep the area's order.
+QList<KVelkaWorkAreaItem*> liveItemsSorted(const KVelkaWorkArea& area, KVelkaItemOrder less);

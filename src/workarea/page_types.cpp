@@ -87,3 +87,8 @@ bool KCrossTerminalUtil::isOtherWorkAreaPageType(int pageType)
 {
     return inMask(kOtherTypes, pageType);
 }
+
+bool KCrossTerminalUtil::isRecordedPageType(int pageType)
+{
+    return isValidWorkAreaDocItem(pageType) || isOtherWorkAreaPageType(pageType);
+}

@@ -41,11 +41,7 @@ KThreadTaskPoster* taskPoster()
     return resources ? resources->taskPoster() : nullptr;
 }
 
-KVelkaSubPage* currentSubPage(KVelkaMainWindow* window)
-{
-    KVelkaCentralArea* centralArea = window->centralArea();
-    return centralArea ? centralArea->subPages()->currentSubPage() : nullptr;
-}
+using KVelkaWorkAreaHelper::currentSubPage;
 
 void savePicture(const Ending& ending, const QString& directory, const QString& itemId, const QImage& picture)
 {

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 
+class KCloudSvrProxy;
 class KVelkaMainWindow;
 class KVelkaSubPage;
+class KVelkaTabBar;
 class QImage;
 class QWidget;
 struct KVelkaWorkAreaRecoverItem;
@@ -64,7 +66,7 @@ bool isWorkAreaSubPageType(KVelkaSubPage* subPage);
 int getWorkAreaSubPageControlType();
 QString normalizeStartupUrl(const QString& url);
 
-// Frame and UI-kit services (environment.cpp)
+// Frame and UI-kit services (environment.cpp, frame_helpers.cpp)
 
 /// Posts a telemetry event; nothing without the data-collection service.
 void postGeneralEvent(const QString& name, const QHash<QString, QString>& values);
@@ -72,6 +74,16 @@ void postGeneralEvent(const QString& name, const QHash<QString, QString>& values
 QByteArray imageToBase64Png(const QImage& image);
 /// A short notice centred near the top of the parent's main window; nothing for a null parent or an empty text.
 void showToast(QWidget* parent, const QString& text);
+/// A length of the design in whole pixels of the screen's scale.
+int scaled(double value);
+/// The application's cloud-service proxy; null without an application.
+KCloudSvrProxy* cloudProxy();
+/// The main window that holds `widget`; null for none.
+KVelkaMainWindow* mainWindowOf(QWidget* widget);
+/// The window's current tab; null for a null window.
+KVelkaSubPage* currentSubPage(KVelkaMainWindow* window);
+/// Puts the sub-page's tab at the end of its group in `tabBar`; nothing when the bar does not hold it.
+void moveTabToEnd(KVelkaTabBar* tabBar, KVelkaSubPage* subPage);
 
 // Windows and residual areas (work_area_helper_windows.cpp)
 

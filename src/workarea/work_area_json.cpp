@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 QString workAreaStatusText(int status)
 {
     switch (status) {
@@ -99,12 +97,7 @@ QJsonArray getTagListJson(const QString& workAreaId)
     area->ensureLoaded(/*useSettingsUser=*/false, QString());
     area->updateItemsDocInfo();
 
-    QList<KVelkaWorkAreaItem*> items;
-    for (const QPointer<KVelkaWorkAreaItem>& item : area->getItems()) {
-        if (item)
-            items.append(item);
-    }
-    std::stable_sort(items.begin(), items.end(), lessByCreateTime);
+    const QList<KVelkaWorkAreaItem*> items = liveItemsSorted(*area, lessByCreateTime);
 
     KTagJsonContext context;
     context.activeItemId = area->getActiveItemId();

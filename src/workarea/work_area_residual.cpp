@@ -25,11 +25,7 @@ namespace {
 
 constexpr auto kFileIdProperty = "File_ID";
 
-bool isRecordedPageType(int pageType)
-{
-    return KCrossTerminalUtil::isValidWorkAreaDocItem(pageType)
-           || KCrossTerminalUtil::isOtherWorkAreaPageType(pageType);
-}
+using KCrossTerminalUtil::isRecordedPageType;
 
 /// The cloud file id and the path of the document that a new tab shows.
 struct TabDocument

@@ -113,11 +113,7 @@ private:
     bool m_built = false;
 };
 
-void moveTabToEnd(KVelkaTabBar* tabBar, KVelkaSubPage* subPage)
-{
-    if (tabBar && subPage->getTab())
-        tabBar->moveTab(tabBar->indexOf(subPage->getTab()), -1);
-}
+using KVelkaWorkAreaHelper::moveTabToEnd;
 
 bool isCrashLike(KVelkaWorkAreaManager* manager, KVelkaApplication* application)
 {

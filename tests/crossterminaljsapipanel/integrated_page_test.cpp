@@ -10,6 +10,7 @@
 #include "manager/work_area_manager.h"
 #include "runtime/config.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/wait.h"
 #include "workarea/work_area.h"
 
@@ -20,8 +21,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
-
-#include <optional>
 
 using testing::ElementsAre;
 
@@ -82,15 +81,6 @@ protected:
         return nullptr;
     }
 
-    static QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
-    }
-
     /// The titles of the rows of a list of the page.
     static QStringList rows(QWebEngineView* view, const char* list)
     {
@@ -106,32 +96,8 @@ protected:
         clickElement(view,
                      QStringLiteral("Array.from(document.querySelectorAll('#%1 .item'))"
                                     ".find(i => i.querySelector('.title').textContent === %2)")
-                         .arg(QLatin1String(list), quoted(title)),
+                         .arg(QLatin1String(list), scriptString(title)),
                      3);
-    }
-
-    /// Clicks the middle of the first element that `selector` finds.
-    static void clickSelector(QWebEngineView* view, const QString& selector)
-    {
-        clickElement(view, QStringLiteral("document.querySelector(%1)").arg(quoted(selector)), 2);
-    }
-
-    /// Clicks the element that the script expression finds, once it is there, at 1/`part` of its width.
-    static void clickElement(QWebEngineView* view, const QString& element, int part)
-    {
-        const QString script = QStringLiteral("(() => { const e = %1; if (!e) return null;"
-                                              " const r = e.getBoundingClientRect();"
-                                              " return [r.x + r.width / %2, r.y + r.height / 2]; })()")
-                                   .arg(element, QString::number(part));
-        QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << element.toStdString();
-        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
-    }
-
-    static QString quoted(const QString& text)
-    {
-        return QStringLiteral("'%1'").arg(QString(text).replace('\\', "\\\\").replace('\'', "\\'"));
     }
 
     std::unique_ptr<KVelkaCrossTerminalPanelUtil> launcher;
@@ -157,7 +123,7 @@ TEST_F(IntegratedPanelPage, BringsBackAClosedTabAndAClosedWindowWithOneClickEach
     page = openPanel();
     ASSERT_TRUE(waitUntil([&] { return rows(page, "closed").contains("one.txt"); }));
     // Unfolded, the closed window shows its documents below it.
-    clickSelector(page, "#closed .item[aria-expanded] .chevron");
+    click(page, "#closed .item[aria-expanded] .chevron");
     EXPECT_TRUE(waitUntil([&] { return rows(page, "closed").contains("three.txt"); }));
     const int windowsBefore = windows().size();
     clickRow(page, "closed", "one.txt");
@@ -176,7 +142,7 @@ TEST_F(IntegratedPanelPage, TheOpenPanelFollowsTabsAsTheyOpenAndClose)
 
     // Its close button closes the tab, which moves to the closed ones.
     QPointer<KVelkaSubPage> arrived = subPageOf(window(), writeDocument("arrives.txt"));
-    clickSelector(page, "#open .item[title=\"arrives.txt\"] .actions button");
+    click(page, "#open .item[title=\"arrives.txt\"] .actions button");
     EXPECT_TRUE(waitUntil([&] { return arrived.isNull(); }));
     EXPECT_TRUE(waitUntil(
         [&] { return !rows(page, "open").contains("arrives.txt") && rows(page, "closed").contains("arrives.txt"); }));

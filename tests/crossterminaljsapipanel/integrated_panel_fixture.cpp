@@ -1,12 +1,12 @@
 #include "crossterminaljsapipanel/integrated_panel_fixture.h"
 
-#include "crossterminaljsapipanel/json_value.h"
 #include "frame/application.h"
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
 #include "runtime/config.h"
 #include "support/wait.h"
+#include "uikit/js_json_object.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -23,7 +23,7 @@ void setPanel(const char* key, const QVariant& value)
 /// The page's object of named values.
 KJSVariant objectOf(const QVariantMap& values)
 {
-    const auto object = KJSPtr<KJSONValue>::adopt(new KJSONValue);
+    const auto object = KJSPtr<KJSJsonObject>::adopt(new KJSJsonObject);
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it->userType() == QMetaType::Bool)
             object->setBool(it.key(), it->toBool());
@@ -39,13 +39,13 @@ void IntegratedPanel::SetUp()
 {
     setPanel("openTabManagerPanelEnabled", true);
     setPanel("residualSettingSaveEnabled", true);
-    WithWindows::SetUp();
+    StartedFrame::SetUp();
 }
 
 void IntegratedPanel::restart()
 {
     TearDown();
-    WithWindows::SetUp();
+    StartedFrame::SetUp();
 }
 
 qint32 IntegratedPanel::call(const char* method, const QVariantMap& arguments)
@@ -82,24 +82,6 @@ QStringList IntegratedPanel::values(const QJsonArray& list, const char* key)
     for (const auto& tag : list)
         texts.append(tag.toObject().value(key).toVariant().toString());
     return texts;
-}
-
-void IntegratedPanel::closeWindow(KVelkaMainWindow* closing)
-{
-    QPointer<KVelkaMainWindow> guard(closing);
-    closing->close();
-    ASSERT_TRUE(waitUntil([&] { return !guard || !application().mainWindows().contains(guard.data()); }));
-    drainEvents();
-}
-
-KVelkaMainWindow* IntegratedPanel::windowWith(const QStringList& names)
-{
-    auto* created = newWindow();
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(writeDocument(name));
-    openDocuments(paths, created);
-    return created;
 }
 
 void IntegratedPanel::closeTab(KVelkaSubPage* subPage)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workarea/frame_fixture.h"
+#include "manager/frame_run.h"
 
 #include "uikit/js_core.h"
 
@@ -11,7 +11,7 @@
 
 /// The running frame with the integrated panel switched on and closed documents kept; calls reach the panel's
 /// script object through the script core, the way its page's calls do.
-class IntegratedPanel : public WithWindows
+class IntegratedPanel : public StartedFrame
 {
 protected:
     static constexpr KJSContext kPage{7, 0};
@@ -30,10 +30,6 @@ protected:
     /// The values of `key` of the tags in `list`.
     static QStringList values(const QJsonArray& list, const char* key);
 
-    /// Closes the window and waits until it has gone.
-    void closeWindow(KVelkaMainWindow* window);
-    /// A shown window with new documents of these names open in it.
-    KVelkaMainWindow* windowWith(const QStringList& names);
     /// Closes the tab of the document and waits until it has gone.
     void closeTab(KVelkaSubPage* subPage);
     /// The residual id of the one closed window listed.

@@ -1,9 +1,9 @@
 #include "crossterminaljsapipanel/panel_js_api.h"
 #include "crossterminaljsapipanel/panel_js_wrapper.h"
 #include "crossterminaljsapipanel/panel_sub_widget.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
@@ -23,12 +23,12 @@ namespace {
 
 /// The page methods of "crossterminal.common" called directly, the way the bridge calls them, against the frame's
 /// windows and work areas.
-class PanelMethods : public WithWindows
+class PanelMethods : public StartedFrame
 {
 protected:
     void SetUp() override
     {
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
         wrapper = new KVelkaCrossTerminalJsWrapper(nullptr, nullptr);
         wrapper->initHandlers();
         ASSERT_TRUE(wrapper->jsApi());
@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         delete wrapper;
-        WithWindows::TearDown();
+        StartedFrame::TearDown();
     }
 
     /// The call's whole answer.
@@ -186,7 +186,7 @@ TEST_F(PanelMethods, TheTransferHelperIsOfferedByTheCloudSettingAndNeedsTheCloud
 }
 
 /// The methods of the child view's page object.
-class ChildMethods : public WithWindows
+class ChildMethods : public StartedFrame
 {
 protected:
     Json::Value call(KVelkaCrossTerminalPanelSubJsApi& api, const char* method, const QJsonObject& params)

@@ -1,4 +1,3 @@
-#include "crossterminaljsapipanel/json_value.h"
 #include "crossterminaljsapipanel/panel_js_event_obj.h"
 #include "crossterminaljsapipanel/panel_js_handle.h"
 #include "crossterminaljsapipanel/panel_util.h"
@@ -6,6 +5,7 @@
 #include "manager/exports.h"
 #include "support/wait.h"
 #include "uikit/core_application.h"
+#include "uikit/js_json_object.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +229,7 @@ namespace {
 
 KJSVariant shown(const char* key, bool value)
 {
-    const auto object = KJSPtr<KJSONValue>::adopt(new KJSONValue);
+    const auto object = KJSPtr<KJSJsonObject>::adopt(new KJSJsonObject);
     object->setBool(QString::fromLatin1(key), value);
     return KJSVariant(object.get(), VT_UNKNOWN);
 }

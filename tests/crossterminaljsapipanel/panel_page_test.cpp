@@ -4,11 +4,13 @@
 #include "crossterminaljsapipanel/panel_manager.h"
 #include "crossterminaljsapipanel/panel_sub_widget.h"
 #include "crossterminaljsapipanel/softbus_center_manager.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/recorded_lines.h"
+#include "support/start_page.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
@@ -34,8 +36,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include <optional>
-
 namespace {
 
 /// A name that runs a script if a page ever takes it for markup.
@@ -43,58 +43,13 @@ const QString kMarkupName = QStringLiteral("<img src=x onerror=\"document.title=
 
 /// Pages of the real resources folder in a real browser engine, with the frame's windows and work areas behind
 /// them.
-class PanelPages : public WithWindows
+class PanelPages : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        WithWindows::SetUp();
-    }
-
-    static QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
-    }
-
-    static bool waitForScript(QWebEngineView* view, const QString& script)
-    {
-        return waitUntil([&] { return evaluate(view, script).toBool(); });
-    }
-
-    static QString quoted(const QString& text)
-    {
-        return QStringLiteral("'%1'").arg(QString(text)
-                                              .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                              .replace(QLatin1Char('\''), QStringLiteral("\\'")));
-    }
-
-    /// The text of the first element that `selector` finds, once there is one.
-    static QString textOf(QWebEngineView* view, const QString& selector)
-    {
-        const QString script =
-            QStringLiteral("(e => e ? e.textContent : null)(document.querySelector(%1))").arg(quoted(selector));
-        QVariant text;
-        if (!waitUntil([&] { return !(text = evaluate(view, script)).isNull(); }))
-            return {};
-        return text.toString();
-    }
-
-    /// Clicks the middle of the first element that `selector` finds, once it is there.
-    static void click(QWebEngineView* view, const QString& selector)
-    {
-        const QString script = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
-                                              " const r = e.getBoundingClientRect();"
-                                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                                   .arg(quoted(selector));
-        QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << selector.toStdString();
-        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
+        StartedFrame::SetUp();
     }
 
     /// No element of the page came from markup in a text, and no such text ran.
@@ -104,23 +59,11 @@ protected:
         EXPECT_NE(evaluate(view, QStringLiteral("document.title")), "hacked");
     }
 
-    static QWebEngineView* webViewOf(QObject* owner)
-    {
-        auto* container = owner->findChild<KxWebViewContainer*>();
-        return container ? qobject_cast<QWebEngineView*>(container->getWebView()) : nullptr;
-    }
+    static QWebEngineView* webViewOf(QObject* owner) { return engineView(owner->findChild<KxWebViewContainer*>()); }
 
     static KVelkaSubPage* currentSubPage(KVelkaMainWindow* window)
     {
         return window->centralArea()->subPages()->currentSubPage();
-    }
-
-    static KVelkaSubPage* startPage(KVelkaMainWindow* window)
-    {
-        for (const QPointer<KVelkaSubPage>& subPage : window->centralArea()->subPages()->subPageList())
-            if (subPage && subPage->widgetType() == 0)
-                return subPage;
-        return nullptr;
     }
 };
 
@@ -172,7 +115,7 @@ TEST_F(ChildView, ShowsTheHandedOverTabsAsTextAndOpensTheOneClicked)
     QWebEngineView* page = webViewOf(view);
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitForScript(
-        page, QStringLiteral("document.querySelector('#title').textContent === %1").arg(quoted(kMarkupName))));
+        page, QStringLiteral("document.querySelector('#title').textContent === %1").arg(scriptString(kMarkupName))));
     EXPECT_EQ(textOf(page, QStringLiteral("#tabs .title")), pages[0]->windowTitle());
     expectNoInjectedMarkup(page);
 
@@ -315,14 +258,6 @@ protected:
                          [this] { ++readyCalls; });
     }
 
-    KVelkaWorkArea* areaNamed(const QString& name)
-    {
-        for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
-            if (area && area->getData().name == name)
-                return area;
-        return nullptr;
-    }
-
     std::unique_ptr<QWidget> holderWindow;
     KVelkaBrowserWidgetBase* browser = nullptr;
     KVelkaCrossTerminalJsWrapper* wrapper = nullptr;
@@ -342,7 +277,7 @@ TEST_F(PanelPage, SaysItIsReadyAtOnceAndListsTheWorkAreasWithTheirTabs)
     KVelkaSubPage* start = startPage(window());
     ASSERT_TRUE(start);
     start->activate();
-    evaluate(view, QStringLiteral("document.querySelector(%1).focus()").arg(quoted(row)));
+    evaluate(view, QStringLiteral("document.querySelector(%1).focus()").arg(scriptString(row)));
     holderWindow->activateWindow();
     view->setFocus();
     QTest::keyClick(view->focusProxy(), Qt::Key_Right);
@@ -482,7 +417,7 @@ TEST_F(RealPanel, HidingThePanelClosesTheChildViewThatItsPageOpened)
     const QString centre = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
                                           " const r = e.getBoundingClientRect();"
                                           " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                               .arg(quoted(row));
+                               .arg(scriptString(row));
     QVariantList point;
     ASSERT_TRUE(waitUntil([&] { return (point = evaluate(page, centre).toList()).size() == 2; }));
     QTest::mouseMove(page->focusProxy(), QPoint(point[0].toInt(), point[1].toInt()));

@@ -8,13 +8,14 @@
 #include "crossterminaljsapipanel/panel_sub_widget.h"
 #include "crossterminaljsapipanel/panel_version_adapter.h"
 #include "crossterminaljsapipanel/softbus_center_manager.h"
+#include "manager/frame_run.h"
 #include "platform/mouse_hook.h"
 #include "softbus/business/communicator_proxy.h"
 #include "softbus/cloud_service.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 
 #include "frame/application.h"
 #include "frame/browser_widget.h"
@@ -35,19 +36,18 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace {
 
 /// The cross-device panel of the frame's first window, opened as its corner button opens it, with its real pages in
 /// the real browser engine.
-class Panel : public WithWindows
+class Panel : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
         // The window manager frames a new window, and moves it by doing so, once it is shown: a panel open by then
         // would close.
         ASSERT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
@@ -58,7 +58,7 @@ protected:
     {
         if (KVelkaCrossTerminalPanel* panel = KVelkaCrossTerminalPanelMgr::instance()->getCrossTerminalPanel())
             delete panel;
-        WithWindows::TearDown();
+        StartedFrame::TearDown();
     }
 
     QToolButton* button() { return window()->tabBar()->crossTerminalButton(); }
@@ -75,16 +75,7 @@ protected:
     static QWebEngineView* webViewOf(KVelkaCrossTerminalPanel* panel)
     {
         KVelkaBrowserWidgetBase* browser = panel->browser();
-        return browser ? qobject_cast<QWebEngineView*>(browser->container()->getWebView()) : nullptr;
-    }
-
-    static QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
+        return browser ? engineView(browser->container()) : nullptr;
     }
 
     static bool isSkeletonInFront(KVelkaCrossTerminalPanel* panel)

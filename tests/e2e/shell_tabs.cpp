@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-using namespace std::chrono_literals;
-
 namespace shellTabs {
 
 QString shownDocument(const QString& window)
@@ -17,7 +15,7 @@ QString shownDocument(const QString& window)
     return desktop::title(window).remove(suffix);
 }
 
-QStringList tabsOf(const QString& window, int most)
+QStringList tabsOf(const QString& window, int most, std::chrono::milliseconds patience)
 {
     if (!desktop::activate(window))
         return {};
@@ -25,7 +23,7 @@ QStringList tabsOf(const QString& window, int most)
     for (int step = 0; step < most; ++step) {
         const QString before = shownDocument(window);
         desktop::press("ctrl+Tab");
-        if (!waitUntil([&] { return shownDocument(window) != before; }, 2s))
+        if (!waitUntil([&] { return shownDocument(window) != before; }, patience))
             break;
         if (shownDocument(window) == documents.first())
             break;
@@ -34,11 +32,11 @@ QStringList tabsOf(const QString& window, int most)
     return documents;
 }
 
-QList<QStringList> tabsOfEachWindow(const QorProcess& qor, int most)
+QList<QStringList> tabsOfEachWindow(const QorProcess& qor, int most, std::chrono::milliseconds patience)
 {
     QList<QStringList> windows;
     for (const QString& window : desktop::windows(" — ", qor.pid())) {
-        QStringList tabs = tabsOf(window, most);
+        QStringList tabs = tabsOf(window, most, patience);
         tabs.erase(std::remove_if(tabs.begin(), tabs.end(), [](const QString& tab) { return !tab.endsWith(".txt"); }),
                    tabs.end());
         if (tabs.isEmpty())

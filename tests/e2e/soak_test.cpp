@@ -32,6 +32,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kDocuments = 10;
+/// How long a tab switch may take to show in the title: the soak walks the tabs of every window twice a round.
+constexpr auto kPatience = 1s;
 
 /// One line of the soak's progress, out at once: a long soak is watched as it runs.
 template<typename... Values>
@@ -197,7 +199,7 @@ private:
         const QStringList windows = desktop::windows(" — ", m_qor.pid());
         if (windows.size() < 2 || !shellTabs::shownDocument(window).startsWith("Start"))
             return;
-        const QStringList tabs = shellTabs::tabsOf(window, kDocuments);
+        const QStringList tabs = shellTabs::tabsOf(window, kDocuments, kPatience);
         if (std::any_of(tabs.cbegin(), tabs.cend(), [](const QString& tab) { return tab.endsWith(".txt"); }))
             return;
         desktop::press("ctrl+shift+w");
@@ -342,7 +344,7 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
         QorProcess qor({});
         ASSERT_FALSE(desktop::waitForWindow(" — ", qor.pid()).isEmpty()) << qor.describe();
         waitForWindowsToSettle(qor);
-        const QList<QStringList> restored = shellTabs::tabsOfEachWindow(qor, kDocuments);
+        const QList<QStringList> restored = shellTabs::tabsOfEachWindow(qor, kDocuments, kPatience);
         say("round %d: back %s", round, qPrintable(describe(restored)));
         expectRestored(expected, restored);
         if (HasFailure()) {
@@ -355,7 +357,7 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
         Round drive(qor, seed + unsigned(round), documents);
         drive.act(2 + drive.pick(7));
         letRun(1100ms);
-        expected.windows = shellTabs::tabsOfEachWindow(qor, kDocuments);
+        expected.windows = shellTabs::tabsOfEachWindow(qor, kDocuments, kPatience);
         for (const QString& closed : drive.act(drive.pick(4)))
             expected.drop(closed);
         say("round %d: expect %s", round, qPrintable(describe(expected.windows)));

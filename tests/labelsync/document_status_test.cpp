@@ -13,7 +13,7 @@ QJsonObject query(KVelkaSubPage* page, double ftype = 1, const QString& fid = {}
 
 TEST_F(DocumentStatus, AnswersTheStateOfEachDocument)
 {
-    KVelkaQorSubPage* saved = open(writeFile("saved.txt", "text"));
+    KVelkaQorSubPage* saved = open(writeTemporaryFile("saved.txt", "text"));
     KVelkaQorSubPage* edited = openEdited("edited.txt");
     window->newDocument();
     auto* fresh = qobject_cast<KVelkaQorSubPage*>(window->centralArea()->subPages()->currentSubPage());
@@ -55,7 +55,7 @@ TEST_F(DocumentStatus, DocumentThatIsNotOpenIsAnsweredAtOnce)
 
 TEST_F(DocumentStatus, CarriesThePositionInTheDocument)
 {
-    KVelkaQorSubPage* page = open(writeFile("a.txt", "0123456789"));
+    KVelkaQorSubPage* page = open(writeTemporaryFile("a.txt", "0123456789"));
     ASSERT_TRUE(page);
     page->setCursorPosition(7);
 
@@ -70,7 +70,7 @@ TEST_F(DocumentStatus, CarriesThePositionInTheDocument)
 
 TEST_F(DocumentStatus, EveryAskerIsAnswered)
 {
-    KVelkaQorSubPage* page = open(writeFile("a.txt", "text"));
+    KVelkaQorSubPage* page = open(writeTemporaryFile("a.txt", "text"));
     ASSERT_TRUE(page);
 
     receive("get_file_status", query(page));
@@ -85,7 +85,7 @@ TEST_F(DocumentStatus, EveryAskerIsAnswered)
 
 TEST_F(DocumentStatus, PageThatClosesBeforeItAnswersIsReportedNotOpen)
 {
-    QPointer<KVelkaQorSubPage> page = open(writeFile("a.txt", "text"));
+    QPointer<KVelkaQorSubPage> page = open(writeTemporaryFile("a.txt", "text"));
     ASSERT_TRUE(page);
 
     receive("get_file_status", query(page));

@@ -10,6 +10,7 @@
 #include "uikit/account_sdk.h"
 
 #include "host/uikit/with_application.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
 
@@ -167,22 +168,6 @@ public:
     static KDocumentLabelSync* sync() { return KDocumentLabelSync::instance(); }
     RecordingFrameProxy& cloud() const { return *application.cloud; }
 
-    static QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        QString path = temporaryPath("files/" + name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            ADD_FAILURE() << "cannot write " << path.toStdString();
-        return path;
-    }
-
-    static QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     KVelkaQorSubPage* open(const QString& path)
     {
         window->notifyOpenFiles({path}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
@@ -192,7 +177,7 @@ public:
     /// A document with unsaved text "<name> edited".
     KVelkaQorSubPage* openEdited(const QString& name)
     {
-        KVelkaQorSubPage* page = open(writeFile(name, "saved"));
+        KVelkaQorSubPage* page = open(writeTemporaryFile(name, "saved"));
         if (page)
             page->setText(name + " edited");
         return page;

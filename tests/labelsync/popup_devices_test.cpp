@@ -4,6 +4,7 @@
 
 #include "frame_with_cloud.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/wait.h"
 
 #include "frame/browser_widget.h"
@@ -16,8 +17,6 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <QWebEngineView>
-
-#include <optional>
 
 namespace {
 
@@ -62,16 +61,7 @@ protected:
     static QWebEngineView* view(KVelkaWorkAreaWidget* popup)
     {
         KVelkaBrowserWidgetBase* browser = popup->browser()->webView();
-        return browser ? qobject_cast<QWebEngineView*>(browser->container()->getWebView()) : nullptr;
-    }
-
-    static QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
+        return browser ? engineView(browser->container()) : nullptr;
     }
 
     /// The document names that the page lists for a device.

@@ -29,7 +29,7 @@ TEST_F(RelayClose, EditedDocumentIsSavedClosedAndUploadedWithItsText)
     // Answered at once, and the text is on disk before the page goes.
     ASSERT_FALSE(cloud().messages("relay_file_respond").empty());
     EXPECT_EQ(cloud().messages("relay_file_respond").front()["data"].toObject()["result"].toInt(), 1);
-    EXPECT_EQ(readFile(path), "a.txt edited");
+    EXPECT_EQ(readWholeFile(path), "a.txt edited");
     ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
     ASSERT_EQ(cloud().callsOf("uploadFileToCloudNoCache").size(), 1u);
     EXPECT_EQ(cloud().callsOf("uploadFileToCloudNoCache").front().argument("filePath"), path);
@@ -61,7 +61,7 @@ TEST_F(RelayClose, NeverSavedDocumentIsKeptInTheCacheBackupFolderAndUploadedFrom
     const QString backup = cloud().callsOf("uploadFileToCloudNoCache").front().argument("filePath");
     EXPECT_EQ(QFileInfo(backup).path(), QDir(cloud().cachePath).filePath("cachebackup"));
     EXPECT_THAT(QFileInfo(backup).fileName().toStdString(), StartsWith((name + ".docx.ZODUREZOVI").toStdString()));
-    EXPECT_EQ(readFile(backup), "only here");
+    EXPECT_EQ(readWholeFile(backup), "only here");
     EXPECT_EQ(cloud().callsOf("uploadFileToCloudNoCache").front().argument("fileName"), name + ".docx");
 }
 
@@ -96,7 +96,7 @@ TEST_F(RelayClose, FailedSaveKeepsTheDocumentAndALaterSaveIsOnlyASave)
     ASSERT_TRUE(QDir(path).removeRecursively());
     ASSERT_TRUE(page->docSave());
     QCoreApplication::processEvents();
-    EXPECT_EQ(readFile(path), "a.txt edited");
+    EXPECT_EQ(readWholeFile(path), "a.txt edited");
     EXPECT_TRUE(isOpen(page)) << "the user's own save closes nothing";
     EXPECT_TRUE(cloud().callsOf("uploadFileToCloudNoCache").empty());
 }
@@ -127,7 +127,7 @@ TEST_F(RelayClose, CloseFileClosesWithoutSavingAndUploadsTheSavedFile)
     receiveRelay("close_file", page);
 
     ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
-    EXPECT_EQ(readFile(path), "saved");
+    EXPECT_EQ(readWholeFile(path), "saved");
     EXPECT_THAT(cloud().commands(), ElementsAre("close_file_respond"));
     ASSERT_EQ(cloud().callsOf("uploadFileToCloudNoCache").size(), 1u);
     EXPECT_EQ(cloud().callsOf("uploadFileToCloudNoCache").front().argument("filePath"), path);
@@ -158,7 +158,7 @@ TEST_F(RelayClose, RequestsOfAnotherUserChangeNothing)
 
     EXPECT_TRUE(isOpen(page));
     EXPECT_TRUE(page->isDirty());
-    EXPECT_EQ(readFile(path), "saved");
+    EXPECT_EQ(readWholeFile(path), "saved");
     EXPECT_TRUE(cloud().messages().empty());
     EXPECT_TRUE(cloud().callsOf("uploadFileToCloudNoCache").empty());
 }
@@ -194,7 +194,7 @@ class CloudRelayClose : public HandOver
 public:
     KVelkaQorSubPage* openCloudDocument(const QString& fileId, bool edited)
     {
-        KVelkaQorSubPage* page = open(writeFile("cloud.txt", "saved"));
+        KVelkaQorSubPage* page = open(writeTemporaryFile("cloud.txt", "saved"));
         if (!page)
             return nullptr;
         page->setCloudFileId(fileId);
@@ -223,7 +223,7 @@ TEST_F(CloudRelayClose, EditedCloudDocumentIsSavedThenClosedAndItsUploadReported
     receiveRelay("relay_file", page, 2, "cloud-5");
 
     ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
-    EXPECT_EQ(readFile(path), "edited");
+    EXPECT_EQ(readWholeFile(path), "edited");
 
     sync()->onRecentFileCloudStateChanged({cloudState(8, "cloud-5")});
     EXPECT_THAT(cloud().commands(), ElementsAre("relay_file_respond", "upload_file_begin", "upload_file_success"));
@@ -249,7 +249,7 @@ TEST_F(CloudRelayClose, CloseFileClosesACloudDocumentWithoutSaving)
     receiveRelay("close_file", page, 2, "CLOUD-5");
 
     ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
-    EXPECT_EQ(readFile(path), "saved");
+    EXPECT_EQ(readWholeFile(path), "saved");
     EXPECT_EQ(cloud().messages("close_file_respond").front()["data"].toObject()["result"].toInt(), 1);
 }
 

@@ -14,7 +14,7 @@ public:
     /// A saved, unchanged document handed over: it closes at once and its upload starts.
     void handOverSavedDocument()
     {
-        page = open(writeFile("a.txt", "saved"));
+        page = open(writeTemporaryFile("a.txt", "saved"));
         ASSERT_TRUE(page);
         receiveRelay("relay_file", page);
         ASSERT_TRUE(waitUntil([&] { return !isOpen(page); }));
@@ -88,10 +88,21 @@ TEST_F(Upload, FailureWordsFollowTheServiceCode)
     EXPECT_EQ(fail["fsize"].toDouble(), 5);
 }
 
+TEST(UploadWords, AFileTooLargeForTheTierIsWordedByTheTier)
+{
+    const std::pair<int, const char*> cases[] = {
+        {KVelkaCloudSvrProxy::VipNormal, "exceed_limit"},      {KVelkaCloudSvrProxy::VipBasic, "exceed_limit"},
+        {KVelkaCloudSvrProxy::VipQor, "exceed_vip_limit"},     {KVelkaCloudSvrProxy::VipSuper, "exceed_vip_limit"},
+        {KVelkaCloudSvrProxy::VipCompany, "exceed_vip_limit"}, {7, ""},
+    };
+    for (const auto& [tier, word] : cases)
+        EXPECT_EQ(KDocumentLabelSync::sizeLimitWord(tier), QLatin1String(word)) << tier;
+}
+
 TEST_F(Upload, UploadsStartedTogetherShareTheirPollsAndEndEachOnItsOwn)
 {
-    QPointer<KVelkaQorSubPage> first = open(writeFile("first.txt", "1"));
-    QPointer<KVelkaQorSubPage> second = open(writeFile("second.txt", "2"));
+    QPointer<KVelkaQorSubPage> first = open(writeTemporaryFile("first.txt", "1"));
+    QPointer<KVelkaQorSubPage> second = open(writeTemporaryFile("second.txt", "2"));
     ASSERT_TRUE(first && second);
     const QString firstUuid = uuidOf(first);
     receiveRelay("relay_file", first);

@@ -2,8 +2,10 @@
 
 #include "frame/application.h"
 #include "frame/central_area.h"
+#include "frame/common_event.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
+#include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
 #include "frame/sub_page.h"
 #include "frame/sync_settings.h"
@@ -11,23 +13,26 @@
 #include "frame/tab_bar.h"
 #include "manager/plugin_settings.h"
 #include "manager/work_area_manager.h"
+#include "runtime/config.h"
 #include "runtime/dirs.h"
 #include "runtime/settings.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
 #include "workarea/group_guard.h"
+#include "workarea/item_order.h"
 #include "workarea/record_keys.h"
 #include "workarea/records.h"
+#include "workarea/signal_merger.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 
 FrameRun::FrameRun() = default;
 
@@ -63,12 +68,35 @@ QList<KVelkaMainWindow*> FrameRun::windows()
     return application().mainWindows();
 }
 
+KVelkaMainWindow* FrameRun::window()
+{
+    return windows().value(0);
+}
+
 KVelkaMainWindow* FrameRun::newWindow()
 {
     auto* created = application().createMainWindow();
     created->show();
     drainEvents();
     return created;
+}
+
+KVelkaMainWindow* FrameRun::windowWith(const QStringList& names)
+{
+    auto* created = newWindow();
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(writeDocument(name));
+    openDocuments(paths, created);
+    return created;
+}
+
+void FrameRun::closeWindow(KVelkaMainWindow* closing)
+{
+    QPointer<KVelkaMainWindow> guard(closing);
+    closing->close();
+    ASSERT_TRUE(waitUntil([&] { return !guard || !application().mainWindows().contains(guard.data()); }));
+    drainEvents();
 }
 
 KVelkaWorkAreas* FrameRun::containerOf(KVelkaMainWindow* window)
@@ -89,6 +117,36 @@ QString FrameRun::currentAreaId(KVelkaMainWindow* window)
     return area ? area->getUid() : QString();
 }
 
+KVelkaWorkArea* FrameRun::addHiddenArea(KVelkaMainWindow* window)
+{
+    auto* area = manager().createWorkArea(/*isDefault=*/false);
+    containerOf(window ? window : this->window())->addWorkArea(area);
+    return area;
+}
+
+KVelkaWorkArea* FrameRun::newArea()
+{
+    return manager().createWorkArea(/*isDefault=*/false);
+}
+
+KVelkaWorkArea* FrameRun::residualArea(const QString& id)
+{
+    auto* area = new KVelkaWorkArea(&manager());
+    KVelkaWorkAreaData data;
+    data.id = id;
+    area->setData(data);
+    area->setResidual(true);
+    return area;
+}
+
+KVelkaWorkArea* FrameRun::areaNamed(const QString& name)
+{
+    for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
+        if (area && area->getData().name == name)
+            return area;
+    return nullptr;
+}
+
 QString FrameRun::writeDocument(const QString& name, const QString& text)
 {
     QString path = temporaryPath("documents/" + name);
@@ -101,6 +159,8 @@ QString FrameRun::writeDocument(const QString& name, const QString& text)
 
 QList<KVelkaSubPage*> FrameRun::openDocuments(const QStringList& paths, KVelkaMainWindow* window)
 {
+    if (!window)
+        window = this->window();
     window->notifyOpenFiles(paths, KVelkaPage::ProxyDefault, nullptr, {}, /*activate=*/true, 0);
     QList<KVelkaSubPage*> opened;
     const bool settled = waitUntil([&] {
@@ -138,6 +198,58 @@ QStringList FrameRun::shownDocuments(KVelkaMainWindow* window)
             names.append(QFileInfo(document->getDocPath()).fileName());
     }
     return names;
+}
+
+KVelkaWorkAreaItem* FrameRun::addStoredItem(KVelkaWorkArea* area, const QString& path, int tabIndex)
+{
+    auto* item = KVelkaWorkArea::createItem();
+    item->setRecoverItem(storedDocument(QFileInfo(path).baseName() + "-item", path, tabIndex));
+    area->addItem(item, false);
+    return item;
+}
+
+KVelkaWorkAreaRecoverItem FrameRun::documentRecord(const QString& id)
+{
+    KVelkaWorkAreaRecoverItem record;
+    record.id = id;
+    record.title = id + ".txt";
+    record.pageType = KVelkaPluginWidget::pageQor;
+    record.suffix = "txt";
+    record.filePath = temporaryPath("documents/" + record.title);
+    return record;
+}
+
+KVelkaWorkAreaItem* FrameRun::documentItem(const QString& id)
+{
+    auto* item = KVelkaWorkArea::createItem();
+    item->setRecoverItem(documentRecord(id));
+    return item;
+}
+
+QStringList FrameRun::itemFileNames(KVelkaWorkArea* area)
+{
+    QStringList names;
+    for (const KVelkaWorkAreaItem* item : liveItemsSorted(*area, lessByTabIndex))
+        names.append(QFileInfo(item->getRecoverItem().filePath).fileName());
+    return names;
+}
+
+bool FrameRun::waitForWrite(KVelkaWorkArea* area)
+{
+    QSignalSpy written(area, &KVelkaWorkArea::dataChanged);
+    return waitUntil([&] { return written.count() > 0; });
+}
+
+bool FrameRun::isWritePending(KVelkaWorkArea* area)
+{
+    auto* merger = area->findChild<KVelkaSignalMerger*>();
+    return merger && merger->isPending();
+}
+
+void FrameRun::deliver(KVelkaWorkArea* area, int eventType)
+{
+    KCommonEvent event(eventType);
+    QCoreApplication::sendEvent(area, &event);
 }
 
 ISyncSettingsData* FrameRun::workAreaRecord()
@@ -220,14 +332,48 @@ void FrameRun::setPluginSetting(const QString& key, const QVariant& value)
     KVelkaWorkAreaSettings().setValue(key, value);
 }
 
-SavePromptAnswer::SavePromptAnswer(QMessageBox::StandardButton button)
+void FrameRun::switchResidualSaving(bool on)
 {
-    QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->windowTitle() != "Save Changes" || !box->button(button))
-            return;
-        ++m_answered;
-        box->button(button)->click();
-    });
-    m_timer.start(10);
+    plx::config::setValue("crossTerminalPanel/openTabManagerPanelEnabled", on);
+    plx::config::setValue("crossTerminalPanel/residualSettingSaveEnabled", on);
+}
+
+ISyncSettingsController* FrameRun::workAreaSettings()
+{
+    return manager().getWorkAreaSettings();
+}
+
+QStringList FrameRun::storedItemIds(KVelkaWorkArea* area)
+{
+    auto* settings = area->isResidual()
+                         ? manager().getResidualSettings(/*useSettingsUser=*/false, area->getResidualCfgId())
+                         : workAreaSettings();
+    if (!settings)
+        return {};
+    KSyncSettingsGroupGuard group(settings->data(), area->getResidualUuid());
+    return settings->data()->childGroups();
+}
+
+void FrameRun::storeGroups(const QString& id, const QMap<QString, QMap<QString, QString>>& items,
+                           const QMap<QString, QString>& areaKeys, ISyncSettingsController* settings)
+{
+    if (!settings)
+        settings = workAreaSettings();
+    ISyncSettingsData* data = settings->data();
+    KSyncSettingsGroupGuard area(data, id);
+    data->setValue("id", id);
+    for (auto key = areaKeys.cbegin(); key != areaKeys.cend(); ++key)
+        data->setValue(key.key(), key.value());
+    for (auto item = items.cbegin(); item != items.cend(); ++item) {
+        KSyncSettingsGroupGuard group(data, item.key());
+        for (auto key = item->cbegin(); key != item->cend(); ++key)
+            data->setValue(key.key(), key.value());
+    }
+}
+
+void StartedFrame::SetUp()
+{
+    start();
+    ASSERT_TRUE(waitUntil([this] { return currentArea() != nullptr; }));
+    drainEvents();
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 #include "frame/work_area_records.h"
+#include "support/save_prompt_answer.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
-#include <QMessageBox>
+#include <QMap>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
+class ISyncSettingsController;
 class ISyncSettingsData;
 class KVelkaApplication;
 class KVelkaMainWindow;
 class KVelkaSubPage;
 class KVelkaWorkArea;
+class KVelkaWorkAreaItem;
 class KVelkaWorkAreaManager;
 class KVelkaWorkAreas;
 
@@ -36,19 +38,48 @@ protected:
     KVelkaWorkAreaManager& manager() const;
     /// The main windows in the order of their making.
     QList<KVelkaMainWindow*> windows();
+    /// The first main window.
+    KVelkaMainWindow* window();
     /// A further main window, shown and settled.
     KVelkaMainWindow* newWindow();
+    /// A further main window with new documents of these file names open.
+    KVelkaMainWindow* windowWith(const QStringList& names);
+    /// Closes the window as its close button does, and waits until it is gone.
+    void closeWindow(KVelkaMainWindow* closing);
     static KVelkaWorkAreas* containerOf(KVelkaMainWindow* window);
     static KVelkaWorkArea* currentArea(KVelkaMainWindow* window);
+    /// The current work area of the first main window.
+    KVelkaWorkArea* currentArea() { return currentArea(window()); }
     static QString currentAreaId(KVelkaMainWindow* window);
+    /// The manager's area of that name; null for none.
+    KVelkaWorkArea* areaNamed(const QString& name);
+    /// A new area held by the window's container, the first window's by default, not shown.
+    KVelkaWorkArea* addHiddenArea(KVelkaMainWindow* window = nullptr);
+    /// A new, loaded area that belongs to the manager and to no window.
+    KVelkaWorkArea* newArea();
+    /// A residual area of that id, not loaded yet.
+    KVelkaWorkArea* residualArea(const QString& id);
 
     /// A text file below the temporary home, written now.
     static QString writeDocument(const QString& name, const QString& text = QStringLiteral("text"));
-    /// Opens the files as tabs of the window and waits until each tab has its item.
-    QList<KVelkaSubPage*> openDocuments(const QStringList& paths, KVelkaMainWindow* window);
+    /// Opens the files as tabs of the window, the first one by default, and waits until each tab has its item.
+    QList<KVelkaSubPage*> openDocuments(const QStringList& paths, KVelkaMainWindow* window = nullptr);
     static KVelkaSubPage* subPageOf(KVelkaMainWindow* window, const QString& path);
     /// The file names of the window's document tabs that are shown, in tab order.
     static QStringList shownDocuments(KVelkaMainWindow* window);
+
+    /// Adds an item for the document at `path` without opening it; its id is the file's base name and "-item".
+    static KVelkaWorkAreaItem* addStoredItem(KVelkaWorkArea* area, const QString& path, int tabIndex = -1);
+    /// The record of a document that has no tab.
+    static KVelkaWorkAreaRecoverItem documentRecord(const QString& id);
+    static KVelkaWorkAreaItem* documentItem(const QString& id);
+    /// The file names of the area's items, by recorded tab position.
+    static QStringList itemFileNames(KVelkaWorkArea* area);
+    /// True once the area's next delayed write has run.
+    [[nodiscard]] static bool waitForWrite(KVelkaWorkArea* area);
+    static bool isWritePending(KVelkaWorkArea* area);
+    /// Delivers an event of the frame's close machinery.
+    static void deliver(KVelkaWorkArea* area, int eventType);
 
     // The scene of an earlier run. The records are those of the signed-out user, in the application's store.
 
@@ -64,6 +95,17 @@ protected:
     static QString leaveCrashedRun();
     static void setAutoRecover(bool on);
     static void setPluginSetting(const QString& key, const QVariant& value);
+    /// The open-tab panel and with it the keeping of closed documents; asked afresh at each use.
+    static void switchResidualSaving(bool on);
+
+    // The records as the running manager keeps them.
+
+    ISyncSettingsController* workAreaSettings();
+    /// The item groups that the area's own record holds: "workarea", or the residual record.
+    QStringList storedItemIds(KVelkaWorkArea* area);
+    /// Writes an area group of "workarea" (or of `settings`) with item groups of these keys, as another writer would.
+    void storeGroups(const QString& id, const QMap<QString, QMap<QString, QString>>& items,
+                     const QMap<QString, QString>& areaKeys = {}, ISyncSettingsController* settings = nullptr);
 
 private:
     int m_argc = 1;
@@ -72,15 +114,10 @@ private:
     std::unique_ptr<KVelkaApplication> m_application;
 };
 
-/// Answers each "Save Changes" prompt that shows while it lives, with the same button.
-class SavePromptAnswer
+/// A test in the running frame from its start: its first main window shows its work area, and further windows, areas
+/// and tabs come and go.
+class StartedFrame : public FrameRun
 {
-public:
-    explicit SavePromptAnswer(QMessageBox::StandardButton button);
-
-    int answered() const { return m_answered; }
-
-private:
-    QTimer m_timer;
-    int m_answered = 0;
+protected:
+    void SetUp() override;
 };

@@ -6,10 +6,11 @@
 #include "frame/browser_widget.h"
 #include "frame/main_window.h"
 #include "frame/sync_settings.h"
+#include "manager/frame_run.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/wait.h"
 #include "uikit/web_view_js_context.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
@@ -19,35 +20,16 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include <optional>
-#include <unistd.h>
-
 namespace {
 
-/// The browser processes that this process started.
-int browserProcessCount()
-{
-    int count = 0;
-    const QByteArray self = QByteArray::number(getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        if (fields.size() > 3 && fields[3] == self && fields[1].contains("QtWebEngine"))
-            ++count;
-    }
-    return count;
-}
-
 /// The popup of a window, opened by the corner button and driven with the mouse and the keyboard in its page.
-class Popup : public WithWindows
+class Popup : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     KVelkaWorkAreaWidget* open()
@@ -64,44 +46,7 @@ protected:
     QWebEngineView* view(KVelkaWorkAreaWidget* popup)
     {
         KVelkaBrowserWidgetBase* browser = popup->browser()->webView();
-        return browser ? qobject_cast<QWebEngineView*>(browser->container()->getWebView()) : nullptr;
-    }
-
-    QVariant evaluate(QWebEngineView* view, const QString& script)
-    {
-        std::optional<QVariant> value;
-        view->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-        if (!waitUntil([&] { return value.has_value(); }))
-            return {};
-        return *value;
-    }
-
-    /// Clicks the middle of the first element that `selector` finds, once it is there.
-    void click(QWebEngineView* view, const QString& selector)
-    {
-        const QString script = QStringLiteral("(() => { const e = document.querySelector(%1); if (!e) return null;"
-                                              " const r = e.getBoundingClientRect();"
-                                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                                   .arg(quoted(selector));
-        QVariantList point;
-        ASSERT_TRUE(waitUntil([&] { return (point = evaluate(view, script).toList()).size() == 2; }))
-            << selector.toStdString();
-        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(point[0].toInt(), point[1].toInt()));
-    }
-
-    static QString quoted(const QString& text)
-    {
-        return QStringLiteral("'%1'").arg(QString(text)
-                                              .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                                              .replace(QLatin1Char('\''), QStringLiteral("\\'")));
-    }
-
-    KVelkaWorkArea* areaNamed(const QString& name)
-    {
-        for (const QPointer<KVelkaWorkArea>& area : manager().getWorkAreaList())
-            if (area && area->getData().name == name)
-                return area;
-        return nullptr;
+        return browser ? engineView(browser->container()) : nullptr;
     }
 };
 
@@ -127,8 +72,9 @@ TEST_F(Popup, AreaIsCreatedRenamedRecolouredAndSwitchedToByClicks)
     ASSERT_TRUE(waitUntil([&] { return (area = areaNamed(name)); }));
     const QString row = QStringLiteral("#areas [data-id=\"%1\"]").arg(area->getUid());
     ASSERT_TRUE(waitUntil([&] {
-        return evaluate(page,
-                        QStringLiteral("(document.querySelector(%1 + ' .title') || {}).textContent").arg(quoted(row)))
+        return evaluate(
+                   page,
+                   QStringLiteral("(document.querySelector(%1 + ' .title') || {}).textContent").arg(scriptString(row)))
                == name;
     }));
     EXPECT_EQ(evaluate(page, QStringLiteral("document.querySelectorAll('img:not([src^=\"data:\"])').length")), 0);
@@ -184,7 +130,7 @@ TEST_F(Popup, ItsSynchronisationSlotsReachedByNameWriteAndKeepTheWorkAreaRecord)
 }
 
 /// The page's methods called directly, without a page: what they answer for ids that exist and ids that do not.
-class PageMethods : public WithWindows
+class PageMethods : public StartedFrame
 {
 protected:
     /// The answer's "result" text; empty when the method set none.

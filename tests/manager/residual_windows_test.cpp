@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "manager/frame_run.h"
 
 #include "frame/application.h"
 #include "frame/main_window.h"
@@ -65,14 +65,14 @@ QList<KVelkaWorkAreaRecoverItem> storedItems(ISyncSettingsController* controller
     return items;
 }
 
-class ResidualWindows : public WithWindows
+class ResidualWindows : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         setPanel("openTabManagerPanelEnabled", true);
         setPanel("residualSettingSaveEnabled", true);
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     void restart()
@@ -101,25 +101,6 @@ protected:
     ISyncSettingsController* sharedRecord() const
     {
         return manager().getResidualSettings(/*useSettingsUser=*/false, {});
-    }
-
-    void closeWindow(KVelkaMainWindow* closing)
-    {
-        QPointer<KVelkaMainWindow> guard(closing);
-        closing->close();
-        ASSERT_TRUE(waitUntil([&] { return !guard || !application().mainWindows().contains(guard.data()); }));
-        drainEvents();
-    }
-
-    /// A second window with these documents open.
-    KVelkaMainWindow* windowWith(const QStringList& names)
-    {
-        auto* created = newWindow();
-        QStringList paths;
-        for (const QString& name : names)
-            paths.append(writeDocument(name));
-        openDocuments(paths, created);
-        return created;
     }
 
     /// A shared residual area with entries closed that many days ago, newest first.

@@ -6,9 +6,9 @@
 #include "frame/sub_page.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
@@ -24,7 +24,7 @@ using testing::ElementsAre;
 
 namespace {
 
-class TabMenu : public WithWindows
+class TabMenu : public StartedFrame
 {
 protected:
     KVelkaWorkAreaMenuActionManager& actions() { return *manager().getWorkAreaMenuActionManager(); }

@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-TestCloudService::TestCloudService()
+TestCloudService::TestCloudService(const QStringList& arguments)
     : m_folder(temporaryPath("cloud"))
+    , m_arguments(arguments)
 {
     KCloudFolder::setCurrent(m_folder);
     start();
@@ -25,7 +26,8 @@ TestCloudService::~TestCloudService()
 void TestCloudService::start()
 {
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process.start(QCoreApplication::applicationDirPath() + "/qor-cloud", {"--dir", m_folder});
+    m_process.start(QCoreApplication::applicationDirPath() + "/qor-cloud",
+                    QStringList{"--dir", m_folder} + m_arguments);
     ASSERT_TRUE(m_process.waitForStarted()) << m_process.errorString().toStdString();
     const QString socket = KCloudFolder::socketPath(m_folder);
     ASSERT_TRUE(waitUntil([&] {

@@ -8,7 +8,8 @@
 class TestCloudService
 {
 public:
-    TestCloudService();
+    /// `arguments` go to qor-cloud after its folder.
+    explicit TestCloudService(const QStringList& arguments = {});
     ~TestCloudService();
 
     QString folder() const { return m_folder; }
@@ -20,5 +21,6 @@ public:
 
 private:
     QString m_folder;
+    QStringList m_arguments;
     QProcess m_process;
 };

@@ -6,10 +6,10 @@
 #include "platform/mouse_hook.h"
 
 #include "frame/main_window.h"
+#include "manager/frame_run.h"
 #include "support/display.h"
 #include "support/wait.h"
 #include "uikit/lite_button.h"
-#include "workarea/frame_fixture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -20,13 +20,13 @@
 namespace {
 
 /// The attacher in the running frame, on a real display: its icons lie on a button of the first window.
-class AttacherPanels : public WithWindows
+class AttacherPanels : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         useRealDisplay();
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
         anchor = new KLiteButton(window(), KLiteButton::ContentSize);
         anchor->setGeometry(20, 20, 40, 30);
         anchor->show();
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         attacher.reset();
-        WithWindows::TearDown();
+        StartedFrame::TearDown();
     }
 
     QRect anchorRect() const { return {anchor->mapToGlobal(QPoint(0, 0)), anchor->size()}; }

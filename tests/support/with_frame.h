@@ -7,6 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "manager/work_area_manager.h"
+#include "support/start_page.h"
 #include "uikit/account_sdk.h"
 
 #include <QDir>
@@ -31,14 +32,5 @@ protected:
         file.close();
         window->notifyOpenFiles({path}, KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
         return window->centralArea()->subPages()->currentSubPage();
-    }
-
-    /// The window's start page.
-    static KVelkaSubPage* startPage(KVelkaMainWindow* window)
-    {
-        for (const QPointer<KVelkaSubPage>& subPage : window->centralArea()->subPages()->subPageList())
-            if (subPage && subPage->widgetType() == 0)
-                return subPage;
-        return nullptr;
     }
 };

@@ -5,9 +5,9 @@
 #include "frame/page.h"
 #include "frame/sub_page.h"
 #include "frame/work_area_records.h"
+#include "manager/frame_run.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/record_keys.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using RecoverFile = WithWindows;
+using RecoverFile = StartedFrame;
 
 KVelkaWorkAreaRecoverItem recordOf(const QString& path)
 {

@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "manager/frame_run.h"
 
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
@@ -96,14 +96,14 @@ KVelkaWorkAreaRecoverItem storedItem(ISyncSettingsController* controller, const 
     return item;
 }
 
-class ResidualItems : public WithWindows
+class ResidualItems : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         setPanel("openTabManagerPanelEnabled", true);
         setPanel("residualSettingSaveEnabled", true);
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     KVelkaWorkArea* sharedArea() const

@@ -4,12 +4,12 @@
 #include "frame/resource_manager.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "runtime/dirs.h"
 #include "support/wait.h"
 #include "uikit/lite_style.h"
 #include "uikit/task_poster.h"
-#include "workarea/frame_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -25,14 +25,14 @@ using testing::UnorderedElementsAre;
 
 namespace {
 
-class Thumbnails : public WithWindows
+class Thumbnails : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         // Pictures of tabs are for the work-area popup, which only the entrance switched off shows.
         setPluginSetting("crossTerminalEntranceVisible", false);
-        WithWindows::SetUp();
+        StartedFrame::SetUp();
     }
 
     KVelkaWorkAreaThumbnailMgr& thumbnails() { return *manager().getThumbnailMgr(); }
@@ -179,7 +179,7 @@ TEST_F(Thumbnails, EachTabLeftIsTakenOnceAndActivatingTheCurrentTabTakesNothing)
     EXPECT_FALSE(thumbnails().getImage(second->getWorkAreaItemId()).isNull());
 }
 
-TEST_F(WithWindows, WithTheCrossTerminalEntranceOnNoPicturesAreTaken)
+TEST_F(StartedFrame, WithTheCrossTerminalEntranceOnNoPicturesAreTaken)
 {
     EXPECT_EQ(manager().getThumbnailMgr(), nullptr);
     openDocuments({writeDocument("first.txt")});

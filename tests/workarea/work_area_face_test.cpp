@@ -9,9 +9,9 @@
 #include "frame/sync_settings.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/records.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
@@ -31,7 +31,7 @@ using testing::ElementsAre;
 
 namespace {
 
-class WorkAreaFace : public WithWindows
+class WorkAreaFace : public StartedFrame
 {
 protected:
     // A hidden area of the first window with one tab of its own, opened while it was shown.

@@ -4,10 +4,10 @@
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/qor_sub_page.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
-#include "workarea/with_areas.h"
 #include "workarea/work_area.h"
 #include "workarea/work_areas.h"
 
@@ -18,13 +18,13 @@
 
 namespace {
 
-class WorkAreaItemTest : public WithAreas
+class WorkAreaItemTest : public StartedFrame
 {
 protected:
     void SetUp() override
     {
         switchResidualSaving(true);
-        WithAreas::SetUp();
+        StartedFrame::SetUp();
     }
 
     /// A new tab of a text file in the window.

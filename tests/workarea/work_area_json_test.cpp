@@ -2,12 +2,12 @@
 
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "runtime/config.h"
 #include "support/printers.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
-#include "workarea/frame_fixture.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
@@ -144,7 +144,7 @@ const TagCase kTagCases[] = {
          "type":"pagePdf","suffix":"txt","pluginIcon":false,"isDirty":false,"lock":false,"isOpen":false})"},
 };
 
-using TagJson = WithWindows;
+using TagJson = StartedFrame;
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "workarea/work_area.h"
 
 #include "frame/plugin_widget.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
-#include "workarea/with_areas.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 
@@ -30,7 +30,7 @@ QStringList itemIds(KVelkaWorkArea* area)
     return ids;
 }
 
-class WorkAreaLoadingTest : public WithAreas
+class WorkAreaLoadingTest : public StartedFrame
 {
 protected:
     KVelkaWorkAreaRecoverItem recordOf(KVelkaWorkArea* area, const QString& id)

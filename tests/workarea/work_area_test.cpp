@@ -3,11 +3,11 @@
 #include "frame/common_event.h"
 #include "frame/main_window.h"
 #include "frame/sync_settings.h"
+#include "manager/frame_run.h"
 #include "manager/work_area_manager.h"
 #include "support/wait.h"
 #include "workarea/group_guard.h"
 #include "workarea/signal_merger.h"
-#include "workarea/with_areas.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
@@ -23,7 +23,7 @@ using testing::UnorderedElementsAre;
 
 namespace {
 
-using WorkAreaTest = WithAreas;
+using WorkAreaTest = StartedFrame;
 
 TEST_F(WorkAreaTest, ABurstOfChangesIsWrittenOnceHalfASecondAfterItsFirst)
 {

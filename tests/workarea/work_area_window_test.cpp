@@ -1,4 +1,4 @@
-#include "workarea/frame_fixture.h"
+#include "manager/frame_run.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
@@ -29,7 +29,7 @@ using testing::IsEmpty;
 
 namespace {
 
-using WorkAreaWindow = WithWindows;
+using WorkAreaWindow = StartedFrame;
 
 void show(KVelkaWorkAreas* container, KVelkaWorkArea* area)
 {

@@ -2,6 +2,7 @@
 
 #include "cloud/QorCloud.h"
 #include "cloud/QorCloudEvents.h"
+#include "cloud/service/actions_map.h"
 #include "cloud/service/cloud_files.h"
 #include "cloud/service/cloud_service.h"
 #include "cloud/wire/frame.h"
@@ -109,10 +110,11 @@ public:
             result = m_service.callTextListMethod(m_session, name, texts);
     }
 
-    void notifyAllClientActionsMap(qor::lumo::LumoIpcResult& result, const qor::lumo::NotifyActionsMapArg&) override
+    void notifyAllClientActionsMap(qor::lumo::LumoIpcResult& result,
+                                   const qor::lumo::NotifyActionsMapArg& argument) override
     {
         if (joined())
-            result = failed<qor::lumo::LumoIpcResult>(kLumoUnknownMethod);
+            result = m_service.actionsMaps().notifyAll(m_session, argument);
     }
 
 private:
@@ -172,6 +174,14 @@ void KClientSession::sendCloudSetting(const QString& key, const QString& value)
     if (m_dropped)
         return;
     m_protocol->eventClient.cloudSettingChanged(key.toStdString(), value.toStdString());
+    write(m_protocol->events.takeFrames());
+}
+
+void KClientSession::sendActionsMap(int actionType, const std::map<std::string, std::string>& actions)
+{
+    if (m_dropped)
+        return;
+    m_protocol->eventClient.actionsMap(actionType, actions);
     write(m_protocol->events.takeFrames());
 }
 

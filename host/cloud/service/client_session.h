@@ -37,6 +37,7 @@ public:
 
     void sendBroadcast(const QString& text);
     void sendCloudSetting(const QString& key, const QString& value);
+    void sendActionsMap(int actionType, const std::map<std::string, std::string>& actions);
     void sendRecentFileStates(const std::vector<qor::lumo::CloudItem>& items);
     /// A call of this client asked for a window that the service does not have.
     void sendWindowRequest(const QString& name);

@@ -151,7 +151,8 @@ void KCloudFiles::store(Task& task, const QString& fileId)
         return fail(kUnreadable, QStringLiteral("the cloud cannot store the file"));
     if (!earlier) {
         QSaveFile owner(folder.filePath(QLatin1String(kOwnerFile)));
-        if (!owner.open(QIODevice::WriteOnly) || owner.write(task.user.toUtf8()) < 0 || !owner.commit())
+        if (!owner.open(QIODevice::WriteOnly) || owner.write(task.user.toUtf8()) < 0 || !owner.flush()
+            || !owner.commit())
             return fail(kUnreadable, QStringLiteral("the cloud cannot store the file"));
     }
     const QString target = folder.filePath(QStringLiteral("%1/%2").arg(QLatin1String(kContentFolder), task.name));

@@ -1,9 +1,11 @@
 #include "cloud/service/cloud_service.h"
 
+#include "cloud/service/actions_map.h"
 #include "cloud/service/client_session.h"
 #include "cloud/service/cloud_files.h"
 #include "cloud/service/device_calls.h"
 #include "cloud/service/label_hub.h"
+#include "cloud/service/send_to_device.h"
 #include "cloud/service/soft_bus.h"
 #include "cloud/service/suite_windows.h"
 #include "cloud/wire/cloud_folder.h"
@@ -38,6 +40,7 @@ KCloudService::KCloudService(const QString& folder, QObject* parent)
     , m_server(new QLocalServer(this))
     , m_registry(QDir(folder).filePath(QLatin1String(kRegistryFile)))
     , m_bus(std::make_unique<KSoftBus>(*this))
+    , m_actionsMaps(std::make_unique<KActionsMapRelay>(*this))
     , m_labels(std::make_unique<KLabelHub>(*this))
     , m_files(std::make_unique<KCloudFiles>(*this))
 {
@@ -46,6 +49,7 @@ KCloudService::KCloudService(const QString& folder, QObject* parent)
     });
     addDeviceCalls(*this);
     addSuiteWindows(*this);
+    addSendToDevice(*this);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleTime);
     connect(&m_idleTimer, &QTimer::timeout, this, &KCloudService::idle);
@@ -163,8 +167,19 @@ void KCloudService::replySent()
         m_afterReply.takeFirst()();
 }
 
+QList<KClientSession*> KCloudService::joinedSessions() const
+{
+    QList<KClientSession*> sessions;
+    for (KClientSession* session : m_sessions) {
+        if (session->isJoined())
+            sessions << session;
+    }
+    return sessions;
+}
+
 void KCloudService::sessionChanged(KClientSession* session)
 {
+    emit sessionJoined();
     settleDevice(session->deviceId());
 }
 

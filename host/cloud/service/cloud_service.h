@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class KActionsMapRelay;
 class KClientSession;
 class KCloudFiles;
 class KLabelHub;
@@ -62,6 +63,7 @@ public:
 
     KDeviceRegistry& registry() { return m_registry; }
     KSoftBus& bus() { return *m_bus; }
+    KActionsMapRelay& actionsMaps() { return *m_actionsMaps; }
     KLabelHub& labels() { return *m_labels; }
     KCloudFiles& files() { return *m_files; }
     /// The service's own folder.
@@ -97,12 +99,19 @@ public:
     /// Runs what `afterReply` collected.
     void replySent();
 
+    /// Every connection that has joined.
+    QList<KClientSession*> joinedSessions() const;
+
     /// A session's identity or sign-in changed.
     void sessionChanged(KClientSession* session);
 
 signals:
     /// The last client has been gone for `kIdleTime`.
     void idle();
+    /// A client joined, or its sign-in changed.
+    void sessionJoined();
+    /// A client's actions map has gone out to its audience.
+    void actionsMapSent(int actionType, const std::map<std::string, std::string>& actions);
 
 private:
     void onNewConnection();
@@ -116,6 +125,7 @@ private:
     std::map<std::string, KLumoMethod> m_methods;
     std::map<std::string, KTextListMethod> m_textListMethods;
     std::unique_ptr<KSoftBus> m_bus;
+    std::unique_ptr<KActionsMapRelay> m_actionsMaps;
     std::unique_ptr<KLabelHub> m_labels;
     std::unique_ptr<KCloudFiles> m_files;
     QList<KClientSession*> m_sessions;

@@ -191,6 +191,7 @@ void KDeviceRegistry::save() const
     }
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{kDevices, devices}, {kUsers, users}}).toJson()) < 0 || !file.commit())
+        || file.write(QJsonDocument(QJsonObject{{kDevices, devices}, {kUsers, users}}).toJson()) < 0 || !file.flush()
+        || !file.commit())
         qWarning("Cannot keep the device records in %s", qPrintable(m_filePath));
 }

@@ -1,4 +1,5 @@
 #include "cloud/service/cloud_service.h"
+#include "cloud/service/scan_player.h"
 #include "cloud/wire/cloud_folder.h"
 
 #include <QCommandLineParser>
@@ -7,6 +8,7 @@
 #include <QLockFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -33,6 +35,9 @@ int main(int argc, char** argv)
     const QCommandLineOption folder(QStringLiteral("dir"), QStringLiteral("Serves the cloud folder <dir>."),
                                     QStringLiteral("dir"), KCloudFolder::defaultPath());
     parser.addOption(folder);
+    const QCommandLineOption playScan(QStringLiteral("play-scan"),
+                                      QStringLiteral("Plays one scan transfer to the shells once one has joined."));
+    parser.addOption(playScan);
     parser.process(application);
 
     const QString path = QDir::cleanPath(QDir(parser.value(folder)).absolutePath());
@@ -50,5 +55,8 @@ int main(int argc, char** argv)
     if (!service.listen(&error))
         return fail(error);
     QObject::connect(&service, &KCloudService::idle, &application, &QCoreApplication::quit);
+    std::unique_ptr<KScanPlayer> player;
+    if (parser.isSet(playScan))
+        player = std::make_unique<KScanPlayer>(service);
     return QCoreApplication::exec();
 }

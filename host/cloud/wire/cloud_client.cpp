@@ -44,6 +44,13 @@ public:
     {
         emit m_client->cloudSettingChanged(fromUtf8(key), fromUtf8(value));
     }
+    void actionsMap(const int32_t actionType, const std::map<std::string, std::string>& mapArgs) override
+    {
+        QMap<QString, QString> actions;
+        for (const auto& [key, value] : mapArgs)
+            actions.insert(fromUtf8(key), fromUtf8(value));
+        emit m_client->actionsMapReceived(actionType, actions);
+    }
     void recentFileStateChanged(const std::vector<qor::lumo::CloudItem>& items) override
     {
         emit m_client->recentFileStateChanged(items);

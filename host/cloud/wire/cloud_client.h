@@ -2,6 +2,7 @@
 
 #include "cloud/qor_cloud_types.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -52,6 +53,8 @@ signals:
     void broadcastReceived(const QString& text);
     /// The cloud changed a setting of this device (a key of the cloud settings and its value).
     void cloudSettingChanged(const QString& key, const QString& value);
+    /// An actions map for every client (`actionType` says whose).
+    void actionsMapReceived(int actionType, const QMap<QString, QString>& actions);
     /// Files of this client's uploads changed their cloud state.
     void recentFileStateChanged(const std::vector<qor::lumo::CloudItem>& items);
     /// A call of this client asked for a window of the suite that the service does not have.

@@ -40,7 +40,7 @@ QString copyWhole(const QString& source, const QString& target)
         if (out.write(chunk) != chunk.size())
             return out.errorString();
     }
-    return out.commit() ? QString() : out.errorString();
+    return out.flush() && out.commit() ? QString() : out.errorString();
 }
 
 } // namespace qor::cloud

@@ -87,8 +87,8 @@ TEST_F(WithAddOn, TheCornerButtonOpensTheCrossDevicePanelWhoseVersionTheCenterHe
 TEST_F(WithAddOn, HearsOfAnActivationBeforeTheSubPage)
 {
     KVelkaMainWindow* window = newWindow();
-    open(window, writeFile("front.txt", "front"));
-    KVelkaQorSubPage* back = open(window, writeFile("back.txt", "back"), /*background=*/true);
+    open(window, writeTemporaryFile("front.txt", "front"));
+    KVelkaQorSubPage* back = open(window, writeTemporaryFile("back.txt", "back"), /*background=*/true);
     QObject::connect(back, &KVelkaSubPage::beforeActivated, [&] { manager->calls << "before"; });
     QObject::connect(back, &KVelkaSubPage::activated, [&] { manager->calls << "activated"; });
     manager->calls.clear();
@@ -102,7 +102,7 @@ TEST_F(WithAddOn, WindowCloseQueriesRunsTheAddOnsTreeThenSaysItIsAboutToClose)
 {
     KVelkaMainWindow* window = newWindow();
     QPointer<KVelkaMainWindow> guard(window);
-    open(window, writeFile("a.txt", "a"));
+    open(window, writeTemporaryFile("a.txt", "a"));
     manager->closeHandlerFactory = [&](KVelkaMainWindow* closing) {
         return new EndNotingHandler(closing, manager->calls);
     };
@@ -118,13 +118,13 @@ TEST_F(WithAddOn, WindowCloseQueriesRunsTheAddOnsTreeThenSaysItIsAboutToClose)
 TEST_F(WithAddOn, CancelledCloseKeepsTheWindowAndSaysNothingMore)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaQorSubPage* document = open(window, writeFile("a.txt", "a"));
+    KVelkaQorSubPage* document = open(window, writeTemporaryFile("a.txt", "a"));
     document->setText("changed");
     manager->closeHandlerFactory = [&](KVelkaMainWindow* closing) {
         return new EndNotingHandler(closing, manager->calls);
     };
     manager->calls.clear();
-    QuestionAnswerer cancel(QMessageBox::Cancel);
+    SavePromptAnswer cancel(QMessageBox::Cancel);
 
     EXPECT_FALSE(window->close());
 

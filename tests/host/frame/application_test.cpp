@@ -36,13 +36,13 @@ TEST_F(Application, WithoutTheAddOnItSaysSoAndRunsOn)
     const QString line = "Work areas are not available: " + proxy->loadError();
     EXPECT_EQ(labelText(window, "statusLine"), line);
     EXPECT_EQ(labelText(window->centralArea()->startPageProxySubPage()->widget(), "addOnMessage"), line);
-    EXPECT_TRUE(open(window, writeFile("a.txt", "a")));
+    EXPECT_TRUE(open(window, writeTemporaryFile("a.txt", "a")));
 }
 
 TEST_F(Application, WindowTitleStartsWithTheCurrentTabsTitle)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaQorSubPage* document = open(window, writeFile("a [*] b.txt", "a"));
+    KVelkaQorSubPage* document = open(window, writeTemporaryFile("a [*] b.txt", "a"));
 
     EXPECT_EQ(window->windowTitle(), "a [*][*] b.txt[*] — Qor");
     document->setText("changed");
@@ -73,15 +73,15 @@ TEST_F(BrowserTab, AWebPageOpensInABrowserTabOfTheCurrentWindowAndNothingElseDoe
 TEST_F(Application, CancelledQuitKeepsTheWindowsThatWereNotClosedYet)
 {
     KVelkaMainWindow* clean = newWindow();
-    open(clean, writeFile("clean.txt", "clean"));
+    open(clean, writeTemporaryFile("clean.txt", "clean"));
     QPointer<KVelkaMainWindow> closed(clean);
     KVelkaMainWindow* changed = newWindow();
-    open(changed, writeFile("changed.txt", "saved"))->setText("unsaved");
+    open(changed, writeTemporaryFile("changed.txt", "saved"))->setText("unsaved");
 
     {
-        QuestionAnswerer cancel(QMessageBox::Cancel);
+        SavePromptAnswer cancel(QMessageBox::Cancel);
         application.quitInOrder();
-        EXPECT_EQ(cancel.asked(), 1);
+        EXPECT_EQ(cancel.answered(), 1);
     }
 
     EXPECT_FALSE(application.isQuitting());
@@ -93,10 +93,10 @@ TEST_F(Application, CancelledQuitKeepsTheWindowsThatWereNotClosedYet)
 TEST_F(Application, OpeningAnOpenFileShowsItsTabAgain)
 {
     KVelkaMainWindow* first = newWindow();
-    const QString path = writeFile("a.txt", "a");
+    const QString path = writeTemporaryFile("a.txt", "a");
     KVelkaQorSubPage* document = open(first, path);
     KVelkaMainWindow* second = newWindow();
-    open(second, writeFile("b.txt", "b"));
+    open(second, writeTemporaryFile("b.txt", "b"));
 
     application.openFiles({path});
 
@@ -109,7 +109,7 @@ TEST_F(Application, HeaderBarModeOfTheStartUpMakesSingleDocumentWindows)
     application.startupInfo()->setHeaderBarMode(KVelkaHeaderBarBase::SingleDocumentMode);
 
     KVelkaMainWindow* window = newWindow();
-    open(window, writeFile("report.txt", "r"));
+    open(window, writeTemporaryFile("report.txt", "r"));
 
     EXPECT_EQ(window->headerBar()->mode(), KVelkaHeaderBarBase::SingleDocumentMode);
     EXPECT_FALSE(window->tabBar()->isVisibleTo(window));

@@ -83,8 +83,8 @@ protected:
     void build(bool refuseY)
     {
         window = newWindow();
-        x = open(window, writeFile("x.txt", "x"));
-        y = open(window, writeFile("y.txt", "y"));
+        x = open(window, writeTemporaryFile("x.txt", "x"));
+        y = open(window, writeTemporaryFile("y.txt", "y"));
         areaX = new Area("X", window, log);
         areaY = new Area("Y", window, log);
         root = new NotingHandler(window, "window", log);
@@ -157,8 +157,8 @@ TEST_F(CloseMachinery, EmptyTreeFinishesAtOnce)
 TEST_F(CloseMachinery, AloneAnAreaHandlerDeliversDoCloseThenClosesItsTabs)
 {
     window = newWindow();
-    x = open(window, writeFile("x.txt", "x"));
-    y = open(window, writeFile("y.txt", "y"));
+    x = open(window, writeTemporaryFile("x.txt", "x"));
+    y = open(window, writeTemporaryFile("y.txt", "y"));
     areaX = new Area("X", window, log);
     auto* handler = new KVelkaCloseHandler(areaX);
     handler->addChild(new KVelkaCloseHandler(x.data()));
@@ -174,22 +174,22 @@ TEST_F(CloseMachinery, AloneAnAreaHandlerDeliversDoCloseThenClosesItsTabs)
 TEST_F(CloseMachinery, UnsavedDocumentIsAskedOnceAndCancelKeepsTheWindow)
 {
     window = newWindow();
-    x = open(window, writeFile("x.txt", "saved"));
+    x = open(window, writeTemporaryFile("x.txt", "saved"));
     x->setText("unsaved");
     auto* handler = new KVelkaCloseHandler(window, /*withPages=*/true);
     handler->addChild(new KVelkaCloseHandler(x.data()));
-    QuestionAnswerer cancel(QMessageBox::Cancel);
+    SavePromptAnswer cancel(QMessageBox::Cancel);
 
     handler->run();
 
-    EXPECT_EQ(cancel.asked(), 1);
+    EXPECT_EQ(cancel.answered(), 1);
     EXPECT_TRUE(handler->isAborted());
     EXPECT_FALSE(window->isClosing());
     EXPECT_FALSE(window->isMainWinClosing());
     drainEvents();
     ASSERT_TRUE(x);
     EXPECT_TRUE(x->isDirty());
-    EXPECT_EQ(readFile(x->getDocPath()), "saved");
+    EXPECT_EQ(readWholeFile(x->getDocPath()), "saved");
     delete handler;
 }
 
@@ -197,22 +197,22 @@ TEST_F(CloseMachinery, ClosingAWindowAsksAndSaves)
 {
     window = newWindow();
     QPointer<KVelkaMainWindow> guard(window);
-    x = open(window, writeFile("x.txt", "saved"));
+    x = open(window, writeTemporaryFile("x.txt", "saved"));
     x->setText("unsaved");
     const QString path = x->getDocPath();
 
     {
-        QuestionAnswerer cancel(QMessageBox::Cancel);
+        SavePromptAnswer cancel(QMessageBox::Cancel);
         EXPECT_FALSE(window->close());
-        EXPECT_EQ(cancel.asked(), 1);
+        EXPECT_EQ(cancel.answered(), 1);
     }
     EXPECT_TRUE(application.mainWindows().contains(window));
     EXPECT_FALSE(window->isMainWinClosing());
 
-    QuestionAnswerer save(QMessageBox::Save);
+    SavePromptAnswer save(QMessageBox::Save);
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(save.asked(), 1);
-    EXPECT_EQ(readFile(path), "unsaved");
+    EXPECT_EQ(save.answered(), 1);
+    EXPECT_EQ(readWholeFile(path), "unsaved");
     EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }));
     EXPECT_TRUE(application.mainWindows().isEmpty());
 }
@@ -220,26 +220,54 @@ TEST_F(CloseMachinery, ClosingAWindowAsksAndSaves)
 TEST_F(CloseMachinery, WithoutAQuestionUnsavedChangesAreKeptInTheBackupFolder)
 {
     window = newWindow();
-    x = open(window, writeFile("x.txt", "saved"));
+    x = open(window, writeTemporaryFile("x.txt", "saved"));
     x->setText("only here");
     QObject area;
     auto* handler = new KVelkaCloseHandler(&area);
     auto* tab = new KVelkaCloseHandler(x.data());
     tab->setProperty("bSaveChanged", false);
     handler->addChild(tab);
-    QuestionAnswerer discard(QMessageBox::Discard);
+    SavePromptAnswer discard(QMessageBox::Discard);
 
     handler->run();
     drainEvents();
 
-    EXPECT_EQ(discard.asked(), 0);
+    EXPECT_EQ(discard.answered(), 0);
     EXPECT_FALSE(x);
-    EXPECT_EQ(readFile(temporaryPath("files/x.txt")), "saved");
+    EXPECT_EQ(readWholeFile(temporaryPath("files/x.txt")), "saved");
     QDir unsaved(QDir(plx::dirs::dedivoHome()).filePath("backup/unsaved"));
     const QStringList copies = unsaved.entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(copies.constFirst().endsWith("x.txt"));
-    EXPECT_EQ(readFile(unsaved.filePath(copies.constFirst())), "only here");
+    EXPECT_EQ(readWholeFile(unsaved.filePath(copies.constFirst())), "only here");
+    delete handler;
+}
+
+TEST_F(CloseMachinery, ChangesThatCannotBeKeptAsideAreAskedAbout)
+{
+    window = newWindow();
+    x = open(window, writeTemporaryFile("x.txt", "saved"));
+    x->setText("only here");
+    // A file where the folder of copies belongs, so that no copy can be written, whoever runs the test.
+    const QString backup = QDir(plx::dirs::dedivoHome()).filePath("backup");
+    QDir().mkpath(backup);
+    QFile blocker(QDir(backup).filePath("unsaved"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QObject area;
+    auto* handler = new KVelkaCloseHandler(&area);
+    auto* tab = new KVelkaCloseHandler(x.data());
+    tab->setProperty("bSaveChanged", false);
+    handler->addChild(tab);
+    SavePromptAnswer cancel(QMessageBox::Cancel);
+
+    handler->run();
+    drainEvents();
+
+    EXPECT_EQ(cancel.answered(), 1);
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->text(), "only here");
+    EXPECT_TRUE(x->isDirty());
     delete handler;
 }
 

@@ -34,7 +34,7 @@ QString labelText(KVelkaSubPage* subPage, const char* name)
 
 TEST_F(DocumentPage, SavesTheTextAtomicallyAndKeepsItsLineEnds)
 {
-    const QString path = writeFile("notes.txt", "\xEF\xBB\xBFone\r\ntwo\r\n");
+    const QString path = writeTemporaryFile("notes.txt", "\xEF\xBB\xBFone\r\ntwo\r\n");
     KVelkaMainWindow* window = newWindow();
     KVelkaQorSubPage* document = open(window, path);
     ASSERT_EQ(document->state(), KVelkaQorSubPage::State::Editing);
@@ -46,7 +46,7 @@ TEST_F(DocumentPage, SavesTheTextAtomicallyAndKeepsItsLineEnds)
     EXPECT_TRUE(document->isDirty());
     ASSERT_TRUE(document->docSave());
 
-    EXPECT_EQ(readFile(path), "\xEF\xBB\xBFone\r\ntwo\r\nthree\r\n");
+    EXPECT_EQ(readWholeFile(path), "\xEF\xBB\xBFone\r\ntwo\r\nthree\r\n");
     EXPECT_NE(inodeOf(path), before) << "written through a new file that replaced the old one";
     EXPECT_THAT(QDir(QFileInfo(path).path()).entryList(QDir::Files), testing::ElementsAre("notes.txt"));
     EXPECT_FALSE(document->isDirty());
@@ -57,7 +57,7 @@ TEST_F(DocumentPage, SavesTheTextAtomicallyAndKeepsItsLineEnds)
 TEST_F(DocumentPage, FileThatIsNotTextIsAReadOnlyCardThatIsNeverWritten)
 {
     const QByteArray bytes("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12);
-    const QString path = writeFile("picture.pdf", bytes);
+    const QString path = writeTemporaryFile("picture.pdf", bytes);
     const QDateTime written = QFileInfo(path).lastModified();
     KVelkaMainWindow* window = newWindow();
     KVelkaQorSubPage* document = open(window, path);
@@ -68,12 +68,12 @@ TEST_F(DocumentPage, FileThatIsNotTextIsAReadOnlyCardThatIsNeverWritten)
     EXPECT_FALSE(document->isDirty());
     EXPECT_FALSE(document->docSave());
     EXPECT_FALSE(document->saveAs(path));
-    QuestionAnswerer save(QMessageBox::Save);
+    SavePromptAnswer save(QMessageBox::Save);
     window->close();
     drainEvents();
 
-    EXPECT_EQ(save.asked(), 0);
-    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(save.answered(), 0);
+    EXPECT_EQ(readWholeFile(path), bytes);
     EXPECT_EQ(QFileInfo(path).lastModified(), written);
 }
 
@@ -98,7 +98,7 @@ TEST_F(DocumentPage, FailedSaveSaysWhyAndKeepsTheChanges)
 {
     const QString folder = temporaryPath("files/doomed");
     QDir().mkpath(folder);
-    const QString path = writeFile("doomed/a.txt", "old");
+    const QString path = writeTemporaryFile("doomed/a.txt", "old");
     KVelkaMainWindow* window = newWindow();
     KVelkaQorSubPage* document = open(window, path);
     document->setText("new");
@@ -115,12 +115,12 @@ TEST_F(DocumentPage, FailedSaveSaysWhyAndKeepsTheChanges)
 
 TEST_F(DocumentPage, ReadsItsFileWhenFirstShown)
 {
-    const QString path = writeFile("later.txt", "first version");
+    const QString path = writeTemporaryFile("later.txt", "first version");
     KVelkaMainWindow* window = newWindow();
-    open(window, writeFile("front.txt", "front"));
+    open(window, writeTemporaryFile("front.txt", "front"));
     KVelkaQorSubPage* document = open(window, path, /*background=*/true);
     EXPECT_EQ(document->state(), KVelkaQorSubPage::State::Waiting);
-    writeFile("later.txt", "second version");
+    writeTemporaryFile("later.txt", "second version");
 
     document->activate();
 
@@ -139,7 +139,7 @@ TEST_F(DocumentPage, PageTypeFollowsTheSuffix)
     };
     KVelkaMainWindow* window = newWindow();
     for (const auto& [name, type] : cases) {
-        KVelkaQorSubPage* document = open(window, writeFile(name, "x"), /*background=*/true);
+        KVelkaQorSubPage* document = open(window, writeTemporaryFile(name, "x"), /*background=*/true);
         ASSERT_TRUE(document) << name;
         EXPECT_EQ(document->widgetType(), type) << name;
     }
@@ -147,7 +147,7 @@ TEST_F(DocumentPage, PageTypeFollowsTheSuffix)
 
 TEST_F(DocumentPage, FillsTheRecordOfItsTab)
 {
-    const QString path = writeFile("report.final.txt", "12345");
+    const QString path = writeTemporaryFile("report.final.txt", "12345");
     KVelkaMainWindow* window = newWindow();
     KVelkaQorSubPage* document = open(window, path);
     document->setWorkAreaItemId("17003");
@@ -174,7 +174,7 @@ TEST_F(DocumentPage, FillsTheRecordOfItsTab)
 
 TEST_F(DocumentPage, RecoveredDocumentTakesTheRecordsIdsBeforeItIsAnnounced)
 {
-    const QString path = writeFile("a.txt", "a");
+    const QString path = writeTemporaryFile("a.txt", "a");
     KVelkaMainWindow* window = newWindow();
     KVelkaSubPage* front = window->centralArea()->subPages()->currentSubPage();
     KVelkaWorkAreaRecoverItem item;
@@ -214,7 +214,7 @@ TEST_F(DocumentPage, SaveFileWritesTheWholeTextElsewhereBeforeItReportsClean)
     const QString target = temporaryPath("cachebackup/a.txt");
     QDir().mkpath(QFileInfo(target).path());
     QByteArray onDisk;
-    QObject::connect(document, &KVelkaQorSubPage::dirtyChanged, document, [&] { onDisk = readFile(target); });
+    QObject::connect(document, &KVelkaQorSubPage::dirtyChanged, document, [&] { onDisk = readWholeFile(target); });
     QSignalSpy saved(document, &KVelkaQorSubPage::afterSave);
 
     document->klumodlgCall("saveFile", {{"crtPath", ""}, {"pathToSave", target}});
@@ -228,7 +228,7 @@ TEST_F(DocumentPage, SaveFileWritesTheWholeTextElsewhereBeforeItReportsClean)
 TEST_F(DocumentPage, AFailedSaveFileIsSignalledAndKeepsTheChanges)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaQorSubPage* document = open(window, writeFile("kept.txt", "old"));
+    KVelkaQorSubPage* document = open(window, writeTemporaryFile("kept.txt", "old"));
     document->setText("new");
     QSignalSpy saved(document, &KVelkaQorSubPage::afterSave);
     for (const QString& target : {temporaryPath("no/such/folder/a.txt"), QString()}) {
@@ -237,13 +237,13 @@ TEST_F(DocumentPage, AFailedSaveFileIsSignalledAndKeepsTheChanges)
         EXPECT_FALSE(saved.takeFirst().at(0).toBool());
         EXPECT_TRUE(document->isDirty());
     }
-    EXPECT_EQ(readFile(document->getDocPath()), "old");
+    EXPECT_EQ(readWholeFile(document->getDocPath()), "old");
 }
 
 TEST_F(DocumentPage, ThePositionIsToldAfterTheCallAndPutBackOnArrival)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaQorSubPage* document = open(window, writeFile("pos.txt", "0123456789"));
+    KVelkaQorSubPage* document = open(window, writeTemporaryFile("pos.txt", "0123456789"));
     document->setCursorPosition(4);
     QSignalSpy answer(document, &KVelkaQorSubPage::sigDocMethodCallResult);
     EXPECT_FALSE(document->docMethodCall("noSuchCall", {}, true));
@@ -255,7 +255,7 @@ TEST_F(DocumentPage, ThePositionIsToldAfterTheCallAndPutBackOnArrival)
     EXPECT_EQ(position.value("endSelectGcp"), "4");
     EXPECT_EQ(position.value("row"), "-1");
 
-    KVelkaQorSubPage* later = open(window, writeFile("later.txt", "abcdef"), /*background=*/true);
+    KVelkaQorSubPage* later = open(window, writeTemporaryFile("later.txt", "abcdef"), /*background=*/true);
     later->setCursorPosition(99);
     later->activate();
     EXPECT_EQ(later->cursorPosition(), 6) << "clamped to the text once it is read";

@@ -137,7 +137,7 @@ TEST_F(LabelRelayTest, AnEditedDocumentArrivesWithItsTextAndPosition)
     EXPECT_FALSE(page->isLabelRelaying());
     auto* document = qobject_cast<KVelkaQorSubPage*>(page->subPage());
     ASSERT_TRUE(document);
-    EXPECT_EQ(readFile(document->getDocPath()), text);
+    EXPECT_EQ(readWholeFile(document->getDocPath()), text);
     EXPECT_EQ(document->windowTitle(), "a&b|%2 報告.txt");
     EXPECT_EQ(document->getClouldFileInfo().value("fileId").toString(), fileId);
     document->activate();
@@ -159,7 +159,7 @@ TEST_F(LabelRelayTest, AnUnchangedCloudDocumentIsOnlyClosedThereAndDownloaded)
     peer.answer("close_file_respond", {{"result", 1}, {"fid", fileId}, {"ftype", 2}});
     ASSERT_TRUE(finished.wait());
     ASSERT_TRUE(finished.at(0).at(0).toBool());
-    EXPECT_EQ(readFile(qobject_cast<KVelkaQorSubPage*>(page->subPage())->getDocPath()), "the cloud's text");
+    EXPECT_EQ(readWholeFile(qobject_cast<KVelkaQorSubPage*>(page->subPage())->getDocPath()), "the cloud's text");
 }
 
 struct Refusal
@@ -247,7 +247,7 @@ TEST_F(LabelRelayTest, SavingACloudDocumentUploadsItAndReportsItsCloudState)
     peer.device.client().getCloudFileInfo(
         argument, [&](bool ok, const auto& result) { served = ok && result.state == 0 ? result.path : ""; });
     ASSERT_TRUE(waitUntil([&] { return served.has_value(); }));
-    EXPECT_EQ(readFile(QString::fromStdString(*served)), "second version");
+    EXPECT_EQ(readWholeFile(QString::fromStdString(*served)), "second version");
 }
 
 } // namespace
@@ -263,7 +263,7 @@ TEST_F(LabelRelayTest, AnyOtherSourceOnlyDownloadsAndOpens)
     ASSERT_TRUE(waitUntil([&] { return window->centralArea()->pageCount() > before; }));
     auto* document = qobject_cast<KVelkaQorSubPage*>(window->centralArea()->pages().last()->subPage());
     ASSERT_TRUE(document);
-    EXPECT_EQ(readFile(document->getDocPath()), "shared text");
+    EXPECT_EQ(readWholeFile(document->getDocPath()), "shared text");
     EXPECT_EQ(document->windowTitle(), "shared.txt");
     EXPECT_EQ(document->getClouldFileInfo().value("fileId").toString(), fileId);
     EXPECT_TRUE(peer.device.labelMessages("get_file_status").isEmpty()) << "nobody was asked";

@@ -4,7 +4,10 @@
 
 #include "host/frame/frame_test.h"
 
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -17,7 +20,7 @@ using SubPageSignals = FrameTest;
 TEST_F(SubPageSignals, BackgroundTabIsAddedVisibleAndThenReportsItsFileOpen)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaSubPage* front = open(window, writeFile("front.txt", "front"));
+    KVelkaSubPage* front = open(window, writeTemporaryFile("front.txt", "front"));
     QStringList events;
     QObject::connect(window->centralArea()->subPages(), &KVelkaSubPages::subPageAdded, [&](KVelkaSubPage* added) {
         events << QStringLiteral("added visible=%1 current=%2").arg(added->isVisible()).arg(added->isCurrent());
@@ -25,7 +28,7 @@ TEST_F(SubPageSignals, BackgroundTabIsAddedVisibleAndThenReportsItsFileOpen)
                          [&] { events << "opened"; });
     });
 
-    KVelkaQorSubPage* background = open(window, writeFile("back.txt", "back"), /*background=*/true);
+    KVelkaQorSubPage* background = open(window, writeTemporaryFile("back.txt", "back"), /*background=*/true);
 
     ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
     EXPECT_THAT(events, ElementsAre("added visible=1 current=0", "opened"));
@@ -36,7 +39,7 @@ TEST_F(SubPageSignals, BackgroundTabIsAddedVisibleAndThenReportsItsFileOpen)
 TEST_F(SubPageSignals, RemovedComesWhileTheSubPageIsWholeAndItIsDeletedLater)
 {
     KVelkaMainWindow* window = newWindow();
-    QPointer<KVelkaQorSubPage> document = open(window, writeFile("a.txt", "text"));
+    QPointer<KVelkaQorSubPage> document = open(window, writeTemporaryFile("a.txt", "text"));
     document->setWorkAreaItemId("17001");
     QStringList seen;
     QObject::connect(window->centralArea()->subPages(), &KVelkaSubPages::subPageRemoved, [&](KVelkaSubPage* removed) {
@@ -56,7 +59,7 @@ TEST_F(SubPageSignals, MoveToAnotherWindowIsRemovedThereAndAddedHereKeepingItsId
 {
     KVelkaMainWindow* source = newWindow();
     KVelkaMainWindow* target = newWindow();
-    KVelkaQorSubPage* document = open(source, writeFile("a.txt", "text"));
+    KVelkaQorSubPage* document = open(source, writeTemporaryFile("a.txt", "text"));
     document->setWorkAreaItemId("17002");
     QSignalSpy removed(source->centralArea()->subPages(), &KVelkaSubPages::subPageRemoved);
     QSignalSpy added(target->centralArea()->subPages(), &KVelkaSubPages::subPageAdded);
@@ -80,8 +83,8 @@ TEST_F(SubPageSignals, MoveToAnotherWindowIsRemovedThereAndAddedHereKeepingItsId
 TEST_F(SubPageSignals, MoveToItsOwnWindowOnlyReorders)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaQorSubPage* first = open(window, writeFile("first.txt", "1"));
-    KVelkaQorSubPage* second = open(window, writeFile("second.txt", "2"));
+    KVelkaQorSubPage* first = open(window, writeTemporaryFile("first.txt", "1"));
+    KVelkaQorSubPage* second = open(window, writeTemporaryFile("second.txt", "2"));
     QSignalSpy removed(window->centralArea()->subPages(), &KVelkaSubPages::subPageRemoved);
     QSignalSpy added(window->centralArea()->subPages(), &KVelkaSubPages::subPageAdded);
     QSignalSpy moved(window->tabBar(), &KVelkaTabBar::tabMoveFinished);
@@ -98,8 +101,8 @@ TEST_F(SubPageSignals, MoveToItsOwnWindowOnlyReorders)
 TEST_F(SubPageSignals, ActivationBecomesCurrentBetweenBeforeAndAfterEvenWhenHidden)
 {
     KVelkaMainWindow* window = newWindow();
-    KVelkaQorSubPage* front = open(window, writeFile("front.txt", "front"));
-    KVelkaQorSubPage* hidden = open(window, writeFile("hidden.txt", "hidden"), /*background=*/true);
+    KVelkaQorSubPage* front = open(window, writeTemporaryFile("front.txt", "front"));
+    KVelkaQorSubPage* hidden = open(window, writeTemporaryFile("hidden.txt", "hidden"), /*background=*/true);
     const int control = KVelkaMultiControlBool::registerControlType("test");
     hidden->setVisible(control, false);
     ASSERT_FALSE(hidden->getTab()->isVisible());
@@ -122,8 +125,8 @@ TEST_F(SubPageSignals, ActivationBecomesCurrentBetweenBeforeAndAfterEvenWhenHidd
 TEST_F(SubPageSignals, VisibilityIsTheAndOfItsReasonsAndHidesTheTab)
 {
     KVelkaMainWindow* window = newWindow();
-    open(window, writeFile("front.txt", "front"));
-    KVelkaQorSubPage* document = open(window, writeFile("back.txt", "back"), /*background=*/true);
+    open(window, writeTemporaryFile("front.txt", "front"));
+    KVelkaQorSubPage* document = open(window, writeTemporaryFile("back.txt", "back"), /*background=*/true);
     const int workArea = KVelkaMultiControlBool::registerControlType("workArea");
     const int other = KVelkaMultiControlBool::registerControlType("other");
     QSignalSpy changes(document, &KVelkaSubPage::visibleChanged);
@@ -145,7 +148,7 @@ TEST_F(SubPageSignals, VisibilityIsTheAndOfItsReasonsAndHidesTheTab)
 TEST_F(SubPageSignals, NoSubPageEverGetsTheAddressOfAClosedOne)
 {
     KVelkaMainWindow* window = newWindow();
-    const QString path = writeFile("a.txt", "text");
+    const QString path = writeTemporaryFile("a.txt", "text");
     QSet<quintptr> addresses;
     for (int round = 0; round < 50; ++round) {
         QPointer<KVelkaQorSubPage> document = open(window, path);
@@ -160,8 +163,8 @@ TEST_F(SubPageSignals, NoSubPageEverGetsTheAddressOfAClosedOne)
 TEST_F(SubPageSignals, LockedTabsStayInFrontAndRefuseTheUsersClose)
 {
     KVelkaMainWindow* window = newWindow();
-    open(window, writeFile("a.txt", "a"));
-    KVelkaQorSubPage* b = open(window, writeFile("b.txt", "b"));
+    open(window, writeTemporaryFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeTemporaryFile("b.txt", "b"));
     KVelkaTabBar* bar = window->tabBar();
     QSignalSpy locks(bar, &KVelkaTabBar::tabLockChanged);
 
@@ -174,6 +177,65 @@ TEST_F(SubPageSignals, LockedTabsStayInFrontAndRefuseTheUsersClose)
     EXPECT_FALSE(b->getTab()->tryClose());
     b->setCloseMode(KVelkaSubPage::CloseModePanel);
     EXPECT_TRUE(b->getTab()->tryClose()) << "the panel closes a locked tab on purpose";
+}
+
+TEST_F(SubPageSignals, CloseButtonGoesToTheCurrentUnlockedTabWhenTheStripShowsAndClosesIt)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->show();
+    KVelkaTabBar* bar = window->tabBar();
+    auto* strip = bar->findChild<QTabBar*>();
+    auto* button = bar->findChild<QToolButton*>("closeTabButton");
+    ASSERT_TRUE(strip && button);
+    QPointer<KVelkaQorSubPage> a = open(window, writeTemporaryFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeTemporaryFile("b.txt", "b"));
+    auto buttonOn = [&](KVelkaSubPage* subPage) {
+        return strip->isVisible() && button->isVisible()
+               && strip->tabButton(bar->indexOf(subPage->getTab()), QTabBar::RightSide) == button;
+    };
+    ASSERT_TRUE(waitUntil([&] { return buttonOn(b); }));
+
+    b->getTab()->setLock(true);
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && !button->isVisible(); }));
+    EXPECT_EQ(strip->tabButton(bar->indexOf(b->getTab()), QTabBar::RightSide), nullptr);
+
+    a->getTab()->activate();
+    ASSERT_TRUE(waitUntil([&] { return buttonOn(a); }));
+    button->click();
+    EXPECT_TRUE(waitUntil([&] { return a.isNull(); }));
+}
+
+TEST_F(SubPageSignals, ATabIsAsWideAsItsTitleAndItsFontAskAfterEitherChanges)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->resize(1600, 600);
+    window->show();
+    auto* strip = window->tabBar()->findChild<QTabBar*>();
+    KVelkaQorSubPage* a = open(window, writeTemporaryFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeTemporaryFile("b.txt", "b"));
+    auto widthOf = [&](KVelkaSubPage* subPage) {
+        return strip->isVisible() ? strip->tabRect(window->tabBar()->indexOf(subPage->getTab())).width() : -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > 0; }));
+    const int shortWidth = widthOf(a);
+
+    // Its title grows by the mark of unsaved changes, then an icon joins it; without both it is as wide as before.
+    QPlainTextEdit* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = a->widget()->findChild<QPlainTextEdit*>()) != nullptr; }));
+    editor->document()->setModified(true);
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > shortWidth; }));
+    const int dirtyWidth = widthOf(a);
+    a->getTab()->setLock(true);
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > dirtyWidth; }));
+    a->getTab()->setLock(false);
+    editor->document()->setModified(false);
+    ASSERT_TRUE(waitUntil([&] { return widthOf(a) > 0 && widthOf(a) < dirtyWidth; }));
+    EXPECT_EQ(widthOf(a), shortWidth);
+
+    QFont larger = strip->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    strip->setFont(larger);
+    EXPECT_TRUE(waitUntil([&] { return widthOf(a) > shortWidth && widthOf(b) > 0; }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "frame/sync_settings_store.h"
 
 #include "runtime/dirs.h"
+#include "support/files.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
 #include "uikit/logger.h"
@@ -38,12 +39,6 @@ int loggedLines(const QString& text)
                              [&](const QByteArray& line) { return QString::fromUtf8(line).contains(text); }));
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -55,7 +50,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // What the file holds for a key at the top of the record, as another program would read it.
 QString storedTopValue(const QString& path, const QString& key)
 {
-    return QJsonDocument::fromJson(readFile(path)).object().value("keys").toObject().value(key).toString();
+    return QJsonDocument::fromJson(readWholeFile(path)).object().value("keys").toObject().value(key).toString();
 }
 
 // Every file below the folder, relative to it.
@@ -284,7 +279,7 @@ TEST_F(SyncSettingsStoreTest, AnUnreadableFileIsMovedAsideAndLogged)
     ASSERT_EQ(aside.size(), unreadable.size());
     for (const QString& name : aside) {
         const int index = name.section('.', 0, 0).toInt();
-        EXPECT_EQ(readFile(root + "/42/" + name), unreadable.at(index)) << name.toStdString();
+        EXPECT_EQ(readWholeFile(root + "/42/" + name), unreadable.at(index)) << name.toStdString();
     }
 }
 
@@ -301,7 +296,7 @@ TEST_F(SyncSettingsStoreTest, AnUnreadableVersionFromOutsideIsMovedAsideAndTheRe
     ASSERT_TRUE(waitUntil([&] { return storedTopValue(recordPath("42", "workarea"), "id") == "mine"; }));
     const QStringList aside = QDir(root + "/42").entryList({"workarea.cfg.*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readFile(root + "/42/" + aside.first()), "{\"keys\": ");
+    EXPECT_EQ(readWholeFile(root + "/42/" + aside.first()), "{\"keys\": ");
     EXPECT_EQ(calls, 0);
 }
 
@@ -310,7 +305,7 @@ TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
     ISyncSettingsController* controller = store->getUserSettings("42", "workarea");
     controller->data()->setValue("id", "old");
     ASSERT_EQ(controller->sync(), 0);
-    const QByteArray old = readFile(recordPath("42", "workarea"));
+    const QByteArray old = readWholeFile(recordPath("42", "workarea"));
 
     // A file-size limit fails the write for any user, root too, as a full disk would. It leaves room for the log.
     constexpr rlim_t kFileSizeLimit = 64 * 1024;
@@ -326,7 +321,7 @@ TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
     controller->commit();
     ASSERT_TRUE(waitUntil([] { return loggedLines("cannot write") >= 2; })) << "logged and retried";
     EXPECT_NE(controller->sync(), 0);
-    EXPECT_EQ(readFile(recordPath("42", "workarea")), old);
+    EXPECT_EQ(readWholeFile(recordPath("42", "workarea")), old);
     EXPECT_TRUE(isPending(controller));
     EXPECT_EQ(filesBelow(root), QStringList{"42/workarea.cfg"});
 
@@ -375,7 +370,7 @@ TEST_F(SyncSettingsStoreTest, EveryVersionOnDiskHoldsWholeTurnsOfChanges)
             record->endGroup();
         }
         const QJsonArray groups =
-            QJsonDocument::fromJson(readFile(recordPath("42", "workarea"))).object().value("groups").toArray();
+            QJsonDocument::fromJson(readWholeFile(recordPath("42", "workarea"))).object().value("groups").toArray();
         if (groups.isEmpty())
             return false;
         QSet<QString> generations;

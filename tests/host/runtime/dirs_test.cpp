@@ -3,6 +3,7 @@
 #include "support/temporary_home.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,20 @@ TEST(HomePath, APathBelowTheHomeIsStoredWithoutIt)
     const QString stored = plx::path::toNSHomePath(QDir::homePath() + "/docs/a.txt");
     EXPECT_FALSE(stored.contains(QDir::homePath()));
     EXPECT_EQ(plx::path::toNSHomePath(QDir::homePath() + "x/a.txt"), QDir::homePath() + "x/a.txt");
+}
+
+TEST(HomePath, FollowsAHomeThatChangesWhileRunning)
+{
+    const QByteArray before = qgetenv("HOME");
+    const QString other = temporaryPath("other-home");
+    EXPECT_EQ(plx::path::toNSHomePath(QDir::homePath() + "/a.txt"), "~/a.txt");
+
+    qputenv("HOME", QFile::encodeName(other + "/"));
+    EXPECT_EQ(plx::path::toNSHomePath(other + "/a.txt"), "~/a.txt");
+    EXPECT_EQ(plx::path::fromNSHomePath("~/a.txt"), other + "/a.txt");
+    qunsetenv("HOME");
+    EXPECT_EQ(plx::path::fromNSHomePath("~/a.txt"), QDir::homePath() + "/a.txt") << "the root stands for no home";
+
+    qputenv("HOME", before);
+    EXPECT_EQ(plx::path::fromNSHomePath("~/a.txt"), QDir::homePath() + "/a.txt");
 }

@@ -12,6 +12,7 @@
 #include "host/uikit/with_application.h"
 #include "support/temporary_home.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +67,29 @@ TEST_F(CoreApplication, TelemetryStaysInALocalFile)
     EXPECT_EQ(events[0]["name"], "workspace_click");
     EXPECT_EQ(events[0]["values"].toObject()["value"], "ui_right_corner_workspace_click");
     EXPECT_EQ(events[1]["values"].toObject()["brand"], "1");
+}
+
+TEST_F(CoreApplication, TelemetryLinesAreTheCompactJsonOfTheirEvent)
+{
+    const QString awkward = QString("quote \" back \\ tab \t line \n bell \a nul ") + QChar(0)
+                            + QString::fromUtf8(" é 文 😀 ") + QChar(0xdc00) + " end" + QChar(0xd800);
+    KDcInfoC::instance()->postGeneralEvent(awkward, QHash<QString, QString>{{"z", awkward}, {"a", ""}, {"m", "1"}}, 3,
+                                           7, 1.0, true);
+
+    plx::KLineFile::underHome("telemetry/events.log").flush();
+    QFile file(plx::dirs::dedivoHome() + "/telemetry/events.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray line = file.readAll().trimmed().split('\n').last();
+    QJsonParseError error{};
+    const QJsonObject event = QJsonDocument::fromJson(line, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    EXPECT_EQ(QJsonDocument(event).toJson(QJsonDocument::Compact), line);
+    EXPECT_EQ(event["name"].toString(), awkward);
+    EXPECT_EQ(event["values"].toObject()["z"].toString(), awkward);
+    EXPECT_EQ(event["category"].toInt(), 3);
+    EXPECT_EQ(event["priority"].toInt(), 7);
+    const QDateTime time = QDateTime::fromString(event["time"].toString(), Qt::ISODateWithMs);
+    EXPECT_LE(qAbs(time.msecsTo(QDateTime::currentDateTime())), 60'000) << event["time"].toString().toStdString();
 }
 
 TEST_F(CoreApplication, PublishedObjectsReadAsAbsentOnceDeleted)

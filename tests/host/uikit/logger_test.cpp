@@ -63,6 +63,18 @@ TEST(Logger, KeepsEveryCallOnOneLine)
     EXPECT_TRUE(logText().endsWith("E test: first\\nsecond\\r\\nthird \xc3\xa9\n"));
 }
 
+TEST(Logger, WritesEveryCharacterAsUtf8AndWhatIsNoneAsTheReplacement)
+{
+    std::wstring text = L"\u00e9 \u6587 \U0001F600 ";
+    text += wchar_t(0xd800);
+    text += wchar_t(0x110000);
+    KxLoggerLite::writeWarning(L"t\u00e9st", text);
+    KxLoggerLite::flush();
+
+    EXPECT_TRUE(logText().endsWith("W t\xc3\xa9st: \xc3\xa9 \xe6\x96\x87 \xf0\x9f\x98\x80 \xef\xbf\xbd\xef\xbf\xbd\n"))
+        << logText().right(60).toStdString();
+}
+
 TEST(Logger, ReachesTheDiskSoonWithoutAFlush)
 {
     KxLoggerLite::writeInfo(L"test", L"soon");

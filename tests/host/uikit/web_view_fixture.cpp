@@ -2,6 +2,7 @@
 
 #include "runtime/dirs.h"
 #include "support/display.h"
+#include "support/page_driver.h"
 #include "support/wait.h"
 #include "uikit/logger.h"
 
@@ -10,7 +11,6 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 void FixtureTools::echo(KxWebViewJSContext& context)
 {
@@ -108,38 +108,13 @@ void WebViewTest::openFixture(const QString& page)
 
 QVariant WebViewTest::evaluate(KxWebViewContainer& view, const QString& script)
 {
-    auto* webView = qobject_cast<QWebEngineView*>(view.getWebView());
-    if (!webView)
-        return {};
-    std::optional<QVariant> value;
-    webView->page()->runJavaScript(script, [&](const QVariant& result) { value = result; });
-    if (!waitUntil([&] { return value.has_value(); }))
-        return {};
-    return *value;
+    QWebEngineView* webView = engineView(&view);
+    return webView ? ::evaluate(webView, script) : QVariant();
 }
 
 bool WebViewTest::waitForScript(KxWebViewContainer& view, const QString& script)
 {
     return waitUntil([&] { return evaluate(view, script).toBool(); });
-}
-
-int WebViewTest::browserProcessCount()
-{
-    int count = 0;
-    const QString self = QString::number(getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid …"; the name may hold spaces, so it is found by its brackets.
-        const QString line = QString::fromUtf8(stat.readAll());
-        const int open = line.indexOf(u'(');
-        const int close = line.lastIndexOf(u')');
-        const QStringList rest = line.mid(close + 2).split(u' ');
-        if (line.mid(open + 1, close - open - 1).startsWith(QLatin1String("QtWebEngine")) && rest.value(1) == self)
-            ++count;
-    }
-    return count;
 }
 
 bool WebViewTest::logHas(const QString& text)

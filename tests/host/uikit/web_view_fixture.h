@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/uikit/with_application.h"
+#include "support/page_driver.h"
 #include "uikit/json_helper.h"
 #include "uikit/web_view_asyn_js_object.h"
 #include "uikit/web_view_container.h"
@@ -80,8 +81,6 @@ protected:
     static QVariant evaluate(KxWebViewContainer& view, const QString& script);
     /// Waits until `script` is true in the page of `view`.
     static bool waitForScript(KxWebViewContainer& view, const QString& script);
-    /// Browser processes that this process has started.
-    static int browserProcessCount();
     /// Whether the log has a line that holds `text`.
     static bool logHas(const QString& text);
 

@@ -276,9 +276,17 @@ function onDeviceKey(event, device) {
 }
 
 function takeOver(device, tag) {
-    softbus('openSoftbussDeviceTag', {
-        deviceId: device.device_id, uuid: tag.uuid, fileid: tag.fileId, ftype: tag.ftype, name: tag.name,
-    });
+    const request = {deviceId: device.device_id, uuid: tag.uuid, fileid: tag.fileId, ftype: tag.ftype, name: tag.name};
+    const relay = () => softbus('openSoftbussDeviceTag', request);
+    // The first time, a hint explains the hand-over and takes the document over itself once acknowledged.
+    common('isFirstRelayLabel').then(first => {
+        if (first !== true)
+            return relay();
+        return call(COMMON + 'showFirstRelayWidget', request).then(answer => {
+            if (!answer || answer.callstatus !== 'ok')
+                relay();
+        });
+    }, relay);
 }
 
 function signDeviceOut(device) {

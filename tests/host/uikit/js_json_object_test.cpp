@@ -1,14 +1,14 @@
-#include "crossterminaljsapipanel/json_value.h"
 #include "uikit/js_api_util.h"
+#include "uikit/js_json_object.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 /// A new object, released when the test ends.
-KJSPtr<KJSONValue> newValue()
+KJSPtr<KJSJsonObject> newValue()
 {
-    return KJSPtr<KJSONValue>::adopt(new KJSONValue);
+    return KJSPtr<KJSJsonObject>::adopt(new KJSJsonObject);
 }
 
 /// An interface that is not a JSON object.
@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-TEST(JsonValue, KeepsOneValuePerKeyAndListsKeysInAscendingOrder)
+TEST(JsonObject, KeepsOneValuePerKeyAndListsKeysInAscendingOrder)
 {
     auto json = newValue();
     json->setString("b", "second");
@@ -58,7 +58,7 @@ TEST(JsonValue, KeepsOneValuePerKeyAndListsKeysInAscendingOrder)
     EXPECT_EQ(json->getInt("a", -1), -1);
 }
 
-TEST(JsonValue, TypedReadsConvertAndFallBackOnlyForMissingValues)
+TEST(JsonObject, TypedReadsConvertAndFallBackOnlyForMissingValues)
 {
     auto json = newValue();
     json->setString("twelve", "12");
@@ -83,7 +83,7 @@ TEST(JsonValue, TypedReadsConvertAndFallBackOnlyForMissingValues)
     EXPECT_EQ(json->getVariant("word", nullptr), E_FAIL);
 }
 
-TEST(JsonValue, HandsOutAnObjectOnlyFromAnInterfaceOfTypeNineOrThirteen)
+TEST(JsonObject, HandsOutAnObjectOnlyFromAnInterfaceOfTypeNineOrThirteen)
 {
     auto json = newValue();
     auto inner = newValue();
@@ -125,7 +125,7 @@ TEST(JsonValue, HandsOutAnObjectOnlyFromAnInterfaceOfTypeNineOrThirteen)
     EXPECT_EQ(json->QueryInterface(QUuid::createUuid(), &base), E_NOINTERFACE);
 }
 
-TEST(JsonValue, BecomesAQtMapWithItsNestedObjectsAndAnAnswerOfAMethod)
+TEST(JsonObject, BecomesAQtMapWithItsNestedObjectsAndAnAnswerOfAMethod)
 {
     auto json = newValue();
     auto inner = newValue();
