@@ -9,8 +9,6 @@
 
 #include <QCursor>
 
-#include <utility>
-
 namespace {
 
 constexpr auto kRightIconSource = "workareaplugin";
@@ -35,15 +33,14 @@ void SoftbusCenterHostAttacher::followCrossPanel()
     onCrossPanelCreated(panels->getCrossTerminalPanel());
 }
 
-QObject* SoftbusCenterHostAttacher::popup(int type, QWidget* anchor, QRect btnGeometry, QString source,
-                                          QVariantMap extra)
+QObject* SoftbusCenterHostAttacher::popup(int type, QWidget* anchor, QRect btnGeometry, const QString& source,
+                                          const QVariantMap& extra)
 {
     switch (type) {
     case LeftWidget:
         return showLeftPanel(anchor, btnGeometry);
     case RightWidget:
-        return KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(anchor, btnGeometry, std::move(source),
-                                                                                std::move(extra));
+        return KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(anchor, btnGeometry, source, extra);
     default:
         return nullptr;
     }

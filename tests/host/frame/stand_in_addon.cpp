@@ -201,7 +201,7 @@ bool StandInManager::isCrossTerminalAvailable()
 }
 
 QObject* StandInManager::popupCrossTerminalPanel(QWidget* button, QRect anchor, const QString& source,
-                                                 QVariantMap extra)
+                                                 const QVariantMap& extra)
 {
     const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
     calls << QStringLiteral("panel %1 source=%2 anchor=%3 extra=%4")
@@ -210,7 +210,7 @@ QObject* StandInManager::popupCrossTerminalPanel(QWidget* button, QRect anchor, 
     return this;
 }
 
-void StandInManager::setFlags(QVariantMap flags)
+void StandInManager::setFlags(const QVariantMap& flags)
 {
     calls << QStringLiteral("flags newCrossPanel=%1").arg(flags.value("newCrossPanel").toBool());
 }
