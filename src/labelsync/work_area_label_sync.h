@@ -138,7 +138,7 @@ public slots:
     void onGetCloudStorageCallBack(bool ok, QString requestId, GetStorageInfoResult result);
 
     // The relay's slots (relay_open.cpp, relay_command_line.cpp, send_my_device.cpp) follow here.
-    bool onQueryFilesTagsCallBack(bool ok, QString requestId, LumoIpcResult result);
+    bool onQueryFilesTagsCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
     void onGetSoftBussDeviceListFromRelayTag(bool ok, const QString& requestId, const LumoIpcResult& result);
     bool onFromSendMyDeviceMsg(const QString& value);
     void onFileLabelRelayResultNotice(const QString& infoJson);
