@@ -33,7 +33,7 @@
 namespace {
 
 constexpr auto kUser = "u1";
-constexpr qint64 kDocumentSize = 10 * 1024 * 1024;
+constexpr qint64 kDocumentSize = qint64{10} * 1024 * 1024;
 
 QString program(const char* name)
 {
@@ -43,7 +43,7 @@ QString program(const char* name)
 /// A text file of `kDocumentSize` bytes, in lines.
 QString bigDocument()
 {
-    const QString path = temporaryPath("hand-over/big.txt");
+    QString path = temporaryPath("hand-over/big.txt");
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -90,7 +90,7 @@ struct HandOverStage
     QString giverId()
     {
         const BusReply list = watcher->request({2, 2}, {{"status", 1}});
-        for (const QJsonValue& entry : list.body.value("data").toObject().value("devices").toArray()) {
+        for (const QJsonValue entry : list.body.value("data").toObject().value("devices").toArray()) {
             const QJsonObject identify = entry.toObject().value("identify_info").toObject();
             if (identify.value("device_name").toString() == "Giver")
                 return identify.value("device_id").toString();
@@ -126,7 +126,7 @@ struct HandOverStage
             uuids.clear();
             const QJsonObject body =
                 QJsonDocument::fromJson(QByteArray::fromBase64(message.value("data").toString().toLatin1())).object();
-            for (const QJsonValue& label : body.value("data").toArray())
+            for (const QJsonValue label : body.value("data").toArray())
                 uuids << label.toObject().value("uuid").toString();
         }
         return uuids;

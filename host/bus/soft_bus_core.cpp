@@ -14,7 +14,6 @@
 #include <optional>
 
 using SoftBus::Export::Callback;
-using SoftBus::Export::CobLifeState;
 
 namespace {
 

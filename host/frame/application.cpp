@@ -443,7 +443,7 @@ void KVelkaApplication::keepLockedTabs(KVelkaMainWindow* window)
     QFile file(homePath(kLockedTabsFile));
     QStringList paths;
     if (file.open(QIODevice::ReadOnly))
-        for (const QJsonValue& path : QJsonDocument::fromJson(file.readAll()).array())
+        for (const QJsonValue path : QJsonDocument::fromJson(file.readAll()).array())
             paths.append(path.toString());
     file.close();
     for (KVelkaTab* tab : window->tabBar()->tabs())

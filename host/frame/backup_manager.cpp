@@ -114,7 +114,7 @@ QString KVelkaBackupManager::keepUnsavedCopy(const QString& title, const QString
     QString name = QFileInfo(title).fileName();
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name = QStringLiteral("document");
-    const QString path = QDir(folder).filePath(
+    QString path = QDir(folder).filePath(
         QStringLiteral("%1-%2-%3-%4")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")),
                  QString::number(QCoreApplication::applicationPid()), QString::number(++counter), name));
@@ -165,7 +165,7 @@ void KVelkaBackupManager::takeUpdateRecord()
     file.close();
     for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
         QStringList paths;
-        for (const QJsonValue& path : it.value().toArray())
+        for (const QJsonValue path : it.value().toArray())
             if (!path.toString().isEmpty())
                 paths.append(path.toString());
         if (!paths.isEmpty())

@@ -98,7 +98,7 @@ void KVelkaCloudFilesMgr::download(const QString& fileId, const QString& fileNam
     m_downloads.insert(requestId, {context, fileId, qor::cloud::ownFileName(fileName, fileId), std::move(done)});
 }
 
-void KVelkaCloudFilesMgr::onFileInfo(bool ok, QString requestId, qor::lumo::GetCloudFileInfoResult result)
+void KVelkaCloudFilesMgr::onFileInfo(bool ok, const QString& requestId, const qor::lumo::GetCloudFileInfoResult& result)
 {
     const PendingDownload pending = m_downloads.take(requestId);
     if (!pending.done || !pending.context)
@@ -189,7 +189,7 @@ bool KVelkaCloudFilesMgr::sendToMyDevices(KVelkaQorSubPage* document)
                 .isEmpty();
 }
 
-void KVelkaCloudFilesMgr::onSentToDevices(bool ok, QString, qor::lumo::LumoIpcResult result)
+void KVelkaCloudFilesMgr::onSentToDevices(bool ok, const QString&, const qor::lumo::LumoIpcResult& result)
 {
     if (ok && result.state == 0)
         return;
@@ -202,7 +202,7 @@ void KVelkaCloudFilesMgr::onSentToDevices(bool ok, QString, qor::lumo::LumoIpcRe
     notice->open();
 }
 
-void KVelkaCloudFilesMgr::onUploadStarted(bool ok, QString, qor::lumo::LumoIpcResult result)
+void KVelkaCloudFilesMgr::onUploadStarted(bool ok, const QString&, const qor::lumo::LumoIpcResult& result)
 {
     if (!ok || result.state != 0)
         frame_log::warning(frame_log::format("a cloud document could not be uploaded (state %1)",

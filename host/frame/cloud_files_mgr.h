@@ -45,9 +45,9 @@ public:
     /// when it has no file yet or the request could not be sent.
     bool sendToMyDevices(KVelkaQorSubPage* document);
 
-    Q_INVOKABLE void onFileInfo(bool ok, QString requestId, qor::lumo::GetCloudFileInfoResult result);
-    Q_INVOKABLE void onUploadStarted(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
-    Q_INVOKABLE void onSentToDevices(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
+    Q_INVOKABLE void onFileInfo(bool ok, const QString& requestId, const qor::lumo::GetCloudFileInfoResult& result);
+    Q_INVOKABLE void onUploadStarted(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result);
+    Q_INVOKABLE void onSentToDevices(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result);
 
 private:
     struct PendingDownload

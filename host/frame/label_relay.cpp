@@ -150,12 +150,12 @@ void KVelkaLabelRelay::setSilenceLimit(std::chrono::milliseconds limit)
         m_silence.start();
 }
 
-void KVelkaLabelRelay::onQueryAcknowledged(bool ok, QString, qor::lumo::LumoIpcResult result)
+void KVelkaLabelRelay::onQueryAcknowledged(bool ok, const QString&, const qor::lumo::LumoIpcResult& result)
 {
     acknowledged(ok, result);
 }
 
-void KVelkaLabelRelay::onHandOverAcknowledged(bool ok, QString, qor::lumo::LumoIpcResult result)
+void KVelkaLabelRelay::onHandOverAcknowledged(bool ok, const QString&, const qor::lumo::LumoIpcResult& result)
 {
     acknowledged(ok, result);
 }

@@ -51,8 +51,8 @@ public:
     /// The time-out; `kSilenceLimit` unless a test shortens it.
     void setSilenceLimit(std::chrono::milliseconds limit);
 
-    Q_INVOKABLE void onQueryAcknowledged(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
-    Q_INVOKABLE void onHandOverAcknowledged(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
+    Q_INVOKABLE void onQueryAcknowledged(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result);
+    Q_INVOKABLE void onHandOverAcknowledged(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result);
 
 signals:
     void progressChanged();

@@ -24,7 +24,7 @@
 namespace {
 
 /// Larger files open as a card: the editor would not be of use for them.
-constexpr qint64 kMaxEditableSize = 32 * 1024 * 1024;
+constexpr qint64 kMaxEditableSize = qint64{32} * 1024 * 1024;
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
 constexpr auto kFileIdProperty = "File_ID";
@@ -33,7 +33,6 @@ constexpr auto kUrlKey = "url";
 constexpr auto kDirtyKey = "isDirty";
 
 constexpr auto kSaveFileCall = "saveFile";
-constexpr auto kCurrentPathKey = "crtPath";
 constexpr auto kPathToSaveKey = "pathToSave";
 constexpr auto kCloseFileCall = "closeFile";
 constexpr auto kResultKey = "result";
@@ -394,12 +393,8 @@ bool KVelkaQorSubPage::write(const QString& path)
 
     QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly))
-        error = file.errorString();
     // Only `flush` tells of a disk that filled up: `commit` would put the part written in place of the document.
-    else if (file.write(bytes) != bytes.size() || !file.flush())
-        error = file.errorString();
-    else if (!file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         error = file.errorString();
     if (error.isEmpty()) {
         m_fileSize = bytes.size();

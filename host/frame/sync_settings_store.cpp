@@ -21,7 +21,7 @@ constexpr int kLongestIdBytes = 200;
 constexpr auto kOutsideChangeSettle = 20ms;
 constexpr auto kSizeLimitOption = "defaultMMapFileSize";
 // What the add-on asks for when it gives a limit at all.
-constexpr qint64 kDefaultSizeLimit = 2 * 1024 * 1024;
+constexpr qint64 kDefaultSizeLimit = qint64{2} * 1024 * 1024;
 
 QString storedUser(const QString& userId)
 {

@@ -166,7 +166,7 @@ std::optional<SyncSettingsGroup> SyncSettingsGroup::fromJson(const QJsonObject& 
     const QJsonValue groups = object.value(kGroups);
     if (!groups.isUndefined() && !groups.isArray())
         return {};
-    for (const QJsonValue& entry : groups.toArray()) {
+    for (const QJsonValue entry : groups.toArray()) {
         const QString name = entry.toObject().value(kName).toString();
         if (!entry.isObject() || name.isEmpty() || group.m_childIndex.contains(name))
             return {};

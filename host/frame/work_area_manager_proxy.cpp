@@ -145,6 +145,8 @@ void KVelkaWorkAreaManagerProxy::registerScriptExtension(const Exports& exports)
     // Once a process: the script object lives as long as the process, across loads of the manager.
     if (m_scriptExtensionRegistered || !exports.extensionJsApi || !zaduvor::GetVNOJSCore())
         return;
+    // The export hands over the function's address as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto registration = reinterpret_cast<ScriptRegistration>(exports.extensionJsApi());
     if (!registration)
         return;

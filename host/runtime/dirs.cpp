@@ -115,7 +115,7 @@ QString fromNSHomePath(const QString& path)
 {
     if (!path.startsWith(kHomeMark))
         return path;
-    const QString rest = path.mid(1);
+    QString rest = path.mid(1);
     if (rest.startsWith(kHomeMark))
         return rest;
     if (rest.isEmpty() || rest.startsWith(u'/'))

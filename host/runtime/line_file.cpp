@@ -21,7 +21,7 @@
 namespace {
 
 // A log that outgrows this is moved aside once when it is opened, so that it cannot fill the disk over the months.
-constexpr qint64 kRotateSize = 16 * 1024 * 1024;
+constexpr qint64 kRotateSize = qint64{16} * 1024 * 1024;
 
 std::mutex registryMutex;
 // Set once exit has begun: no file starts a flusher after that.

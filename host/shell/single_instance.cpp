@@ -51,7 +51,7 @@ QByteArray encode(const QStringList& files, const QStringList& pages, const QStr
 QStringList decodeList(const QByteArray& message, const char* key)
 {
     QStringList texts;
-    for (const QJsonValue& text : QJsonDocument::fromJson(message).object().value(QLatin1String(key)).toArray())
+    for (const QJsonValue text : QJsonDocument::fromJson(message).object().value(QLatin1String(key)).toArray())
         texts << text.toString();
     texts.removeAll(QString());
     return texts;
@@ -161,7 +161,7 @@ bool KQorSingleInstance::handOver(const QStringList& files, QString* error, cons
 
 QString KQorSingleInstance::socketPath(const QString& home)
 {
-    const QString path = QDir(home).filePath(QLatin1String(kSocketName));
+    QString path = QDir(home).filePath(QLatin1String(kSocketName));
     if (QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
         return path;
 

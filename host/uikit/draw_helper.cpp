@@ -31,7 +31,7 @@ QString iconFile(const QString& name)
         return {};
     for (const QString& stem : {themePath("icons/" + name), kResourceIcons + name}) {
         for (const char* suffix : kIconSuffixes) {
-            const QString path = stem + suffix;
+            QString path = stem + suffix;
             if (QFile::exists(path))
                 return path;
         }

@@ -185,7 +185,7 @@ KJSVariant KJSApiUtil::convertJsonToJSVariant(const QJsonValue& value)
         return KJSVariant(value.toString());
     case QJsonValue::Array: {
         KJSVariantList items;
-        for (const QJsonValue& item : value.toArray())
+        for (const QJsonValue item : value.toArray())
             items.push_back(convertJsonToJSVariant(item));
         return KJSVariant(std::move(items));
     }

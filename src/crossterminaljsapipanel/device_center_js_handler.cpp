@@ -63,7 +63,7 @@ QString KDeviceCenterJSHandler::requestDeviceCenter(const QMap<QString, QString>
                                                QString::fromLatin1(kReplySlot));
 }
 
-void KDeviceCenterJSHandler::onRequestResult(bool ok, QString requestId, qor::lumo::LumoIpcResult result)
+void KDeviceCenterJSHandler::onRequestResult(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result)
 {
     const auto pending = m_pending.find(requestId);
     if (pending == m_pending.end())

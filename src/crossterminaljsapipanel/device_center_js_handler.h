@@ -25,7 +25,7 @@ public slots:
     void show(KxWebViewJSContext& context);
     void hide(KxWebViewJSContext& context);
     void close(KxWebViewJSContext& context);
-    void onRequestResult(bool ok, QString requestId, qor::lumo::LumoIpcResult result);
+    void onRequestResult(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result);
 
 private:
     void sendRequest(const QMap<QString, QString>& arguments, KxWebViewJSContext& context);

@@ -110,7 +110,7 @@ QString launcherName()
             QLatin1String(isSwitchOn("PDFCommonSetting") ? kPdfCommonKey : kCommonKey), QLatin1String(kHostProcName)));
     if (isSwitchOn("PDFCommonSetting"))
         return orDefault(readRegStringUserFirst(QLatin1String(kPdfCommonKey), QLatin1String(kHostProcName), true));
-    const QString name = readRegStringUserFirst(QLatin1String(kCommonKey), QLatin1String(kHostProcName), true);
+    QString name = readRegStringUserFirst(QLatin1String(kCommonKey), QLatin1String(kHostProcName), true);
     if (!name.isEmpty())
         return name;
     bool ok = false;
@@ -120,7 +120,7 @@ QString launcherName()
 
 QString installDir(bool useShellUser)
 {
-    const QString dir = hostExeDirectory();
+    QString dir = hostExeDirectory();
     if (!dir.isEmpty() && QFileInfo::exists(QDir(dir).filePath(QLatin1String(kSuiteLibrary))))
         return dir;
     QString candidate = readRegStringUserFirst(QLatin1String(kCommonKey), QLatin1String(kInstallRoot), useShellUser);
@@ -133,8 +133,8 @@ QString installDir(bool useShellUser)
         return {};
     const QFileInfo info(program);
     if (info.fileName() == QLatin1String(kVersionedLauncher)) {
-        const QString versioned = info.absolutePath() + QLatin1Char('/') + fileVersion(program) + QLatin1Char('/')
-                                  + QLatin1String(kProgramsFolder);
+        QString versioned = info.absolutePath() + QLatin1Char('/') + fileVersion(program) + QLatin1Char('/')
+                            + QLatin1String(kProgramsFolder);
         if (existsAsFolder(versioned))
             return versioned;
     }

@@ -32,7 +32,6 @@ constexpr auto kShadowThemeClass = "KVelkaCrossTerminalPanel_Shadow";
 constexpr auto kIconColorGroup = "KVelkaCrossTerminalPanel";
 constexpr auto kBrowserName = "kvelka_crossterminal_widget";
 constexpr int kSkeletonPage = 0;
-constexpr int kBrowserPage = 1;
 /// What the host's Qt build sends when a window's screen or its scale changes.
 constexpr int kScreenChangeEvent = 253;
 

@@ -88,7 +88,7 @@ public slots:
     void modifyPanelHeight(KxWebViewJSContext& context);
 
     void onPanelHide();
-    void onGetCloudFileInfo(bool ok, QString requestId, qor::lumo::GetCloudFileInfoResult result);
+    void onGetCloudFileInfo(bool ok, const QString& requestId, const qor::lumo::GetCloudFileInfoResult& result);
     void onLiteContentDlgFinish(int result);
     void onShowDeviceCenter();
 

@@ -86,8 +86,8 @@ bool KVelkaCrossTerminalJsApi::openRoamingDeviceDir(const QString& uuid)
     return true;
 }
 
-void KVelkaCrossTerminalJsApi::onGetCloudFileInfo(bool ok, QString /*requestId*/,
-                                                  qor::lumo::GetCloudFileInfoResult result)
+void KVelkaCrossTerminalJsApi::onGetCloudFileInfo(bool ok, const QString& /*requestId*/,
+                                                  const qor::lumo::GetCloudFileInfoResult& result)
 {
     const QString name = QStringLiteral("KVelkaCrossTerminalJsApi::onGetCloudFileInfo");
     logInfo("%1: bOk = %2 state = %3", name, ok, result.state);

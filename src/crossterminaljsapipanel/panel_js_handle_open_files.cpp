@@ -88,7 +88,9 @@ WindowDocuments windowDocuments(KVelkaWorkArea* area, const KDocumentIndex& open
 /// Drops a document of the closed window that is open already.
 void dropOpenDocument(KVelkaWorkArea* area, KVelkaWorkAreaItem* item, const QString& residualId, int removed, int count)
 {
-    const KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
+    // Copies: the item goes with its removal.
+    const KVelkaWorkAreaRecoverItem record =
+        item->getRecoverItem(); // NOLINT(performance-unnecessary-copy-initialization)
     const QString itemId = item->getItemId();
     area->removeResidualItem(record, residualId, /*deleteItem=*/true);
     logInfo("%1, recoverFile had opened, itemId: %2, title: %3, curCnt: %4, totalCnt: %5", kFunction, itemId,

@@ -56,8 +56,8 @@ public slots:
 public:
     /// Shows the panel below `targetWidget`, whose rectangle `btnGeometry` is in global coordinates. Answers the
     /// first-generation panel or the integrated panel's launcher; null when the call is refused.
-    Q_INVOKABLE QObject* popupCrossTerminalPanel(QWidget* targetWidget, QRect btnGeometry, QString source,
-                                                 QVariantMap extra);
+    Q_INVOKABLE QObject* popupCrossTerminalPanel(QWidget* targetWidget, QRect btnGeometry, const QString& source,
+                                                 const QVariantMap& extra);
     Q_INVOKABLE void hideCrossTerminalPanel();
     /// The suite's component switch of the cross-terminal features and the entrance setting.
     Q_INVOKABLE bool isCrossTerminalAvailable();

@@ -50,8 +50,8 @@ void postPopupEvent(bool integrated, const QString& source, QWidget* targetWidge
 
 } // namespace
 
-QObject* KVelkaCrossTerminalPanelMgr::popupCrossTerminalPanel(QWidget* targetWidget, QRect btnGeometry, QString source,
-                                                              QVariantMap extra)
+QObject* KVelkaCrossTerminalPanelMgr::popupCrossTerminalPanel(QWidget* targetWidget, QRect btnGeometry,
+                                                              const QString& source, const QVariantMap& extra)
 {
     logInfo("%1 : source: %2, extra size: %3", kFunction, source, extra.size());
     if (const QString reason = refusal(targetWidget, btnGeometry); !reason.isEmpty()) {

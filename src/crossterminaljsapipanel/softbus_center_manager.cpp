@@ -49,7 +49,7 @@ bool SoftbusCenterManager::isNewCrossPanel() const
     return m_newCrossPanel;
 }
 
-void SoftbusCenterManager::setFlags(QVariantMap flags)
+void SoftbusCenterManager::setFlags(const QVariantMap& flags)
 {
     m_newCrossPanel = flags.value(QLatin1String(kNewCrossPanel)).toBool();
 }
@@ -62,8 +62,8 @@ QWidget* SoftbusCenterManager::getAttachWidget(QObject* /*host*/, int /*type*/)
     return nullptr;
 }
 
-QObject* SoftbusCenterManager::popup(int /*type*/, QWidget* /*anchor*/, QRect /*btnGeometry*/, QString /*source*/,
-                                     QVariantMap /*extra*/)
+QObject* SoftbusCenterManager::popup(int /*type*/, QWidget* /*anchor*/, QRect /*btnGeometry*/,
+                                     const QString& /*source*/, const QVariantMap& /*extra*/)
 {
     return nullptr;
 }

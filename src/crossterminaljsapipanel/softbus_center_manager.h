@@ -87,9 +87,10 @@ signals:
 
 public:
     Q_INVOKABLE QWidget* getAttachWidget(QObject* host, int type);
-    Q_INVOKABLE QObject* popup(int type, QWidget* anchor, QRect btnGeometry, QString source, QVariantMap extra);
+    Q_INVOKABLE QObject* popup(int type, QWidget* anchor, QRect btnGeometry, const QString& source,
+                               const QVariantMap& extra);
     /// "newCrossPanel" (bool): the panel version; a missing key is false. Each call overwrites the flag.
-    Q_INVOKABLE void setFlags(QVariantMap flags);
+    Q_INVOKABLE void setFlags(const QVariantMap& flags);
 
 private:
     explicit SoftbusCenterManager(QObject* parent);

@@ -31,7 +31,7 @@ QString text(const std::string& bytes)
 
 } // namespace
 
-void KDocumentLabelSync::onNotifyCloudFileState(bool ok, QString requestId, KRpcResponse response)
+void KDocumentLabelSync::onNotifyCloudFileState(bool ok, const QString& requestId, const KRpcResponse& response)
 {
     Q_UNUSED(ok);
     if (!m_cloudStateRequests.contains(requestId))

@@ -190,7 +190,7 @@ QString KDocumentLabelSync::buildFileName(KVelkaSubPage* page, const QString& pa
 {
     if (!page)
         return path;
-    const QString name = fileNamePart(path);
+    QString name = fileNamePart(path);
     const int dot = name.lastIndexOf('.');
     if (dot >= 0 && dot < name.size() - 1)
         return name;
@@ -385,12 +385,12 @@ bool KDocumentLabelSync::sendFileLabelOnlineMsg(const QString& appId, const QStr
                 .isEmpty();
 }
 
-bool KDocumentLabelSync::onUpdateFileLabelStatus(bool ok, QString, LumoIpcResult result)
+bool KDocumentLabelSync::onUpdateFileLabelStatus(bool ok, const QString&, const LumoIpcResult& result)
 {
     return logReply("KDocumentLabelSync::onUpdateFileLabelStatus", ok, result);
 }
 
-bool KDocumentLabelSync::onSendFileLabelOnlineMsg(bool ok, QString, LumoIpcResult result)
+bool KDocumentLabelSync::onSendFileLabelOnlineMsg(bool ok, const QString&, const LumoIpcResult& result)
 {
     return logReply("KDocumentLabelSync::onSendFileLabelOnlineMsg", ok, result);
 }

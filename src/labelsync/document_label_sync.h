@@ -181,8 +181,8 @@ signals:
 
 public slots:
     bool onNotifyBroadcast(const QString& text);
-    bool onSendFileLabelOnlineMsg(bool ok, QString requestId, LumoIpcResult result);
-    bool onUpdateFileLabelStatus(bool ok, QString requestId, LumoIpcResult result);
+    bool onSendFileLabelOnlineMsg(bool ok, const QString& requestId, const LumoIpcResult& result);
+    bool onUpdateFileLabelStatus(bool ok, const QString& requestId, const LumoIpcResult& result);
     bool onMainWindowAdded(KVelkaMainWindow* window);
     bool onSubPageAdd(KVelkaSubPage* page);
     bool onSubPageRemoved(KVelkaSubPage* page);
@@ -196,10 +196,10 @@ public slots:
 public slots:
     bool onFileLabelMessageNotice(const QString& text);
     void onQueryDocumentPagePos(const QMap<QString, QString>& result);
-    void onUploadStarted(bool ok, QString requestId, LumoIpcResult result);
+    void onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result);
     void onTimerEvent();
-    void onGetUploadStatus(bool ok, QString requestId, LumoIpcResult result);
-    void onNotifyCloudFileState(bool ok, QString requestId, KRpcResponse response);
+    void onGetUploadStatus(bool ok, const QString& requestId, const LumoIpcResult& result);
+    void onNotifyCloudFileState(bool ok, const QString& requestId, const KRpcResponse& response);
     void onRecentFileCloudStateChanged(const QVector<qor::lumo::CloudItem>& items);
 
 private:

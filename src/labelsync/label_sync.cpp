@@ -147,7 +147,7 @@ bool KWorkAreaLabelSync::onFileLabelDeviceStatus(const QString& text)
         return false;
     }
     using Reply = Protocol::DeviceResponse<Protocol::DeviceInfo>;
-    for (const QJsonValue& element : devices.toArray()) {
+    for (const QJsonValue element : devices.toArray()) {
         Protocol::DeviceStatus status;
         // An entry that reads only in part is still asked about.
         Protocol::readDeviceStatus(element.toObject(), status);

@@ -232,7 +232,8 @@ void KLabelSyncJSApiHandler::offlineDevice(KxWebViewJSContext& context)
     answer(context, {{kCallStatus, kOk}, {kResult, confirmed ? kOk : "cancel"}});
 }
 
-bool KLabelSyncJSApiHandler::onOfflineSoftBussDeviceCallBack(bool ok, QString requestId, LumoIpcResult result)
+bool KLabelSyncJSApiHandler::onOfflineSoftBussDeviceCallBack(bool ok, const QString& requestId,
+                                                             const LumoIpcResult& result)
 {
     constexpr auto kName = "KLabelSyncJSApiHandler::onOfflineSoftBussDeviceCallBack";
     if (!ok || result.state != 0) {
@@ -269,7 +270,7 @@ bool KLabelSyncJSApiHandler::logoutRemoteDevice(const QString& deviceId)
     return true;
 }
 
-void KLabelSyncJSApiHandler::onLogoutRemoteDeviceCallBack(bool ok, QString, LumoIpcResult result)
+void KLabelSyncJSApiHandler::onLogoutRemoteDeviceCallBack(bool ok, const QString&, const LumoIpcResult& result)
 {
     logInfo(kAddOnLog, "onLogoutRemoteDeviceCallBack, bOk:%1 result.state:%2", ok, result.state);
 }

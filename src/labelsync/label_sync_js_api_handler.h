@@ -39,8 +39,8 @@ public slots:
     void getCloudStorage(KxWebViewJSContext& context);
     void getLastestActivateTagInfo(KxWebViewJSContext& context);
 
-    bool onOfflineSoftBussDeviceCallBack(bool ok, QString requestId, LumoIpcResult result);
-    void onLogoutRemoteDeviceCallBack(bool ok, QString requestId, LumoIpcResult result);
+    bool onOfflineSoftBussDeviceCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
+    void onLogoutRemoteDeviceCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
     void onNotifyRenameResult(const QString& deviceId, bool success);
     void onNotifyJsRefreshCloudStorageData(const QString& json);
     void onNotifyActivateTagInfoChange(const QString& text);

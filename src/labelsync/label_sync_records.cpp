@@ -121,7 +121,7 @@ bool readPushLabels(KPushLabelsMessage& out, const QJsonObject& object)
     const QJsonValue data = object.value(QLatin1String("data"));
     if (!data.isArray())
         return false;
-    for (const QJsonValue& element : data.toArray()) {
+    for (const QJsonValue element : data.toArray()) {
         const QJsonObject entry = element.toObject();
         KFileLabel label;
         if (readFileLabel(label, entry) && readText(entry, "fname", label.name)
@@ -157,7 +157,7 @@ bool KWorkAreaLabelSync::parseDevice(const QJsonObject& object, KLabelSyncDevice
     const QJsonObject os = object.value(QLatin1String("os_info")).toObject();
     if (!os.isEmpty())
         out->osType = textOf(os, "type");
-    for (const QJsonValue& element : object.value(QLatin1String("ability_info")).toArray()) {
+    for (const QJsonValue element : object.value(QLatin1String("ability_info")).toArray()) {
         if (element.isObject()) {
             const QJsonObject ability = element.toObject();
             out->abilities.insert(textOf(ability, "action"), readInt(ability.value(QLatin1String("version"))));

@@ -96,12 +96,12 @@ bool KWorkAreaLabelSync::getSoftbussDeviceTags(const QString& deviceId)
                                   /*checkOnlineDeviceCount=*/true);
 }
 
-bool KWorkAreaLabelSync::onGetSoftbussDeviceTagsCallBack(bool ok, QString, LumoIpcResult result)
+bool KWorkAreaLabelSync::onGetSoftbussDeviceTagsCallBack(bool ok, const QString&, const LumoIpcResult& result)
 {
     return logReply("KWorkAreaLabelSync::onGetSoftbussDeviceTagsCallBack", ok, result);
 }
 
-bool KWorkAreaLabelSync::onUpdateWorkAreaStatusCallBack(bool ok, QString, LumoIpcResult result)
+bool KWorkAreaLabelSync::onUpdateWorkAreaStatusCallBack(bool ok, const QString&, const LumoIpcResult& result)
 {
     return logReply("KWorkAreaLabelSync::onUpdateWorkAreaStatusCallBack", ok, result);
 }

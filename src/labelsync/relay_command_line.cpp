@@ -21,7 +21,8 @@ void KWorkAreaLabelSync::relaySoftbussDeviceTag(const KLabelSyncTag& request)
         m_relayTagRequests.insert(requestId, request);
 }
 
-void KWorkAreaLabelSync::onGetSoftBussDeviceListFromRelayTag(bool ok, QString requestId, LumoIpcResult result)
+void KWorkAreaLabelSync::onGetSoftBussDeviceListFromRelayTag(bool ok, const QString& requestId,
+                                                             const LumoIpcResult& result)
 {
     if (!m_relayTagRequests.contains(requestId)) {
         logInfo(kAddOnLog, "%1: relayTagRequest no found", Q_FUNC_INFO);

@@ -201,7 +201,7 @@ bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
     return true;
 }
 
-bool KWorkAreaLabelSync::onQueryFilesTagsCallBack(bool ok, QString requestId, LumoIpcResult result)
+bool KWorkAreaLabelSync::onQueryFilesTagsCallBack(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
     if (!m_queryFilesTagsRequests.contains(requestId)) {
         reportRelayFailed(m_relayRequest.ftype, QStringLiteral("request_fail"));

@@ -107,7 +107,7 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
     m_uploadRequests.insert(requestId, uuid);
 }
 
-void KDocumentLabelSync::onUploadStarted(bool ok, QString requestId, LumoIpcResult result)
+void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result)
 {
     const QString uuid = m_uploadRequests.take(requestId);
     if (!ok || result.state != 0) {
@@ -151,7 +151,7 @@ void KDocumentLabelSync::refreshFileUploadStatus()
     logInfo("%1 m_refreshTaskId: %2", Q_FUNC_INFO, m_refreshTaskId);
 }
 
-void KDocumentLabelSync::onGetUploadStatus(bool ok, QString requestId, LumoIpcResult result)
+void KDocumentLabelSync::onGetUploadStatus(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
     Q_UNUSED(requestId);
     m_refreshTaskId.clear();

@@ -132,14 +132,14 @@ public slots:
     bool onNotifyBroadcast(const QString& text);
     bool onFileLabelMessageNotice(const QString& text);
     bool onFileLabelDeviceStatus(const QString& text);
-    bool onGetSoftbussDeviceTagsCallBack(bool ok, QString requestId, LumoIpcResult result);
+    bool onGetSoftbussDeviceTagsCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
     bool onRenameSoftBussDeviceCallBack(bool ok, QString requestId, LumoIpcResult result);
-    bool onUpdateWorkAreaStatusCallBack(bool ok, QString requestId, LumoIpcResult result);
+    bool onUpdateWorkAreaStatusCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
     void onGetCloudStorageCallBack(bool ok, QString requestId, GetStorageInfoResult result);
 
     // The relay's slots (relay_open.cpp, relay_command_line.cpp, send_my_device.cpp) follow here.
-    bool onQueryFilesTagsCallBack(bool ok, QString requestId, LumoIpcResult result);
-    void onGetSoftBussDeviceListFromRelayTag(bool ok, QString requestId, LumoIpcResult result);
+    bool onQueryFilesTagsCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
+    void onGetSoftBussDeviceListFromRelayTag(bool ok, const QString& requestId, const LumoIpcResult& result);
     bool onFromSendMyDeviceMsg(const QString& value);
     void onFileLabelRelayResultNotice(const QString& infoJson);
 

@@ -160,7 +160,7 @@ QString KVelkaWorkAreaSettingsWrapper::initResidualSettingOfUser(const QString& 
         return {};
     const QString anonymousKey = settings->getSettingsKey({}, KCrossTerminalPanelConfig::residualAppId());
     const QString id = residualAppIdOr(appId);
-    const QString key = settings->getSettingsKey(userId, id);
+    QString key = settings->getSettingsKey(userId, id);
     if (key.isEmpty() || m_residualSettings.contains(key))
         return key;
 

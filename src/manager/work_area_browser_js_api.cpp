@@ -72,10 +72,10 @@ QJsonObject workAreaObject(KVelkaWorkArea* area)
 /// Where the page says the document lies: its address, its virtual path, else the folder of its file.
 QString locationText(const KVelkaWorkAreaRecoverItem& record)
 {
-    const QString url = record.extendMap.value(QStringLiteral("url")).toString();
+    QString url = record.extendMap.value(QStringLiteral("url")).toString();
     if (!url.isEmpty())
         return url;
-    const QString virtualPath = record.extendMap.value(QStringLiteral("virtualPath")).toString();
+    QString virtualPath = record.extendMap.value(QStringLiteral("virtualPath")).toString();
     if (!virtualPath.isEmpty())
         return virtualPath;
     static const QRegularExpression separator(QStringLiteral("\\\\|/"));

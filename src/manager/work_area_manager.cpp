@@ -394,7 +394,7 @@ bool KVelkaWorkAreaManager::queryResidualSaveEnabled() const
     return m_settingsWrapper && KCrossTerminalPanelConfig::isResidualSettingSaveEnabled();
 }
 
-bool KVelkaWorkAreaManager::checkSettingDataGroupId(QString group)
+bool KVelkaWorkAreaManager::checkSettingDataGroupId(const QString& group)
 {
     return KVelkaWorkAreaHelper::checkSettingDataGroupId(group);
 }
@@ -412,7 +412,7 @@ void KVelkaWorkAreaManager::onUserSettingChanged()
 {
 }
 
-void KVelkaWorkAreaManager::onNotifyActionsMapDefault(QMap<QString, QString> /*actions*/)
+void KVelkaWorkAreaManager::onNotifyActionsMapDefault(const QMap<QString, QString>& /*actions*/)
 {
 }
 
@@ -448,7 +448,7 @@ QString KVelkaWorkAreaManager::getResidualWorkAreaId(const QString& key) const
 
 QString KVelkaWorkAreaManager::residualFileId(const KVelkaWorkAreaRecoverItem& item)
 {
-    const QString fileId = item.fileId();
+    QString fileId = item.fileId();
     if (!fileId.isEmpty())
         return fileId;
     return item.extendMap.value(RecordKey::kRecoverFileId).toString();

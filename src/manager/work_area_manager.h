@@ -192,14 +192,15 @@ public:
     Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
     Q_INVOKABLE bool isDefaultWorkAreaWindow(KVelkaMainWindow* window);
     Q_INVOKABLE void notifyNewDefaultWorkAreaWindow(bool noShowToFront);
-    Q_INVOKABLE void notifyUpdateWorkArea(KVelkaMainWindow* window, QString itemId);
+    Q_INVOKABLE void notifyUpdateWorkArea(KVelkaMainWindow* window, const QString& itemId);
     Q_INVOKABLE void notifyReCreateWorkArea(KVelkaMainWindow* window);
-    Q_INVOKABLE bool checkSettingDataGroupId(QString group);
+    Q_INVOKABLE bool checkSettingDataGroupId(const QString& group);
     Q_INVOKABLE void notifySettingsFileOverSize();
     /// The work-area entries of a tab's context menu (work_area_manager_tab_menu.cpp).
-    Q_INVOKABLE void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo = QVariantMap());
+    Q_INVOKABLE void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab,
+                                              const QVariantMap& postInfo = QVariantMap());
     /// Lets the tab-menu telemetry follow the menu (work_area_manager_tab_menu.cpp).
-    Q_INVOKABLE void addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo = QVariantMap());
+    Q_INVOKABLE void addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo = QVariantMap());
 
     /// A mouse press anywhere on the screen, from the process's mouse hook, for the popup, which closes on a press
     /// outside it.
@@ -239,7 +240,7 @@ public slots:
     void onSettingsVersionChanged();
     void onCurrentMainWindowChanged(KVelkaMainWindow* window);
     void onWorkAreaDataChanged();
-    void onNotifyActionsMapDefault(QMap<QString, QString> actions);
+    void onNotifyActionsMapDefault(const QMap<QString, QString>& actions);
     void onMainWindowSplashFinished();
     void onSdkUserInfoChange();
     void onSocketConnected();

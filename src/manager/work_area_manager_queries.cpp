@@ -142,7 +142,7 @@ void KVelkaWorkAreaManager::notifySubPageAboutActive(KVelkaSubPage* subPage)
     area->blockActivate(false);
 }
 
-void KVelkaWorkAreaManager::notifyUpdateWorkArea(KVelkaMainWindow* window, QString itemId)
+void KVelkaWorkAreaManager::notifyUpdateWorkArea(KVelkaMainWindow* window, const QString& itemId)
 {
     KVelkaWorkAreas* container = getWorkAreas(window);
     if (!container)

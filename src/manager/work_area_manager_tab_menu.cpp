@@ -21,7 +21,7 @@ KVelkaSubPage* menuSubPage(const KVelkaWorkAreaManager& manager, KVelkaTab* tab)
 
 } // namespace
 
-void KVelkaWorkAreaManager::addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo)
+void KVelkaWorkAreaManager::addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo)
 {
     KVelkaSubPage* subPage = menuSubPage(*this, tab);
     // A tab that the user is dragging is not to be moved from under the drag.
@@ -31,7 +31,7 @@ void KVelkaWorkAreaManager::addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab
                                                   postInfo, tab);
 }
 
-void KVelkaWorkAreaManager::addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, QVariantMap postInfo)
+void KVelkaWorkAreaManager::addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo)
 {
     if (KVelkaSubPage* subPage = menuSubPage(*this, tab))
         m_menuActionManager->addTabMenuPostInfo(menu, subPage->getWorkAreaItemId(), postInfo);

@@ -83,7 +83,7 @@ public:
     bool needShow() override;
 
 public slots:
-    void onLatestSyncFileTagChange(QString tagJson);
+    void onLatestSyncFileTagChange(const QString& tagJson);
     void onDocumentClicked();
 };
 

@@ -38,7 +38,7 @@ public:
     /// The host's icon of `type`; null for a null host or another type.
     QWidget* getAttachWidget(QObject* host, int type);
     /// Type 0 opens the left-hand panel at `anchor`, type 1 the regular panel; null for other types.
-    QObject* popup(int type, QWidget* anchor, QRect btnGeometry, QString source, QVariantMap extra);
+    QObject* popup(int type, QWidget* anchor, QRect btnGeometry, const QString& source, const QVariantMap& extra);
     /// The right icon of the widget's main window announces a document.
     bool isLastestTagActive(QWidget* widget);
     /// A message of the add-on's mouse hook, for the left-hand panel.
@@ -65,7 +65,7 @@ signals:
     void sigCrossPanelClose();
 
 public slots:
-    void onHostWidgetClicked(int type, QPointer<QWidget> widget);
+    void onHostWidgetClicked(int type, const QPointer<QWidget>& widget);
     void onAttachObjectDestory(QObject* host);
     void onCrossPanelShow();
     void onCrossPanelCreated(QObject* panel);

@@ -33,8 +33,8 @@ void SoftbusCenterHostAttacher::followCrossPanel()
     onCrossPanelCreated(panels->getCrossTerminalPanel());
 }
 
-QObject* SoftbusCenterHostAttacher::popup(int type, QWidget* anchor, QRect btnGeometry, QString source,
-                                          QVariantMap extra)
+QObject* SoftbusCenterHostAttacher::popup(int type, QWidget* anchor, QRect btnGeometry, const QString& source,
+                                          const QVariantMap& extra)
 {
     switch (type) {
     case LeftWidget:
@@ -69,7 +69,7 @@ KVelkaCrossTerminalPanel* SoftbusCenterHostAttacher::showLeftPanel(QWidget* anch
     return m_leftPanel.get();
 }
 
-void SoftbusCenterHostAttacher::onHostWidgetClicked(int type, QPointer<QWidget> widget)
+void SoftbusCenterHostAttacher::onHostWidgetClicked(int type, const QPointer<QWidget>& widget)
 {
     if (!widget)
         return;

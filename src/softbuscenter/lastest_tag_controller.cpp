@@ -118,7 +118,7 @@ void LastestActivateSyncTagController::fillTagFromPage(KVelkaSubPage* page, Sync
     }
 }
 
-void LastestActivateSyncTagController::onSyncFileInfoUpdate(KFileLabel label)
+void LastestActivateSyncTagController::onSyncFileInfoUpdate(const KFileLabel& label)
 {
     if (label.uuid != m_currentTag.uuid)
         return;
@@ -173,7 +173,7 @@ void LastestActivateSyncTagController::onLoginStateChange()
     emit sigActivateSyncFileTagChange(QString());
 }
 
-void LastestActivateSyncTagController::onLumoLoginStateChanged(QString state)
+void LastestActivateSyncTagController::onLumoLoginStateChanged(const QString& state)
 {
     onLoginStateChange();
     if (!state.isEmpty()) {

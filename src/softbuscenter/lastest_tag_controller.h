@@ -48,13 +48,13 @@ signals:
 
 public slots:
     void onSendLabelSyncTimeup();
-    void onSyncFileInfoUpdate(KFileLabel label);
+    void onSyncFileInfoUpdate(const KFileLabel& label);
     void onAddSubPage(KVelkaSubPage* page);
     void onRemoveSubPage(KVelkaSubPage* page);
     void onSubPageActivate();
     void onAppAboutQuit();
     void onLoginStateChange();
-    void onLumoLoginStateChanged(QString state);
+    void onLumoLoginStateChanged(const QString& state);
 
 private:
     void restartSendTimer();

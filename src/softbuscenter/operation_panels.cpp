@@ -75,7 +75,7 @@ bool SyncLabelOperationPanel::needShow()
     return SoftbusCenterManager::instance()->getLastestActivateTagInfo(latest) && latest.tag.isPresent();
 }
 
-void SyncLabelOperationPanel::onLatestSyncFileTagChange(QString /*tagJson*/)
+void SyncLabelOperationPanel::onLatestSyncFileTagChange(const QString& /*tagJson*/)
 {
     requestShow();
 }

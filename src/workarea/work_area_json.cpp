@@ -33,7 +33,7 @@ namespace {
 QString tagPath(const KVelkaWorkAreaRecoverItem& record)
 {
     for (const char* key : {"url", "virtualPath"}) {
-        const QString value = record.extendMap.value(QString::fromLatin1(key)).toString();
+        QString value = record.extendMap.value(QString::fromLatin1(key)).toString();
         if (!value.isEmpty())
             return value;
     }

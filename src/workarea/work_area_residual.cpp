@@ -264,7 +264,8 @@ void KVelkaWorkArea::syncUpdateResidualWorkAreaItem(KVelkaSubPage* subPage)
             if (!entry || entry->getRecoverItem().pageType != pageType || !isReopenedBy(entry->getRecoverItem(), tab))
                 continue;
             // The document is open again: its entry leaves the recently closed list.
-            const QPointer<KVelkaWorkAreaItem> found = entry;
+            // A copy: the entry leaves the list that holds it.
+            const QPointer<KVelkaWorkAreaItem> found = entry; // NOLINT(performance-unnecessary-copy-initialization)
             KVelkaWorkArea* owner = found->getWorkArea();
             if (!owner)
                 return;

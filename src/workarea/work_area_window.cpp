@@ -389,8 +389,7 @@ void KVelkaWorkArea::createItemForSubPage(KVelkaSubPage* subPage)
 QString KVelkaWorkArea::restoreTarget(bool recovering, bool crashLike, KVelkaWorkAreaManager* manager,
                                       const QList<QPointer<KVelkaWorkAreaItem>>& sortedItems) const
 {
-    const QString remembered =
-        recovering || m_data.activeItemId.isEmpty() ? m_backupData.activeItemId : m_data.activeItemId;
+    QString remembered = recovering || m_data.activeItemId.isEmpty() ? m_backupData.activeItemId : m_data.activeItemId;
     if (!remembered.isEmpty())
         return remembered;
     // Without a remembered tab, a run that does not recover everything shows the first one.

@@ -186,7 +186,8 @@ protected:
         plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", true);
         setPluginSetting("crossTerminalEntranceVisible", true);
         useRealDisplay();
-        IntegratedPanel::SetUp();
+        // Past IntegratedPanelPage::SetUp on purpose: here the shell starts the launcher, not the test.
+        IntegratedPanel::SetUp(); // NOLINT(bugprone-parent-virtual-call)
     }
 
     static void clickButton(KVelkaMainWindow* window)

@@ -14,8 +14,10 @@
 #include "uikit/content_dialog.h"
 #include "uikit/web_view_js_context.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 namespace {
 

@@ -44,6 +44,8 @@ protected:
     static HRESULT registerAgain()
     {
         KJSHostTypeInfo info{QString::fromLatin1(kObjectName)};
+        // The export hands over the function's address as an integer.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         return reinterpret_cast<Registration>(GetExtensionJsApiObj())(&info, nullptr);
     }
 
@@ -198,7 +200,8 @@ TEST_F(PanelScriptObject, PanelMethodsReachTheHandleWithTheirArguments)
 TEST(PanelScriptObjectWithoutCore, RegistrationAndCallsFail)
 {
     KJSHostTypeInfo info{QString::fromLatin1(kObjectName)};
-    EXPECT_EQ(reinterpret_cast<Registration>(GetExtensionJsApiObj())(&info, nullptr), E_FAIL);
+    EXPECT_EQ(reinterpret_cast<Registration>(GetExtensionJsApiObj())(&info, nullptr),
+              E_FAIL); // NOLINT(performance-no-int-to-ptr)
     auto* object = KVelkaCrossTerminalPanelJsEventObj::instance();
     qint32 id = 0;
     EXPECT_EQ(object->classId(&id), E_FAIL);

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLockFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineView>

@@ -14,9 +14,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-using testing::Contains;
 using testing::ElementsAre;
-using testing::Not;
 
 namespace {
 

@@ -22,7 +22,7 @@ using testing::UnorderedElementsAre;
 
 namespace {
 
-constexpr qint64 kDay = 24 * 60 * 60 * 1000;
+constexpr qint64 kDay = qint64{24} * 60 * 60 * 1000;
 
 class TabList : public IntegratedPanel
 {
@@ -88,7 +88,7 @@ TEST_F(TabList, ClosedDocumentsAreTheNewestWithinTheLimitsAndTheInvalidOnesLeave
 {
     plx::config::setValue("crossTerminalPanel/maxResidualVisibilityNum", 3);
     for (int index = 0; index < 5; ++index)
-        addClosed(QStringLiteral("kept %1.txt").arg(index), (index + 1) * 60'000);
+        addClosed(QStringLiteral("kept %1.txt").arg(index), (index + 1) * qint64{60'000});
     addClosed("month old.txt", 31 * kDay);
     addClosed("gone.txt", 30'000, /*missing=*/true);
     addClosed("window.txt", 10'000, /*missing=*/false, /*itemType=*/1);

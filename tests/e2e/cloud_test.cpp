@@ -23,7 +23,7 @@ QStringList onlineDevices(TestDevice& asker)
 {
     QStringList names;
     const BusReply list = asker.request({2, 2}, {{"status", 1}});
-    for (const QJsonValue& device : list.body.value("data").toObject().value("devices").toArray())
+    for (const QJsonValue device : list.body.value("data").toObject().value("devices").toArray())
         names << device.toObject().value("identify_info").toObject().value("device_name").toString();
     return names;
 }

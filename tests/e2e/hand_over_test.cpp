@@ -83,7 +83,7 @@ public:
         QString id;
         EXPECT_TRUE(waitUntil([&] {
             const BusReply list = device.request({2, 2}, {{"status", 1}});
-            for (const QJsonValue& entry : list.body.value("data").toObject().value("devices").toArray()) {
+            for (const QJsonValue entry : list.body.value("data").toObject().value("devices").toArray()) {
                 const QJsonObject identify = entry.toObject().value("identify_info").toObject();
                 if (identify.value("device_name").toString() == name)
                     id = identify.value("device_id").toString();
@@ -103,7 +103,7 @@ public:
                 continue;
             labels.clear();
             const QJsonObject body = objectOf(QByteArray::fromBase64(message.value("data").toString().toLatin1()));
-            for (const QJsonValue& value : body.value("data").toArray()) {
+            for (const QJsonValue value : body.value("data").toArray()) {
                 const QJsonObject label = value.toObject();
                 labels << Label{label.value("uuid").toString(), label.value("fid").toString(),
                                 int(label.value("ftype").toDouble()), label.value("fname").toString()};

@@ -22,7 +22,7 @@ namespace {
 QString document(const QString& name, const QByteArray& text = "some text")
 {
     QDir().mkpath(temporaryPath("closing"));
-    const QString path = temporaryPath("closing/" + name);
+    QString path = temporaryPath("closing/" + name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("Cannot write %s", qPrintable(path));

@@ -29,7 +29,7 @@ QString documentPath(const QString& name)
 
 QString writeDocument(const QString& name, const QByteArray& contents)
 {
-    const QString path = documentPath(name);
+    QString path = documentPath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
         qFatal("Cannot write %s", qPrintable(path));
@@ -92,7 +92,7 @@ protected:
     /// Waits for a window of `qor` whose title begins with `title`. Empty when none shows.
     QString windowTitled(QorProcess& qor, const QString& title)
     {
-        const QString window = desktop::waitForWindow(titleStartingWith(title), qor.pid());
+        QString window = desktop::waitForWindow(titleStartingWith(title), qor.pid());
         EXPECT_FALSE(window.isEmpty()) << "no window titled " << title.toStdString() << "; " << qor.describe();
         return window;
     }

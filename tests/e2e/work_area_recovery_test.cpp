@@ -24,7 +24,7 @@ namespace {
 QString writeDocument(const QString& name)
 {
     QDir().mkpath(temporaryPath("docs"));
-    const QString path = temporaryPath("docs/" + name);
+    QString path = temporaryPath("docs/" + name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write("some text") != 9)
         qFatal("Cannot write %s", qPrintable(path));

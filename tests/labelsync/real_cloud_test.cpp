@@ -31,7 +31,7 @@ protected:
                 continue;
             names.clear();
             const QByteArray body = QByteArray::fromBase64(message.value("data").toString().toLatin1());
-            for (const QJsonValue& label : QJsonDocument::fromJson(body).object().value("data").toArray())
+            for (const QJsonValue label : QJsonDocument::fromJson(body).object().value("data").toArray())
                 names << label.toObject().value("fname").toString();
         }
         return names;

@@ -9,6 +9,7 @@
 #include "uikit/content_dialog.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QTimer>
 

@@ -149,7 +149,7 @@ KVelkaWorkArea* FrameRun::areaNamed(const QString& name)
 
 QString FrameRun::writeDocument(const QString& name, const QString& text)
 {
-    const QString path = temporaryPath("documents/" + name);
+    QString path = temporaryPath("documents/" + name);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -309,7 +309,7 @@ QString FrameRun::leaveCrashedRun()
     QProcess process;
     process.start("true", QStringList());
     EXPECT_TRUE(process.waitForStarted());
-    const QString pid = QString::number(process.processId());
+    QString pid = QString::number(process.processId());
     EXPECT_TRUE(process.waitForFinished());
 
     const QString runs = QDir(plx::dirs::dedivoHome()).filePath("backup/runs");

@@ -43,7 +43,7 @@ QString privateCopyOfTheLibrary(const QString& folder)
         QDir().mkpath(QFileInfo(target).path());
         QFile::copy(source, target);
     }
-    const QString copy = folder + "/libkvelkaworkarea.so";
+    QString copy = folder + "/libkvelkaworkarea.so";
     QFile::copy(libraryPath(), copy);
     return copy;
 }

@@ -25,7 +25,6 @@
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 namespace {

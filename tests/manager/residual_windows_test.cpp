@@ -35,7 +35,7 @@ using testing::UnorderedElementsAre;
 
 namespace {
 
-constexpr qint64 kDay = 24 * 60 * 60 * 1000;
+constexpr qint64 kDay = qint64{24} * 60 * 60 * 1000;
 
 void setPanel(const char* key, const QVariant& value)
 {

@@ -1,6 +1,8 @@
 #include "platform/mount_table.h"
 #include "platform/paths.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 TEST(SamePath, FoldsCaseAndSlashesOnlyForPathsFromOtherSystems)

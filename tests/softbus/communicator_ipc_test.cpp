@@ -171,7 +171,7 @@ TEST_F(CommunicatorIpcTest, ANewSendOnTheSameTaskReplacesTheOlder)
 TEST_F(CommunicatorIpcTest, NoticesReachTheSubscriptionsOfTheirOperationInTheOrderTheyWereTaken)
 {
     std::vector<std::string> order;
-    const auto named = [&](std::string name, CobLifeState answer) {
+    const auto named = [&](const std::string& name, CobLifeState answer) {
         return [&order, name, answer](int, const CommunicationContent&) {
             order.push_back(name);
             return answer;

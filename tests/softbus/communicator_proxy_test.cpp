@@ -202,7 +202,7 @@ TEST_F(CommunicatorProxyTest, ARequestThatWasNotIssuedNeverCallsBack)
 TEST_F(CommunicatorProxyTest, SubscribersOfOneOperationShareOneChannelSubscriptionAndLeaveByAnsweringFinished)
 {
     std::vector<std::string> heard;
-    const auto listener = [&](std::string name, CobLifeState answer) {
+    const auto listener = [&](const std::string& name, CobLifeState answer) {
         return [&heard, name, answer](int, const CommunicationContent&) {
             heard.push_back(name);
             return answer;
@@ -221,7 +221,7 @@ TEST_F(CommunicatorProxyTest, SubscribersOfOneOperationShareOneChannelSubscripti
 TEST_F(CommunicatorProxyTest, DiscoveredServicesReachEachCallbackOnceHoweverManySubscribed)
 {
     std::vector<std::string> heard;
-    const auto listener = [&](std::string name) {
+    const auto listener = [&](const std::string& name) {
         return [&heard, name](int code, const DiscoverServiceInfoResult& result) {
             heard.push_back(name + ":" + std::to_string(code) + ":" + result.ip.toStdString());
             return CobLifeState::Continue;

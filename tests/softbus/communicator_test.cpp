@@ -4,7 +4,6 @@
 
 using namespace SoftBus;
 using namespace SoftBus::Business;
-using testing::ElementsAre;
 
 namespace {
 

@@ -27,7 +27,7 @@ protected:
     /// Calls "device.<method>" from the page with the JSON text `params`; gives the label of its answer.
     QString call(const QString& method, const QString& params = "{}")
     {
-        const QString label = method + "#" + QString::number(++m_calls);
+        QString label = method + "#" + QString::number(++m_calls);
         view.executeJavaScript(QString("report('%1', kvelka.call('device.%2', %3));").arg(label, method, params));
         return label;
     }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 /// A device-bus channel that the test plays the bus for: it keeps every request and subscription, and hands them
 /// replies and notices from whichever thread the test chooses.
 class FakeChannel : public SoftBus::Business::IKCommunicator

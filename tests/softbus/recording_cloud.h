@@ -34,7 +34,7 @@ public:
     {
         if (refuse)
             return {};
-        const QString requestId = "request-" + QString::number(calls.size() + 1);
+        QString requestId = "request-" + QString::number(calls.size() + 1);
         // Only "lumoIpcCall" carries a LumoIpcArg; the other calls are kept with an empty one.
         const QByteArray type(argument.name());
         const bool lumoArgument = type == "LumoIpcArg" || type == "qor::lumo::LumoIpcArg";

@@ -11,6 +11,7 @@
 #include "uikit/core_application.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 

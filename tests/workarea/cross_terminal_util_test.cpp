@@ -94,7 +94,7 @@ TEST(RecoverItems, MatchTheSameDocumentOfTheSameKind)
 
 TEST(RecoverItems, FindTheLiveItemOfTheSameDocumentOfAnyKind)
 {
-    const auto item = [](KVelkaWorkAreaRecoverItem record) {
+    const auto item = [](const KVelkaWorkAreaRecoverItem& record) {
         auto live = std::make_unique<KVelkaWorkAreaItem>();
         live->setRecoverItem(record);
         return live;

@@ -27,7 +27,7 @@ using testing::UnorderedElementsAreArray;
 
 namespace {
 
-constexpr qint64 kHour = 60 * 60 * 1000;
+constexpr qint64 kHour = qint64{60} * 60 * 1000;
 
 void setPanel(const char* key, const QVariant& value)
 {

@@ -3,6 +3,7 @@
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,6 @@
 #include <QTimer>
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 namespace {
 

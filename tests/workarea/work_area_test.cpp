@@ -19,7 +19,6 @@
 using namespace std::chrono_literals;
 using testing::Contains;
 using testing::IsEmpty;
-using testing::Not;
 using testing::UnorderedElementsAre;
 
 namespace {

@@ -155,9 +155,9 @@ QStringList KCloudService::devicesSignedInAs(const QString& userId) const
     return devices;
 }
 
-void KCloudService::afterReply(std::function<void()> action)
+void KCloudService::afterReply(const std::function<void()>& action)
 {
-    m_afterReply << std::move(action);
+    m_afterReply << action;
 }
 
 void KCloudService::replySent()

@@ -95,7 +95,7 @@ public:
 
     /// Runs `action` once the reply to the call being served has gone out: what a call causes reaches its own
     /// client after its reply.
-    void afterReply(std::function<void()> action);
+    void afterReply(const std::function<void()>& action);
     /// Runs what `afterReply` collected.
     void replySent();
 

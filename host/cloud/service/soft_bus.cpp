@@ -299,7 +299,7 @@ QString KSoftBus::rename(const QString& userId, const Json::Value& identify, con
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > kLongestName)
         return {};
-    const QString deviceId = findDevice(userId, identify);
+    QString deviceId = findDevice(userId, identify);
     if (deviceId.isEmpty() || !m_service.registry().rename(deviceId, trimmed))
         return {};
     noticeDeviceChange(userId, deviceId, {QStringLiteral("device_name")});

@@ -39,7 +39,7 @@ int callCore(Function function, const std::string& text, ContentCallback callbac
 
 } // namespace
 
-CobLifeState parseAndDispatch(ContentCallback callback, int code, const std::string& text)
+CobLifeState parseAndDispatch(const ContentCallback& callback, int code, const std::string& text)
 {
     if (code != Error::kSuccess)
         return callback(code, {});

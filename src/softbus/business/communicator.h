@@ -50,7 +50,7 @@ public:
 
 /// Hands `callback` (code, default envelope) for a non-zero code, (0, envelope) for a readable envelope text and
 /// (Error::kUnreadable, default envelope) for any other text, and answers what the callback answered.
-CobLifeState parseAndDispatch(ContentCallback callback, int code, const std::string& text);
+CobLifeState parseAndDispatch(const ContentCallback& callback, int code, const std::string& text);
 
 /// Talks to the device-bus core library in this process, which calls back on a thread of its own.
 class KCommunicator : public IKCommunicator

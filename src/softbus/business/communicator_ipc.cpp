@@ -105,7 +105,7 @@ int KCommunicatorIpc::send(const CommunicationContent& content, ContentCallback 
     const QString requestId = request(kSendMethod, {{kContentKey, Protocol::communicationContentToJson(content)}});
     if (requestId.isEmpty())
         return Error::kNotIssued;
-    pendingSends.insert(requestId, std::move(callback));
+    pendingSends.insert(requestId, callback);
     return Error::kSuccess;
 }
 
@@ -118,7 +118,7 @@ int KCommunicatorIpc::listenMessage(const Operation& operation, ContentCallback 
     return Error::kSuccess;
 }
 
-void KCommunicatorIpc::ipc_send(bool ok, QString requestId, LumoIpcResult result)
+void KCommunicatorIpc::ipc_send(bool ok, const QString& requestId, LumoIpcResult result)
 {
     const std::optional<ContentCallback> callback = takePending(pendingSends, requestId);
     if (!callback || !callTaken(ok, result, *callback))
@@ -131,7 +131,7 @@ void KCommunicatorIpc::ipc_send(bool ok, QString requestId, LumoIpcResult result
     sendCallbacks.insert(*taskId, *callback);
 }
 
-void KCommunicatorIpc::ipc_listenMessage(bool ok, QString requestId, LumoIpcResult result)
+void KCommunicatorIpc::ipc_listenMessage(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
     const std::optional<std::pair<Operation, ContentCallback>> pending = takePending(pendingListens, requestId);
     if (!pending || !callTaken(ok, result, pending->second))
@@ -149,7 +149,7 @@ void KCommunicatorIpc::reRegisterListen()
         m_afterReconnect();
 }
 
-void KCommunicatorIpc::onNotifyBroadcast(QString text)
+void KCommunicatorIpc::onNotifyBroadcast(const QString& text)
 {
     const std::optional<QJsonObject> event = eventOf(text);
     if (!event)

@@ -38,10 +38,10 @@ public:
     QString request(const QString& name, CloudArguments arguments);
 
 public slots:
-    void ipc_send(bool ok, QString requestId, LumoIpcResult result);
-    void ipc_listenMessage(bool ok, QString requestId, LumoIpcResult result);
+    void ipc_send(bool ok, const QString& requestId, LumoIpcResult result);
+    void ipc_listenMessage(bool ok, const QString& requestId, const LumoIpcResult& result);
     void reRegisterListen();
-    void onNotifyBroadcast(QString text);
+    void onNotifyBroadcast(const QString& text);
 
 private:
     using SharedCallback = std::shared_ptr<const ContentCallback>;

@@ -21,7 +21,7 @@ Data::DeviceInfo marked(const Protocol::DeviceInfo& device, const Protocol::Devi
 
 /// Asks for the current device, to tell which devices are local. A request that was not sent fails at once.
 void withCurrentDevice(KCommunicatorProxy& proxy,
-                       std::function<void(bool success, const Protocol::DeviceInfo& current)> deliver)
+                       const std::function<void(bool success, const Protocol::DeviceInfo& current)>& deliver)
 {
     const int sent = proxy.getCurrentDeviceInfo(
         [deliver](int code, const DeviceResponse<Protocol::DeviceInfo>& reply) { deliver(code == 0, reply.data); });
@@ -56,7 +56,7 @@ bool KDeviceInfoService::append(std::vector<Callback>& listeners, Callback callb
     return listeners.size() == 1;
 }
 
-bool KDeviceInfoService::getDeviceInfoList(DeviceListCallback callback)
+bool KDeviceInfoService::getDeviceInfoList(const DeviceListCallback& callback)
 {
     if (!callback)
         return false;
@@ -76,7 +76,7 @@ bool KDeviceInfoService::getDeviceInfoList(DeviceListCallback callback)
     }) == Error::kSuccess;
 }
 
-bool KDeviceInfoService::getDeviceInfo(const Data::DeviceIdentify& device, DeviceCallback callback)
+bool KDeviceInfoService::getDeviceInfo(const Data::DeviceIdentify& device, const DeviceCallback& callback)
 {
     if (!callback)
         return false;
@@ -92,7 +92,7 @@ bool KDeviceInfoService::getDeviceInfo(const Data::DeviceIdentify& device, Devic
     }) == Error::kSuccess;
 }
 
-bool KDeviceInfoService::getCurrentDeviceInfo(DeviceCallback callback)
+bool KDeviceInfoService::getCurrentDeviceInfo(const DeviceCallback& callback)
 {
     if (!callback)
         return false;
@@ -104,7 +104,7 @@ bool KDeviceInfoService::getCurrentDeviceInfo(DeviceCallback callback)
 }
 
 bool KDeviceInfoService::renameDevice(const Data::DeviceIdentify& device,
-                                      std::function<void(bool, const Data::DeviceIdentify&)> callback)
+                                      const std::function<void(bool, const Data::DeviceIdentify&)>& callback)
 {
     if (!callback)
         return false;
@@ -114,7 +114,7 @@ bool KDeviceInfoService::renameDevice(const Data::DeviceIdentify& device,
            == Error::kSuccess;
 }
 
-bool KDeviceInfoService::deleteDeviceInfo(const Data::DeviceIdentify& device, std::function<void(bool)> callback)
+bool KDeviceInfoService::deleteDeviceInfo(const Data::DeviceIdentify& device, const std::function<void(bool)>& callback)
 {
     if (!callback)
         return false;

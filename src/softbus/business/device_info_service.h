@@ -30,14 +30,14 @@ public:
     // sent, a subscription true.
 
     /// Every device of the user, whatever its status.
-    bool getDeviceInfoList(DeviceListCallback callback);
-    bool getDeviceInfo(const Data::DeviceIdentify& device, DeviceCallback callback);
+    bool getDeviceInfoList(const DeviceListCallback& callback);
+    bool getDeviceInfo(const Data::DeviceIdentify& device, const DeviceCallback& callback);
     /// Always local, also when it failed.
-    bool getCurrentDeviceInfo(DeviceCallback callback);
+    bool getCurrentDeviceInfo(const DeviceCallback& callback);
     /// `device`'s name is the new name; the callback gets the identity it was given.
     bool renameDevice(const Data::DeviceIdentify& device,
-                      std::function<void(bool, const Data::DeviceIdentify&)> callback);
-    bool deleteDeviceInfo(const Data::DeviceIdentify& device, std::function<void(bool)> callback);
+                      const std::function<void(bool, const Data::DeviceIdentify&)>& callback);
+    bool deleteDeviceInfo(const Data::DeviceIdentify& device, const std::function<void(bool)>& callback);
     /// Each change of this device's online state, with whether the bus could say.
     bool listenCurrentDeviceOnlineChange(OnlineCallback callback);
     /// A fresh record of each device that a change notice names.

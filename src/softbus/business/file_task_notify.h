@@ -23,7 +23,7 @@ public:
     /// The channel's callback for the file-task request of `action`.
     ContentCallback hop(const std::string& action);
 
-    void nextNotify(int code, CommunicationContent content, std::string action);
+    void nextNotify(int code, CommunicationContent content, const std::string& action);
 
 private:
     mutable std::mutex m_mutex;

@@ -13,7 +13,8 @@ struct Operation
     qint32 type = 0;
     qint32 ability = 0;
 
-    auto operator<=>(const Operation&) const = default;
+    // The comparison that the compiler writes compares with a literal zero.
+    auto operator<=>(const Operation&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 namespace Internal {

@@ -64,7 +64,7 @@ bool getValue(const QJsonObject& object, Integer& out, const char* key, bool req
 bool getValue(const QJsonObject& object, QStringList& out, const char* key, bool required)
 {
     return take(object, key, required, QJsonValue::Array, [&](const QJsonValue& value) {
-        for (const QJsonValue& element : value.toArray())
+        for (const QJsonValue element : value.toArray())
             out.append(element.toString());
     });
 }
@@ -73,7 +73,7 @@ bool getValue(const QJsonObject& object, QStringList& out, const char* key, bool
 bool getValue(const QJsonObject& object, QList<qint32>& out, const char* key, bool required)
 {
     return take(object, key, required, QJsonValue::Array, [&](const QJsonValue& value) {
-        for (const QJsonValue& element : value.toArray())
+        for (const QJsonValue element : value.toArray())
             out.append(clampedInteger<qint32>(element.toDouble(0)));
     });
 }
@@ -93,7 +93,7 @@ template<Described Record>
 bool getValue(const QJsonObject& object, QList<Record>& out, const char* key, bool required)
 {
     return take(object, key, required, QJsonValue::Array, [&](const QJsonValue& value) {
-        for (const QJsonValue& element : value.toArray()) {
+        for (const QJsonValue element : value.toArray()) {
             Record record;
             readRecord(element.toObject(), record);
             out.append(record);

@@ -10,6 +10,7 @@
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
@@ -143,7 +144,7 @@ TEST_F(SoftBusTest, ItListsTheUsersDevices)
     SoftBusSend(envelope(2, 2), list.callback());
     ASSERT_TRUE(list.waitFor(1));
     QStringList devices;
-    for (const QJsonValue& device : bodyOf(list.calls().at(0)).value("data").toObject().value("devices").toArray())
+    for (const QJsonValue device : bodyOf(list.calls().at(0)).value("data").toObject().value("devices").toArray())
         devices << device.toObject().value("identify_info").toObject().value("device_id").toString();
     devices.sort();
     QStringList expected{"home-b", KCloudDevice::id()};

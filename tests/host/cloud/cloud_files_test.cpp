@@ -12,7 +12,6 @@
 
 #include <gmock/gmock.h>
 
-using testing::Each;
 using testing::SizeIs;
 
 namespace {

@@ -300,7 +300,7 @@ QJsonObject deviceIn(const BusReply& listReply, const QString& deviceId)
     const QJsonArray devices =
         listReply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("devices")).toArray();
     for (const QJsonValue& device : devices) {
-        const QJsonObject record = device.toObject();
+        QJsonObject record = device.toObject();
         if (record.value(QStringLiteral("identify_info")).toObject().value(QStringLiteral("device_id")).toString()
             == deviceId)
             return record;

@@ -10,6 +10,7 @@
 #include "support/wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocalSocket>
@@ -65,7 +66,7 @@ QStringList changes(const TestDevice& listener)
 {
     QStringList seen;
     for (const QJsonObject& notice : listener.notices(kDeviceChange)) {
-        for (const QJsonValue& entry : notice.value("devices").toArray())
+        for (const QJsonValue entry : notice.value("devices").toArray())
             seen << text(entry.toObject(), "identify_info.device_id") + ":" + text(entry.toObject(), "type");
     }
     return seen;

@@ -25,7 +25,7 @@ QStringList listedNames(TestDevice& device)
     const QJsonObject response =
         responseOf(device.call("getSoftBussDeviceList", {{"status", "0"}, {"ability", "1"}, {"app_id", "qor-dedivo"}}));
     QStringList names;
-    for (const QJsonValue& entry : response.value("data").toObject().value("devices").toArray())
+    for (const QJsonValue entry : response.value("data").toObject().value("devices").toArray())
         names << entry.toObject().value("identify_info").toObject().value("device_name").toString();
     return response.value("msg").toString() == "success" ? names : QStringList{"<failed>"};
 }

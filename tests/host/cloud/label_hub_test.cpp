@@ -29,7 +29,7 @@ QStringList lastPush(const TestDevice& follower, const QString& deviceId)
             continue;
         labels.clear();
         const QJsonObject body = objectOf(QByteArray::fromBase64(message.value("data").toString().toLatin1()));
-        for (const QJsonValue& value : body.value("data").toArray()) {
+        for (const QJsonValue value : body.value("data").toArray()) {
             const QJsonObject label = value.toObject();
             labels << QStringLiteral("%1:%2:%3:%4:%5")
                           .arg(label.value("uuid").toString(), QString::number(label.value("ftype").toDouble()),
@@ -201,7 +201,7 @@ TEST_F(LabelHubTest, ATagQueryCountsOnlyCopiesBeyondTheSourcesOwn)
         const auto result = b->call("batchQueryFilesTags",
                                     {{"userId", "u1"}, {"tagId", "1"}, {"fileIds", fileIds}, {"timeout", "3000"}});
         QStringList states;
-        for (const QJsonValue& entry :
+        for (const QJsonValue entry :
              objectOf(QByteArray::fromStdString(result.resultMap.at("response"))).value("tagfiles").toArray())
             states << entry.toObject().value("fileid").toString() + ":" + entry.toObject().value("status").toString();
         return states;

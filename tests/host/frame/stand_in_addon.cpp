@@ -75,7 +75,7 @@ Q_DECL_EXPORT int GetManagerName(char* buffer, int size)
 
 StandInManager::StandInManager()
 {
-    constexpr QLatin1String kLabelItem("fileLabelMessageNotice=");
+    const QLatin1String kLabelItem("fileLabelMessageNotice=");
     connect(KVelkaApplication::instance()->cloudSvrProxy()->lumoEventObject(), &KLumoEventObject::signal_broadcast,
             this, [this, kLabelItem](const QString& text) {
                 for (const QString& item : text.split(QLatin1Char('&'))) {
@@ -200,7 +200,8 @@ bool StandInManager::isCrossTerminalAvailable()
     return crossTerminalAvailable;
 }
 
-QObject* StandInManager::popupCrossTerminalPanel(QWidget* button, QRect anchor, QString source, QVariantMap extra)
+QObject* StandInManager::popupCrossTerminalPanel(QWidget* button, QRect anchor, const QString& source,
+                                                 const QVariantMap& extra)
 {
     const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
     calls << QStringLiteral("panel %1 source=%2 anchor=%3 extra=%4")
@@ -209,7 +210,7 @@ QObject* StandInManager::popupCrossTerminalPanel(QWidget* button, QRect anchor, 
     return this;
 }
 
-void StandInManager::setFlags(QVariantMap flags)
+void StandInManager::setFlags(const QVariantMap& flags)
 {
     calls << QStringLiteral("flags newCrossPanel=%1").arg(flags.value("newCrossPanel").toBool());
 }

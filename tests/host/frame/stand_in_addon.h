@@ -46,8 +46,9 @@ public:
 
     // The panel manager and the soft-bus center
     Q_INVOKABLE bool isCrossTerminalAvailable();
-    Q_INVOKABLE QObject* popupCrossTerminalPanel(QWidget* button, QRect anchor, QString source, QVariantMap extra);
-    Q_INVOKABLE void setFlags(QVariantMap flags);
+    Q_INVOKABLE QObject* popupCrossTerminalPanel(QWidget* button, QRect anchor, const QString& source,
+                                                 const QVariantMap& extra);
+    Q_INVOKABLE void setFlags(const QVariantMap& flags);
 
     // As the add-on does it for the frame's hand-overs: label messages to the device of "appId", "userId" and
     // "deviceId", and every label message that reaches this device as `sigFileLabelMessageNotice`.

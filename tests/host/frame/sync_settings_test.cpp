@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
@@ -308,7 +309,7 @@ TEST_F(SyncSettingsStoreTest, AFailedWriteIsLoggedRetriedAndLeavesTheOldFile)
     const QByteArray old = readWholeFile(recordPath("42", "workarea"));
 
     // A file-size limit fails the write for any user, root too, as a full disk would. It leaves room for the log.
-    constexpr rlim_t kFileSizeLimit = 64 * 1024;
+    constexpr rlim_t kFileSizeLimit = rlim_t{64} * 1024;
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);

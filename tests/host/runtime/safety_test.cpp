@@ -15,7 +15,7 @@ constexpr QFile::Permissions kReadWrite = QFile::ReadOwner | QFile::WriteOwner;
 
 QString makeFile(const QString& name, const QByteArray& content, QFile::Permissions permissions = kReadWrite)
 {
-    const QString path = temporaryPath("files/" + name);
+    QString path = temporaryPath("files/" + name);
     QDir().mkpath(temporaryPath("files"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);

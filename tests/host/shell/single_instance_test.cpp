@@ -17,7 +17,7 @@ namespace {
 
 QString makeHome(const QString& name = QStringLiteral("qor-home"))
 {
-    const QString home = temporaryPath(name);
+    QString home = temporaryPath(name);
     QDir().mkpath(home);
     return home;
 }

@@ -43,6 +43,8 @@ public:
     QSet<QString> returned;
     QList<Reply> replies;
 
+    // By value, as many callers write their reply slots; `qualified` takes references.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     Q_INVOKABLE void plain(bool ok, QString requestId, LumoIpcResult result)
     {
         replies.append({"plain", ok, requestId, result.state, returned.contains(requestId)});
@@ -53,7 +55,7 @@ public slots:
     {
         replies.append({"qualified", ok, requestId, result.state, returned.contains(requestId)});
     }
-    void storage(bool ok, QString requestId, qor::lumo::GetStorageInfoResult result)
+    void storage(bool ok, const QString& requestId, const qor::lumo::GetStorageInfoResult& result)
     {
         replies.append({"storage", ok, requestId, result.state, returned.contains(requestId)});
     }
@@ -91,7 +93,7 @@ protected:
     /// Calls and notes that the call has returned.
     QString call(const QString& name, QGenericArgument argument, const char* slot)
     {
-        const QString id = proxy().asyncCall(name, argument, &replies, QLatin1String(slot));
+        QString id = proxy().asyncCall(name, argument, &replies, QLatin1String(slot));
         replies.returned.insert(id);
         return id;
     }

@@ -27,6 +27,7 @@ TEST(Logger, ManyThreadsLoseNoLineAndTearNone)
     constexpr int kLines = 2000;
     const std::wstring padding(200, L'x');
     std::vector<std::thread> writers;
+    writers.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread) {
         writers.emplace_back([&, thread] {
             for (int line = 0; line < kLines; ++line) {

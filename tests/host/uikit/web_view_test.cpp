@@ -5,7 +5,9 @@
 #include "uikit/js_api_event_handler.h"
 #include "uikit/skin_image_scheme_handler.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 

@@ -11,6 +11,7 @@
 #include "host/uikit/with_application.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 
