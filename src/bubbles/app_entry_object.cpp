@@ -11,7 +11,7 @@ constexpr auto kFunction = "KAppEntryObject::trigger";
 
 } // namespace
 
-void KAppEntryObject::trigger(KAppObj, KAppContext)
+void KAppEntryObject::trigger(const KAppObj& /*app*/, const KAppContext& /*context*/)
 {
     const KCoreApplication* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;

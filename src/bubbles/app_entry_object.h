@@ -15,5 +15,5 @@ public:
 
     /// Starts the cloud service when it does not run, asks for a sign-in when nobody is signed in, and otherwise
     /// asks it for its transfer dialog.
-    Q_INVOKABLE void trigger(KAppObj app, KAppContext context);
+    Q_INVOKABLE void trigger(const KAppObj& app, const KAppContext& context);
 };

@@ -420,7 +420,7 @@ QList<QPointer<KVelkaWorkAreaItem>> KVelkaCrossTerminalPanelJsHandle::getDefault
 
 QString KVelkaCrossTerminalPanelJsHandle::cacheTabIcon(KVelkaSubPage* subPage)
 {
-    const QString key = KTabIcons::iconKey(subPage);
+    QString key = KTabIcons::iconKey(subPage);
     if (key.isEmpty() || m_tabIconCache.contains(key))
         return key;
     std::optional<QByteArray> icon = KTabIcons::iconData(subPage);

@@ -219,10 +219,10 @@ public:
     Q_INVOKABLE void notifyCommandLineChanged();
     Q_INVOKABLE void notifyProcessStartupGuideLogin();
     /// Asks another device about a document it shows; true when the question was sent.
-    Q_INVOKABLE bool queryDocumentStatus(QVariantMap params, QObject* receiver, QString slot);
+    Q_INVOKABLE bool queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot);
     /// Asks another device to hand a document over ("relay_file") or to close it ("close_file"); true when sent.
-    Q_INVOKABLE bool relayDocumentStatus(QString cmd, QVariantMap params, QObject* receiver, QString slot,
-                                         QJsonObject uploadConf);
+    Q_INVOKABLE bool relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                         const QString& slot, const QJsonObject& uploadConf);
     /// Runs one action line "labelsync&<action>&<argument>&<token>"; a token runs once.
     void handleCommandLine(const QString& line);
     void handleGuideLogin();

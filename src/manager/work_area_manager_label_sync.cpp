@@ -88,13 +88,13 @@ void KVelkaWorkAreaManager::initLabelSync()
     KSendMyDevice::instance()->init();
 }
 
-bool KVelkaWorkAreaManager::queryDocumentStatus(QVariantMap params, QObject* receiver, QString slot)
+bool KVelkaWorkAreaManager::queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot)
 {
     return KDocumentLabelSync::instance()->queryDocumentStatus(params, receiver, slot);
 }
 
-bool KVelkaWorkAreaManager::relayDocumentStatus(QString cmd, QVariantMap params, QObject* receiver, QString slot,
-                                                QJsonObject uploadConf)
+bool KVelkaWorkAreaManager::relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
+                                                const QString& slot, const QJsonObject& uploadConf)
 {
     return KDocumentLabelSync::instance()->requestRelayCloseFile(cmd, params, receiver, slot, uploadConf);
 }

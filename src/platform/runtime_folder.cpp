@@ -41,7 +41,7 @@ QString deviceRuntimeFolder()
     const QString device =
         QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16));
     const QString user = userRuntimeFolder();
-    const QString folder = user + QLatin1Char('/') + device;
+    QString folder = user + QLatin1Char('/') + device;
     if (!makePrivateFolder(user) || !makePrivateFolder(folder))
         return {};
     return folder;

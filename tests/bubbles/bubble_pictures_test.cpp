@@ -96,7 +96,7 @@ TEST_F(BubblePictures, TheTransferFileBubbleWithALongSenderAndFile)
     info.fname = QString::fromUtf8(kDocument);
     info.type = 1;
     info.receiveTime = QDateTime::currentSecsSinceEpoch();
-    info.send_time = info.receiveTime - 3 * 3600;
+    info.send_time = info.receiveTime - qint64{3} * 3600;
     info.fromDeviceName = QString::fromUtf8(kDevice);
     KVelkaTransferFileBubbleMgr::instance()->handleTransferDocInfo(info);
     picture(KVelkaTransferFileBubbleMgr::instance()->bubble(), "transfer-file");

@@ -534,5 +534,5 @@ void KSoftBus::replyLater(KClientSession& caller, qint64 taskId, const Operation
 void KSoftBus::flushNotices()
 {
     for (auto& action : std::exchange(m_deferred, {}))
-        m_service.afterReply(std::move(action));
+        m_service.afterReply(action);
 }

@@ -8,7 +8,7 @@ namespace qor::cloud {
 
 namespace {
 
-constexpr qint64 kCopyChunk = 1024 * 1024;
+constexpr qint64 kCopyChunk = qint64{1024} * 1024;
 constexpr int kLongestName = 200;
 
 } // namespace

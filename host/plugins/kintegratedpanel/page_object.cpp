@@ -67,7 +67,7 @@ void KIntegratedPanelPageObject::crossTerminalPanel(KxWebViewJSContext& context)
     }
     extensionEvents();
     KJSVariantList arguments;
-    for (const QJsonValue& argument : QJsonValue::fromVariant(params.value("args")).toArray())
+    for (const QJsonValue argument : QJsonValue::fromVariant(params.value("args")).toArray())
         arguments.push_back(KJSApiUtil::convertJsonToJSVariant(argument));
     KJSVariant result;
     KJSVariant error;
