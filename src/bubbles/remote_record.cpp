@@ -4,6 +4,7 @@
 #include "workarea/log.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 

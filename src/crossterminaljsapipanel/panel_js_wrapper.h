@@ -3,9 +3,9 @@
 #include "frame/common_js_api.h"
 
 #include <QPointer>
+#include <QWidget>
 
 class KVelkaCrossTerminalJsApi;
-class QWidget;
 
 /// The script object of the first-generation panel's page. It serves three name spaces: "crossterminal.common"
 /// (the panel's own methods), "softbus.common" (label sync) and "devicecenter.external" (the cloud service's device
