@@ -37,6 +37,7 @@ void runDisplayBenchmarks(std::vector<std::string> arguments)
     std::erase_if(arguments, [](const std::string& argument) { return argument.starts_with(kFilterOption); });
     arguments.push_back(kFilterOption + std::string(kDisplayBenchmarks));
     std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);

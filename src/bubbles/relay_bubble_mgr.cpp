@@ -139,7 +139,7 @@ void KVelkaRelayBubbleMgr::onDeviceListReply(const QString& json)
     const QJsonObject data = reply.value("data").toObject();
     if (data.isEmpty())
         return;
-    for (const QJsonValue& value : data.value("devices").toArray()) {
+    for (const QJsonValue value : data.value("devices").toArray()) {
         const QJsonObject identity = value.toObject().value("identify_info").toObject();
         if (identity.isEmpty())
             continue;
@@ -255,8 +255,7 @@ void KVelkaRelayBubbleMgr::relayFileResultHandle(const QString& infoJson)
 QString KVelkaRelayBubbleMgr::getDeviceName(const QString& deviceId) const
 {
     const QMap<QString, KLabelSyncDevice> known = KWorkAreaLabelSync::instance()->getDevices();
-    const QString name =
-        !known.isEmpty() ? known.value(deviceId).deviceName : m_softBusDevices.value(deviceId).deviceName;
+    QString name = !known.isEmpty() ? known.value(deviceId).deviceName : m_softBusDevices.value(deviceId).deviceName;
     logInfo("%1 : deviceId: %2,deviceName: %3", "KVelkaRelayBubbleMgr::getDeviceName", deviceId, name);
     return name;
 }

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(TransferFileBubble, NamesTheSenderAndTheFileUnderTheCrossTerminalButton)
 {
-    ASSERT_TRUE(show(record(QStringLiteral("Plan.v2.xlsx.qoronline"), 2 * 3600)));
+    ASSERT_TRUE(show(record(QStringLiteral("Plan.v2.xlsx.qoronline"), qint64{2} * 3600)));
     EXPECT_EQ(label("titleLabel")->text(), "Pad 2 hour ago send file");
     EXPECT_TRUE(label("titleLabel")->toolTip().isEmpty());
     EXPECT_EQ(label("nameLabel")->text(), "Plan.v2.xlsx");

@@ -42,7 +42,7 @@ protected:
 
     static QString document()
     {
-        const QString path = temporaryPath("docs/" + kDocument);
+        QString path = temporaryPath("docs/" + kDocument);
         QDir().mkpath(temporaryPath("docs"));
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -56,7 +56,7 @@ protected:
         QString id;
         EXPECT_TRUE(waitUntil([&] {
             const BusReply list = watcher.request({2, 2}, {{"status", 1}});
-            for (const QJsonValue& entry : list.body.value("data").toObject().value("devices").toArray()) {
+            for (const QJsonValue entry : list.body.value("data").toObject().value("devices").toArray()) {
                 const QJsonObject identify = entry.toObject().value("identify_info").toObject();
                 if (identify.value("device_name").toString() == name)
                     id = identify.value("device_id").toString();
@@ -75,7 +75,7 @@ protected:
                 if (message.value("device_id").toString() != deviceId)
                     continue;
                 const QByteArray body = QByteArray::fromBase64(message.value("data").toString().toLatin1());
-                for (const QJsonValue& value : QJsonDocument::fromJson(body).object().value("data").toArray())
+                for (const QJsonValue value : QJsonDocument::fromJson(body).object().value("data").toArray())
                     if (value.toObject().value("fname").toString() == kDocument)
                         found = value.toObject();
             }

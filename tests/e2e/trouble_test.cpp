@@ -36,7 +36,7 @@ namespace {
 QString writeDocument(const QString& name, const QByteArray& text)
 {
     QDir().mkpath(temporaryPath("docs"));
-    const QString path = temporaryPath("docs/" + name);
+    QString path = temporaryPath("docs/" + name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("Cannot write %s", qPrintable(path));

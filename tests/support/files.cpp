@@ -10,7 +10,7 @@
 
 QString writeTemporaryFile(const QString& name, const QByteArray& bytes)
 {
-    const QString path = temporaryPath("files/" + name);
+    QString path = temporaryPath("files/" + name);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

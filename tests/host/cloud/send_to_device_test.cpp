@@ -29,7 +29,7 @@ protected:
 
     static QString writeFile(const QString& name, const QByteArray& content)
     {
-        const QString path = temporaryPath("outbox/" + name);
+        QString path = temporaryPath("outbox/" + name);
         QDir().mkpath(temporaryPath("outbox"));
         QFile file(path);
         file.open(QIODevice::WriteOnly);
