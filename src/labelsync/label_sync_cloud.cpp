@@ -45,7 +45,8 @@ QJsonObject KWorkAreaLabelSync::getCloudStorage()
     return {{kCallStatus, "ok"}};
 }
 
-void KWorkAreaLabelSync::onGetCloudStorageCallBack(bool ok, QString, GetStorageInfoResult result)
+void KWorkAreaLabelSync::onGetCloudStorageCallBack(bool ok, const QString& /*requestId*/,
+                                                   const GetStorageInfoResult& result)
 {
     constexpr auto kName = "KWorkAreaLabelSync::onGetCloudStorageCallBack";
     QJsonObject announcement;
@@ -94,7 +95,7 @@ bool KWorkAreaLabelSync::renameSoftbussDevice(const QString& deviceId, const QSt
     return true;
 }
 
-bool KWorkAreaLabelSync::onRenameSoftBussDeviceCallBack(bool ok, QString requestId, LumoIpcResult result)
+bool KWorkAreaLabelSync::onRenameSoftBussDeviceCallBack(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
     constexpr auto kName = "KWorkAreaLabelSync::onRenameSoftBussDeviceCallBack";
     const auto [deviceId, oldName] = m_renameRequests.take(requestId);

@@ -133,9 +133,9 @@ public slots:
     bool onFileLabelMessageNotice(const QString& text);
     bool onFileLabelDeviceStatus(const QString& text);
     bool onGetSoftbussDeviceTagsCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
-    bool onRenameSoftBussDeviceCallBack(bool ok, QString requestId, LumoIpcResult result);
+    bool onRenameSoftBussDeviceCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
     bool onUpdateWorkAreaStatusCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);
-    void onGetCloudStorageCallBack(bool ok, QString requestId, GetStorageInfoResult result);
+    void onGetCloudStorageCallBack(bool ok, const QString& requestId, const GetStorageInfoResult& result);
 
     // The relay's slots (relay_open.cpp, relay_command_line.cpp, send_my_device.cpp) follow here.
     bool onQueryFilesTagsCallBack(bool ok, const QString& requestId, const LumoIpcResult& result);

@@ -200,8 +200,8 @@ TEST_F(PanelScriptObject, PanelMethodsReachTheHandleWithTheirArguments)
 TEST(PanelScriptObjectWithoutCore, RegistrationAndCallsFail)
 {
     KJSHostTypeInfo info{QString::fromLatin1(kObjectName)};
-    EXPECT_EQ(reinterpret_cast<Registration>(GetExtensionJsApiObj())(&info, nullptr),
-              E_FAIL); // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the export hands its function over as an address.
+    EXPECT_EQ(reinterpret_cast<Registration>(GetExtensionJsApiObj())(&info, nullptr), E_FAIL);
     auto* object = KVelkaCrossTerminalPanelJsEventObj::instance();
     qint32 id = 0;
     EXPECT_EQ(object->classId(&id), E_FAIL);
