@@ -182,7 +182,7 @@ function renderDevice(device) {
         text.append(el('div', {className: 'subtitle state', text: online ? count : 'Offline'}));
     }
     row.append(text);
-    const actions = el('div', {className: 'actions'});
+    const actions = el('div', {className: 'actions row-actions'});
     if (device.roaming_device_uuid)
         actions.append(actionButton('Files of this device', '▤', () => openDeviceFolder(device)));
     actions.append(actionButton('Rename (F2)', '✎', () => startRename(device.device_id)));

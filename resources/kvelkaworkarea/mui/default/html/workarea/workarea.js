@@ -84,7 +84,7 @@ function renderArea(area) {
         text.append(el('div', {className: 'subtitle', text: area.activeTagName ? count + ' · ' + area.activeTagName : count}));
     }
     row.append(text);
-    const actions = el('div', {className: 'actions'});
+    const actions = el('div', {className: 'actions row-actions'});
     const action = (label, symbol, handler, extra) => el('button', {
         className: 'ghost icon' + (extra || ''), text: symbol, title: label, attrs: {'aria-label': label, tabindex: -1},
         on: {click: event => { event.stopPropagation(); handler(); }},
