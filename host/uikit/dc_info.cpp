@@ -54,15 +54,15 @@ void appendJsonString(QByteArray& out, const QString& text)
         default:
             break;
         }
-        if (unit < 0x20) {
+        // Control characters and lone surrogates are escaped; everything else goes as UTF-8.
+        const bool pairs = QChar::isHighSurrogate(unit) && at + 1 != end && at[1].isLowSurrogate();
+        if (unit < 0x20 || (QChar::isSurrogate(unit) && !pairs)) {
             appendEscaped(unit);
         } else if (unit < 0x80) {
             out += char(unit);
-        } else if (QChar::isHighSurrogate(unit) && at + 1 != end && at[1].isLowSurrogate()) {
+        } else if (pairs) {
             out += QString(at, 2).toUtf8();
             ++at;
-        } else if (QChar::isSurrogate(unit)) {
-            appendEscaped(unit);
         } else {
             out += QString(at, 1).toUtf8();
         }

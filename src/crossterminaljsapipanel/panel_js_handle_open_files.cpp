@@ -89,8 +89,8 @@ WindowDocuments windowDocuments(KVelkaWorkArea* area, const KDocumentIndex& open
 void dropOpenDocument(KVelkaWorkArea* area, KVelkaWorkAreaItem* item, const QString& residualId, int removed, int count)
 {
     // Copies: the item goes with its removal.
-    const KVelkaWorkAreaRecoverItem record =
-        item->getRecoverItem(); // NOLINT(performance-unnecessary-copy-initialization)
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
     const QString itemId = item->getItemId();
     area->removeResidualItem(record, residualId, /*deleteItem=*/true);
     logInfo("%1, recoverFile had opened, itemId: %2, title: %3, curCnt: %4, totalCnt: %5", kFunction, itemId,

@@ -69,7 +69,7 @@ public:
     ~SyncFileAttachWidget() override;
 
     /// Follows the host's tab bar and shows the latest tag for the first time.
-    virtual void attach(QPointer<SoftbusCenterHostAttacher> attacher, QPointer<QObject> host);
+    virtual void attach(QPointer<SoftbusCenterHostAttacher> attacher, const QPointer<QObject>& host);
     virtual void initUi() = 0;
     /// Shows `tag`, or nothing for null.
     virtual void showTag(const LastestActivateTagInfo* tag, int reason, bool startPage) = 0;
@@ -77,7 +77,7 @@ public:
     void refresh(int reason);
 
 public slots:
-    void onSyncFileTagChange(QString tagJson);
+    void onSyncFileTagChange(const QString& tagJson);
     void onTabChange(KVelkaTab* tab);
 
 protected:

@@ -37,7 +37,7 @@ SyncFileAttachWidget::SyncFileAttachWidget()
 
 SyncFileAttachWidget::~SyncFileAttachWidget() = default;
 
-void SyncFileAttachWidget::attach(QPointer<SoftbusCenterHostAttacher> attacher, QPointer<QObject> host)
+void SyncFileAttachWidget::attach(QPointer<SoftbusCenterHostAttacher> attacher, const QPointer<QObject>& host)
 {
     m_attacher = std::move(attacher);
     if (host) {
@@ -59,7 +59,7 @@ void SyncFileAttachWidget::refresh(int reason)
     showTag(present && !viewed ? &tag : nullptr, reason, showsStartPage(this));
 }
 
-void SyncFileAttachWidget::onSyncFileTagChange(QString /*tagJson*/)
+void SyncFileAttachWidget::onSyncFileTagChange(const QString& /*tagJson*/)
 {
     refresh(TagChanged);
 }

@@ -13,7 +13,7 @@ KActionsMapRelay::KActionsMapRelay(KCloudService& service)
 qor::lumo::LumoIpcResult KActionsMapRelay::notifyAll(KClientSession& sender,
                                                      const qor::lumo::NotifyActionsMapArg& argument)
 {
-    const QString device = sender.deviceId();
+    const QString& device = sender.deviceId();
     QList<QPointer<KClientSession>> audience;
     for (KClientSession* session : m_service.audienceOf(m_service.userOf(device), device))
         audience << session;

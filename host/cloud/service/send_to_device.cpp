@@ -46,7 +46,7 @@ QJsonObject record(const QString& name, qint64 size, const QString& path)
 
 qor::lumo::LumoIpcResult send(KCloudService& service, KClientSession& caller, const KLumoArguments& arguments)
 {
-    const QString sender = caller.deviceId();
+    const QString& sender = caller.deviceId();
     const QString user = service.userOf(sender);
     if (user.isEmpty())
         return result(kLumoRefused);

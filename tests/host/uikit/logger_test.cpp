@@ -31,11 +31,12 @@ TEST(Logger, ManyThreadsLoseNoLineAndTearNone)
     for (int thread = 0; thread < kThreads; ++thread) {
         writers.emplace_back([&, thread] {
             for (int line = 0; line < kLines; ++line) {
-                const std::wstring text = L"writer " + std::to_wstring(thread) + L" line " + std::to_wstring(line);
+                std::wstring text = L"writer " + std::to_wstring(thread) + L" line " + std::to_wstring(line);
+                text.append(L" ").append(padding);
                 if (line % 3 == 0)
-                    KxLoggerLite::writeWarning(L"test", text + L" " + padding);
+                    KxLoggerLite::writeWarning(L"test", text);
                 else
-                    KxLoggerLite::writeInfo(L"test", text + L" " + padding);
+                    KxLoggerLite::writeInfo(L"test", text);
             }
         });
     }
