@@ -4,8 +4,10 @@
 #include "labelsync/work_area_label_sync.h"
 
 #include "frame/application.h"
+#include "frame/central_area.h"
 #include "frame/cloud_files_mgr.h"
 #include "frame/main_window.h"
+#include "frame/plugin_widget.h"
 #include "manager/telemetry.h"
 #include "runtime/product.h"
 #include "softbus/business/cloud_call.h"
@@ -99,9 +101,15 @@ QString webDocumentAddress(const QString& server, const QString& fileId)
 
 bool KWorkAreaLabelSync::openUrlPage(const QString& url)
 {
-    // The frame shows no web pages of its own yet.
-    logInfo(kAddOnLog, "%1: no browser page for %2", Q_FUNC_INFO, url);
-    return false;
+    const KVelkaApplication* application = KVelkaApplication::instance();
+    KVelkaMainWindow* window = application ? application->currentMainWindow() : nullptr;
+    KVelkaCentralArea* area = window ? window->centralArea() : nullptr;
+    if (url.isEmpty() || !area)
+        return false;
+    KVelkaPage* page = area->addPage(KVelkaPluginWidget::pageBrowser, url);
+    if (page)
+        area->setCurrentPage(page);
+    return page != nullptr;
 }
 
 bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, const QString& uuid,
