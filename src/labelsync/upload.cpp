@@ -53,6 +53,33 @@ QString jsonText(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toString();
 }
 
+/// The task id of the upload that the service started for the label `uuid`; empty, with the reason logged, when the
+/// reply names none or no label waits for the request.
+QString startedTaskId(const qor::lumo::LumoIpcResult& result, const QString& requestId, bool knownRequest,
+                      const QString& uuid)
+{
+    constexpr auto kName = "KDocumentLabelSync::onUploadStarted";
+    const auto found = result.resultMap.find("taskId");
+    if (found == result.resultMap.end()) {
+        logInfo("%1 invalid result", kName);
+        return {};
+    }
+    const QString taskId = QString::fromStdString(found->second);
+    if (taskId.isEmpty()) {
+        logInfo("%1 empty taskId", kName);
+        return {};
+    }
+    if (!knownRequest) {
+        logInfo("%1 no related requestId: %2", kName, requestId);
+        return {};
+    }
+    if (uuid.isEmpty()) {
+        logInfo("%1 empty uuid", kName);
+        return {};
+    }
+    return taskId;
+}
+
 } // namespace
 
 QString KDocumentLabelSync::sizeLimitWord(int vipTier)
@@ -109,6 +136,7 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
 
 void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result)
 {
+    const bool known = m_uploadRequests.contains(requestId);
     const QString uuid = m_uploadRequests.take(requestId);
     if (!ok || result.state != 0) {
         logInfo("%1 bOk: %2, result.state: %3", Q_FUNC_INFO, ok, result.state);
@@ -116,10 +144,8 @@ void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, Lumo
         return;
     }
     logInfo("%1 succeed", Q_FUNC_INFO);
-    const auto found = result.resultMap.find("taskId");
-    const QString taskId = found == result.resultMap.end() ? QString() : QString::fromStdString(found->second);
-    if (found == result.resultMap.end() || taskId.isEmpty() || uuid.isEmpty()) {
-        logInfo("%1 no task for request %2: taskId \"%3\", uuid \"%4\"", Q_FUNC_INFO, requestId, taskId, uuid);
+    const QString taskId = startedTaskId(result, requestId, known, uuid);
+    if (taskId.isEmpty()) {
         failUpload(uuid);
         return;
     }
