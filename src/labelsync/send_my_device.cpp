@@ -6,6 +6,7 @@
 #include "frame/application.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
+#include "frame/tab_bar.h"
 #include "softbus/business/cloud_call.h"
 #include "softbus/business/communicator_proxy.h"
 #include "uikit/cloud_svr_proxy.h"
@@ -25,6 +26,9 @@ constexpr auto kPanelKey = "showSendMyDevicePanelToCrossBtn";
 constexpr auto kPushDialog = "push_dialog";
 constexpr auto kComponentShare = "pelmar_component_share";
 constexpr auto kHomeMenuShare = "pelmar_homemenu_share";
+
+/// The panel request's log lines name the broadcast's reader.
+constexpr auto kPanelLogName = "KSendMyDevice::onNotifyBroadcast";
 
 constexpr auto kToastShowUp = 1000;
 constexpr auto kToastStay = 2000;
@@ -64,6 +68,22 @@ void showToast(const QJsonObject& request)
     toast->showToast(window, Qt::AlignTop | Qt::AlignHCenter);
 }
 
+/// The panel of a file shared from elsewhere opens at the tab bar's cross-terminal button; the next request of the
+/// broadcast is looked at too.
+bool showPanelAtTabBar(KVelkaMainWindow& window, const QString& src, const QString& fileId, const QString& fileName,
+                       const QJsonObject& request)
+{
+    KVelkaTabBar* tabBar = window.tabBar();
+    if (!tabBar) {
+        logInfo("%1 tabbar is null", kPanelLogName);
+        return false;
+    }
+    if (window.isWindow())
+        tabBar->showSendMyDevicePanel(src, fileId, fileName, request.value(QStringLiteral("filePath")).toString(),
+                                      request.value(QStringLiteral("fileSize")).toString());
+    return true;
+}
+
 /// Opens the send-to-my-device panel that the request names; false when the rest of the broadcast is not looked at.
 bool showPanel(const QString& value)
 {
@@ -72,24 +92,23 @@ bool showPanel(const QString& value)
         return false;
     auto* application = KVelkaApplication::instance();
     if (!application) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", kPanelLogName);
         return false;
     }
     KVelkaMainWindow* window = application->currentMainWindow();
     if (!window) {
-        logInfo("%1 mw is null", Q_FUNC_INFO);
+        logInfo("%1 mw is null", kPanelLogName);
         return false;
     }
     const QString src = request.value(QStringLiteral("src")).toString();
     const QString fileId = request.value(QStringLiteral("fileId")).toString();
     const QString fileName = QUrl::fromPercentEncoding(request.value(QStringLiteral("fileName")).toString().toUtf8());
-    logInfo("%1 src:%2 fileName:%3 fileId:%4", Q_FUNC_INFO, src, fileName, fileId);
+    logInfo("%1 src:%2 fileName:%3 fileId:%4", kPanelLogName, src, fileName, fileId);
     if (!sameText(src, kHomeMenuShare) && !sameText(src, kComponentShare))
-        // The frame's tab bar has no send-to-my-device panel of its own.
-        return true;
+        return showPanelAtTabBar(*window, src, fileId, fileName, request);
     KVelkaCentralArea* area = window->centralArea();
     if (!area) {
-        logInfo("%1 centralArea is null", Q_FUNC_INFO);
+        logInfo("%1 centralArea is null", kPanelLogName);
         return false;
     }
     KSendMyDevice::instance()->showSendMyDevicePanel(src, fileId, fileName,
