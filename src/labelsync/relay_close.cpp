@@ -185,9 +185,9 @@ bool KDocumentLabelSync::closeWebPageByFileId(const QString& fileId)
             const int type = subPage->widgetType();
             if (type != KVelkaPluginWidget::pagePavoPreview && type != KVelkaPluginWidget::pageBrowser)
                 continue;
-            QString pageFileId;
-            QMetaObject::invokeMethod(subPage->page(), "getPageProperty", Q_RETURN_ARG(QString, pageFileId),
-                                      Q_ARG(QString, QStringLiteral("fileId")));
+            // A browser tab of the open web has no such property.
+            const QString pageFileId =
+                LabelSync::callPageMethod(subPage->page(), "getPageProperty", QStringLiteral("fileId"));
             if (!pageFileId.isEmpty() && pageFileId.compare(fileId, Qt::CaseInsensitive) == 0) {
                 subPage->tryClose();
                 return true;
