@@ -54,13 +54,13 @@ void KDocumentLabelSync::onNotifyCloudFileState(bool ok, const QString& requestI
 
 void KDocumentLabelSync::onRecentFileCloudStateChanged(const QVector<qor::lumo::CloudItem>& items)
 {
-    logInfo("%1 infoList size: %2", Q_FUNC_INFO, items.size());
+    logInfo("%1 infoList size: %2", "KDocumentLabelSync::onRecentFileCloudStateChanged", items.size());
     for (const qor::lumo::CloudItem& item : items) {
         const QString fileId = text(item.fileId);
         if (fileId.isEmpty())
             continue;
         if (m_relayTasks.contains(fileId)) {
-            logInfo("%1 fileId: %2", Q_FUNC_INFO, fileId);
+            logInfo("%1 fileId: %2", "KDocumentLabelSync::onRecentFileCloudStateChanged", fileId);
             updateCloudFileState(fileId, {{QStringLiteral("fileState"), item.fileState},
                                           {QStringLiteral("progress"), item.progress},
                                           {QStringLiteral("name"), text(item.name)},
@@ -80,7 +80,7 @@ void KDocumentLabelSync::onRecentFileCloudStateChanged(const QVector<qor::lumo::
             pageType == KVelkaPluginWidget::pageBrowser || pageType == KVelkaPluginWidget::pagePavoPreview ? 3 : 2;
         label.fileId = fileId;
         label.uuid = makeFileUuid(pageType, page);
-        logInfo("%1 fileId: %2", Q_FUNC_INFO, fileId);
+        logInfo("%1 fileId: %2", "KDocumentLabelSync::onRecentFileCloudStateChanged", fileId);
         updateDocumentLabelStatus(QStringLiteral("cloud_file_id"), label);
     }
 }

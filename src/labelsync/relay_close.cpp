@@ -62,13 +62,13 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
     KRelayCloseFileRequest request;
     if (!readRelayCloseFileRequest(request,
                                    parseJsonText(text, QStringLiteral("KDocumentLabelSync::relayCloseFile")))) {
-        logInfo("%1 invalid notice json", Q_FUNC_INFO);
+        logInfo("%1 invalid notice json", "KDocumentLabelSync::relayCloseFile");
         return false;
     }
 
     int result = kTakenOn;
     if (request.ftype == kLocalFile) {
-        logInfo("%1 process local file", Q_FUNC_INFO);
+        logInfo("%1 process local file", "KDocumentLabelSync::relayCloseFile");
         const QVariantMap uploadConf{{QStringLiteral("groupId"), textOf(request.upload_conf, "groupId")},
                                      {QStringLiteral("parentId"), textOf(request.upload_conf, "parentId")}};
         if (closeSubPageByUuid(request.uuid, relay, uploadConf))
@@ -84,7 +84,7 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
         KVelkaRelayBubbleMgr::instance()->fileStatusHandle(notice.device_id, label);
         closeWebPageByFileId(request.fid);
     } else {
-        logInfo("%1 process cloud file", Q_FUNC_INFO);
+        logInfo("%1 process cloud file", "KDocumentLabelSync::relayCloseFile");
         KVelkaQorSubPage* page = findSubPageByFileId(request.fid);
         if (!page) {
             result = kNoSuchDocument;
@@ -148,7 +148,7 @@ bool KDocumentLabelSync::closeSubPageByUuid(const QString& uuid, bool relay, con
 
     if (page->isNewCreate() || !QFileInfo::exists(path)) {
         const QString backup = makeBackupPath(fileName);
-        logInfo("%1 filePath: %2", Q_FUNC_INFO, backup);
+        logInfo("%1 filePath: %2", "KDocumentLabelSync::closeSubPageByUuid", backup);
         if (backup.isEmpty()) {
             // Nowhere to keep the text: the document stays open here and the other device hears that it failed.
             failHandOver(uuid, fileName);
@@ -200,7 +200,7 @@ bool KDocumentLabelSync::closeWebPageByFileId(const QString& fileId)
 void KDocumentLabelSync::emitFileLabelRelayResultNotice(const QString& cmd, const QString& appId, const QString& userId,
                                                         const QString& deviceId, const QString& data)
 {
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::emitFileLabelRelayResultNotice");
     emit sigFileLabelRelayResultNotice(compactJsonText({{QStringLiteral("app_id"), appId},
                                                         {QStringLiteral("user_id"), userId},
                                                         {QStringLiteral("device_id"), deviceId},

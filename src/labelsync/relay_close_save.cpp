@@ -65,7 +65,7 @@ void KDocumentLabelSync::callSaveFile(KVelkaQorSubPage* page, const QString& pat
 {
     if (!page)
         return;
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::callSaveFile");
     QPointer<KVelkaQorSubPage> guard(page);
     page->klumodlgCall(QStringLiteral("saveFile"),
                        {{QStringLiteral("crtPath"), page->getDocPath()}, {QStringLiteral("pathToSave"), pathToSave}},
@@ -93,18 +93,18 @@ QString KDocumentLabelSync::makeBackupPath(const QString& fileName)
     const KCoreApplication* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;
     if (!proxy) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", "KDocumentLabelSync::makeBackupPath");
         return {};
     }
     KCloudUserInfo info;
     proxy->getUserInfo(info);
     if (info.cachePath.isEmpty()) {
-        logInfo("%1 empty cache path", Q_FUNC_INFO);
+        logInfo("%1 empty cache path", "KDocumentLabelSync::makeBackupPath");
         return {};
     }
     const QString folder = QDir(info.cachePath).filePath(QLatin1String(kBackupFolder));
     if (!QDir().mkpath(folder)) {
-        logInfo("%1 cannot create %2", Q_FUNC_INFO, folder);
+        logInfo("%1 cannot create %2", "KDocumentLabelSync::makeBackupPath", folder);
         return {};
     }
 
@@ -133,7 +133,7 @@ void KDocumentLabelSync::doUploadLocalFile(KVelkaQorSubPage* page)
 {
     if (!page)
         return;
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::doUploadLocalFile");
     const QString uuid = makeFileUuid(page->widgetType(), page);
     const QString path = page->getDocPath();
     closeForRelay(page, /*force=*/false);
@@ -156,7 +156,7 @@ void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, S
         if (mode != SaveWatch::UploadAfterSave)
             return;
         takeDown(page, watch);
-        logInfo("%1 saved to %2", Q_FUNC_INFO, path);
+        logInfo("%1 saved to %2", "KDocumentLabelSync::watchSave", path);
         doUploadLocalFile(page);
     });
     if (mode == SaveWatch::UploadAfterSave)
@@ -164,7 +164,7 @@ void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, S
     connect(page, &KVelkaQorSubPage::dirtyChanged, watch, [this, page, watch, mode] {
         if (page->isDirty())
             return;
-        logInfo("%1 clean", Q_FUNC_INFO);
+        logInfo("%1 clean", "KDocumentLabelSync::watchSave");
         takeDown(page, watch);
         if (mode == SaveWatch::UploadWhenClean)
             doUploadLocalFile(page);
@@ -181,7 +181,7 @@ void KDocumentLabelSync::saveFailed(KVelkaQorSubPage* page)
     const QString key = watch->property(kWatchKey).toString();
     const QString fileName = watch->property(kWatchFileName).toString();
     takeDown(page, watch);
-    logInfo("%1 the save failed; %2 stays open here", Q_FUNC_INFO, page->getDocPath());
+    logInfo("%1 the save failed; %2 stays open here", "KDocumentLabelSync::saveFailed", page->getDocPath());
     failHandOver(key, fileName.isEmpty() ? page->windowTitle() : fileName);
 }
 

@@ -119,7 +119,7 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
     postRelayEvent(QStringLiteral("soven_label_startrelay"), {{QStringLiteral("type"), ftype}});
     auto* application = KVelkaApplication::instance();
     if (!application || !application->cloudFilesMgr() || !application->cloudSvrProxy()) {
-        logInfo(kAddOnLog, "%1: velkaApp is null", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1: velkaApp is null", "KWorkAreaLabelSync::openSoftbussDeviceTag");
         reportRelayFailed(ftype, QStringLiteral("other"));
         return false;
     }
@@ -137,7 +137,7 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
     QString workAreaId;
     QString itemId;
     if (!fileId.isEmpty() && isFileOpened(fileId, &workAreaId, &itemId)) {
-        logInfo(kAddOnLog, "%1: file opened", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1: file opened", "KWorkAreaLabelSync::openSoftbussDeviceTag");
         if (KVelkaMainWindow* window = application->currentMainWindow())
             KVelkaWorkAreaFace::activeWorkareaItem(workAreaId, itemId, window, /*isNewMainWindow=*/false);
         reportRelayFailed(ftype, QStringLiteral("already_open"));
@@ -169,11 +169,12 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
 bool KWorkAreaLabelSync::localDocRelayHandle(const KLabelSyncDevice& device, const KLabelSyncTag& request)
 {
     const int version = device.abilities.value(kSyncFileTagAbility, 1);
-    logInfo(kAddOnLog, "%1: deviceId: %2, support sync_file_tag version: %3", Q_FUNC_INFO, request.deviceId, version);
+    logInfo(kAddOnLog, "%1: deviceId: %2, support sync_file_tag version: %3", "KWorkAreaLabelSync::localDocRelayHandle",
+            request.deviceId, version);
     if (version >= kHandOverVersion)
         return openRelayDoc(kRelaySource, request);
 
-    logInfo(kAddOnLog, "%1: not support sync_file_tag version:%2", Q_FUNC_INFO, version);
+    logInfo(kAddOnLog, "%1: not support sync_file_tag version:%2", "KWorkAreaLabelSync::localDocRelayHandle", version);
     postRelayEvent(QStringLiteral("soven_label_failedshow"));
     runDialog(tr("get document failed"),
               tr("get document failed, document can be accessed after document uploaded in device %1.")
@@ -186,7 +187,7 @@ bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
 {
     const int count = getFileTagCount(fileId);
     if (count > 1) {
-        logInfo(kAddOnLog, "%1: OpenCount:%2", Q_FUNC_INFO, count);
+        logInfo(kAddOnLog, "%1: OpenCount:%2", "KWorkAreaLabelSync::onlineDocRelayHandle", count);
         reportRelayOpenDoc(m_relayRequest.ftype, QStringLiteral("multiple_doc"));
         return openRelayDoc(kOpenSource, m_relayRequest);
     }
@@ -202,7 +203,7 @@ bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
                                              {"fileIds", qStringToStdString(fileId)},
                                              {"timeout", "3000"}},
                                             this, QStringLiteral("onQueryFilesTagsCallBack"));
-    logWarning(kAddOnLog, "%1: requestId:%2", Q_FUNC_INFO, requestId);
+    logWarning(kAddOnLog, "%1: requestId:%2", "KWorkAreaLabelSync::onlineDocRelayHandle", requestId);
     if (requestId.isEmpty())
         return false;
     m_queryFilesTagsRequests.insert(requestId, m_relayRequest);
@@ -213,7 +214,7 @@ bool KWorkAreaLabelSync::onQueryFilesTagsCallBack(bool ok, const QString& reques
 {
     if (!m_queryFilesTagsRequests.contains(requestId)) {
         reportRelayFailed(m_relayRequest.ftype, QStringLiteral("request_fail"));
-        logInfo(kAddOnLog, "%1: notFind requestId:%2", Q_FUNC_INFO, requestId);
+        logInfo(kAddOnLog, "%1: notFind requestId:%2", "KWorkAreaLabelSync::onQueryFilesTagsCallBack", requestId);
         return false;
     }
     // The reply belongs to the relay that asked, not to whichever one was started since.
@@ -251,7 +252,8 @@ bool KWorkAreaLabelSync::openRelayDoc(const QString& openSource, const KLabelSyn
 
         const QString address = webDocumentAddress(plx::product::serverUrl(kWebServer), request.fileId);
         if (address.isEmpty())
-            logInfo(kAddOnLog, "%1: no web-document address for %2", Q_FUNC_INFO, request.fileId);
+            logInfo(kAddOnLog, "%1: no web-document address for %2", "KWorkAreaLabelSync::openRelayDoc",
+                    request.fileId);
         // The other device closes its copy only when this one holds the document now.
         if (!address.isEmpty() && openUrlPage(address)) {
             const QVariantMap params{
@@ -285,7 +287,7 @@ bool KWorkAreaLabelSync::openRelayDoc(const QString& openSource, const KLabelSyn
 
 void KWorkAreaLabelSync::showRalayDocFailedDlg()
 {
-    logInfo(kAddOnLog, "%1", Q_FUNC_INFO);
+    logInfo(kAddOnLog, "%1", "KWorkAreaLabelSync::showRalayDocFailedDlg");
     postRelayEvent(QStringLiteral("workspace_ralaydoc_localdocshow"));
     runDialog(tr("document is not synced"),
               tr("document not uploaded to cloud space,can be accessed across devices after the corresponding device "
@@ -308,9 +310,9 @@ void KWorkAreaLabelSync::reportRelayOpenDoc(const QString& ftype, const QString&
 
 void KWorkAreaLabelSync::onFileLabelRelayResultNotice(const QString& infoJson)
 {
-    logInfo("%1 : infoJson: %2", Q_FUNC_INFO, infoJson);
+    logInfo("%1 : infoJson: %2", "KWorkAreaLabelSync::onFileLabelRelayResultNotice", infoJson);
     if (KCrossTerminalUtil::isVireoDevice()) {
-        logInfo("%1 : vireo device", Q_FUNC_INFO);
+        logInfo("%1 : vireo device", "KWorkAreaLabelSync::onFileLabelRelayResultNotice");
         return;
     }
     KVelkaRelayBubbleMgr::instance()->relayFileResultHandle(infoJson);

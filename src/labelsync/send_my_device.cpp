@@ -122,32 +122,32 @@ bool showPanel(const QString& value)
 
 bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 {
-    logInfo(kAddOnLog, "%1 begin infoJson: %2", Q_FUNC_INFO, value);
+    logInfo(kAddOnLog, "%1 begin infoJson: %2", "KWorkAreaLabelSync::onFromSendMyDeviceMsg", value);
     if (!KVelkaTransferFileBubbleMgr::instance()->isFileBubbleVisible()) {
-        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
         return false;
     }
     if (value.isEmpty()) {
-        logInfo(kAddOnLog, "%1 infoJson is empty", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 infoJson is empty", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
         return false;
     }
     const QStringList entries = value.split('|');
     const QJsonObject message =
         parseJsonText(entries.first(), QStringLiteral("KWorkAreaLabelSync::onFromSendMyDeviceMsg"));
     if (message.isEmpty()) {
-        logInfo(kAddOnLog, "%1 json is empty", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 json is empty", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
         return false;
     }
     KTransferDocInfo info;
     const QByteArray data = QByteArray::fromBase64(message.value(QStringLiteral("data")).toString().toUtf8());
     if (!parseTransferDocInfoText(info, QString::fromUtf8(data))) {
-        logInfo(kAddOnLog, "%1 loadQString error", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 loadQString error", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
         return false;
     }
     if (!sameText(info.cmd, kPushDialog))
         return true;
     if (info.fname.isEmpty() || (info.fid.isEmpty() && info.body.isEmpty())) {
-        logInfo(kAddOnLog, "%1 isEmpty", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 isEmpty", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
         return false;
     }
     info.msgId = message.value(QStringLiteral("msgId")).toString();
@@ -156,7 +156,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 
     const QString fromDeviceName = message.value(QStringLiteral("fromDeviceName")).toString();
     if (!fromDeviceName.isEmpty()) {
-        logInfo(kAddOnLog, "%1 fromDeviceName: %2", Q_FUNC_INFO, fromDeviceName);
+        logInfo(kAddOnLog, "%1 fromDeviceName: %2", "KWorkAreaLabelSync::onFromSendMyDeviceMsg", fromDeviceName);
         info.fromDeviceName = fromDeviceName;
         KVelkaTransferFileBubbleMgr::instance()->handleTransferDocInfo(info);
         return true;
@@ -165,7 +165,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
                                              message.value(QStringLiteral("fromUserId")).toString(),
                                              message.value(QStringLiteral("fromDeviceId")).toString()};
     if (sender.app_id.isEmpty() || sender.user_id.isEmpty() || sender.device_id.isEmpty()) {
-        logInfo(kAddOnLog, "%1 from Id null", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 from Id null", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
         return false;
     }
     const QPointer<KWorkAreaLabelSync> guard(this);

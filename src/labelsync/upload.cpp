@@ -96,7 +96,7 @@ QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const
 {
     KVelkaCloudSvrProxy* proxy = frameProxy();
     if (!proxy) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", "KDocumentLabelSync::requestCloudFileStateInfo");
         return {};
     }
     const QString text = QStringList{path, "false", "true", taskId, "cloudFileState"}.join('|');
@@ -108,11 +108,11 @@ QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const
 void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString& uuid)
 {
     if (!frameProxy()) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", "KDocumentLabelSync::uploadLocalFile");
         failUpload(uuid);
         return;
     }
-    logInfo("%1 filePath: %2, uuid:%3", Q_FUNC_INFO, filePath, uuid);
+    logInfo("%1 filePath: %2, uuid:%3", "KDocumentLabelSync::uploadLocalFile", filePath, uuid);
     if (!m_uploadConfs.contains(uuid)) {
         failUpload(uuid);
         return;
@@ -126,7 +126,7 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
                                                                    {"fileName", qStringToStdString(fileName)},
                                                                    {"autoRename", "1"}},
                                                                   this, QStringLiteral("onUploadStarted"));
-    logInfo("%1 uuid: %2, reqId: %3", Q_FUNC_INFO, uuid, requestId);
+    logInfo("%1 uuid: %2, reqId: %3", "KDocumentLabelSync::uploadLocalFile", uuid, requestId);
     if (requestId.isEmpty()) {
         failUpload(uuid);
         return;
@@ -139,11 +139,11 @@ void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, Lumo
     const bool known = m_uploadRequests.contains(requestId);
     const QString uuid = m_uploadRequests.take(requestId);
     if (!ok || result.state != 0) {
-        logInfo("%1 bOk: %2, result.state: %3", Q_FUNC_INFO, ok, result.state);
+        logInfo("%1 bOk: %2, result.state: %3", "KDocumentLabelSync::onUploadStarted", ok, result.state);
         failUpload(uuid);
         return;
     }
-    logInfo("%1 succeed", Q_FUNC_INFO);
+    logInfo("%1 succeed", "KDocumentLabelSync::onUploadStarted");
     const QString taskId = startedTaskId(result, requestId, known, uuid);
     if (taskId.isEmpty()) {
         failUpload(uuid);
@@ -156,7 +156,7 @@ void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, Lumo
 
 void KDocumentLabelSync::onTimerEvent()
 {
-    logInfo("%1 m_uploadTaskUuid size: %2", Q_FUNC_INFO, m_uploadTaskUuid.size());
+    logInfo("%1 m_uploadTaskUuid size: %2", "KDocumentLabelSync::onTimerEvent", m_uploadTaskUuid.size());
     if (m_uploadTaskUuid.isEmpty()) {
         m_pollTimer.stop();
         return;
@@ -174,7 +174,7 @@ void KDocumentLabelSync::refreshFileUploadStatus()
         taskIds.emplace(std::to_string(index++), qStringToStdString(taskId));
     m_refreshTaskId = SoftBus::Business::callCloudService("getNoCacheTasksStatus", std::move(taskIds), this,
                                                           QStringLiteral("onGetUploadStatus"));
-    logInfo("%1 m_refreshTaskId: %2", Q_FUNC_INFO, m_refreshTaskId);
+    logInfo("%1 m_refreshTaskId: %2", "KDocumentLabelSync::refreshFileUploadStatus", m_refreshTaskId);
 }
 
 void KDocumentLabelSync::onGetUploadStatus(bool ok, const QString& requestId, const LumoIpcResult& result)
@@ -182,14 +182,14 @@ void KDocumentLabelSync::onGetUploadStatus(bool ok, const QString& requestId, co
     Q_UNUSED(requestId);
     m_refreshTaskId.clear();
     if (!ok || result.state != 0) {
-        logInfo("%1 bOk: %2 result.state:%3", Q_FUNC_INFO, ok, result.state);
+        logInfo("%1 bOk: %2 result.state:%3", "KDocumentLabelSync::onGetUploadStatus", ok, result.state);
         // Nobody can say any more how these uploads end: their devices hear that they failed.
         const QMap<QString, QString> lost = std::exchange(m_uploadTaskUuid, {});
         for (const QString& uuid : lost)
             failUpload(uuid);
         return;
     }
-    logInfo("%1 succeed", Q_FUNC_INFO);
+    logInfo("%1 succeed", "KDocumentLabelSync::onGetUploadStatus");
     for (const auto& [key, value] : result.resultMap) {
         const QString taskId = QString::fromStdString(key);
         if (!m_uploadTaskUuid.contains(taskId))
@@ -290,10 +290,10 @@ bool KDocumentLabelSync::sendUploadFileMsg(const QString& cmd, const KRelayTask&
 void KDocumentLabelSync::showFileUploadedBubble(const QString& fileName, const QString& fileId)
 {
     if (!frameProxy()) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", "KDocumentLabelSync::showFileUploadedBubble");
         return;
     }
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::showFileUploadedBubble");
     const QString params = JsonHelper::convertQJsonToString(
         QJsonObject{{QStringLiteral("fileName"), fileName}, {QStringLiteral("fileId"), fileId}});
     SoftBus::Business::callCloudService(
@@ -304,12 +304,12 @@ void KDocumentLabelSync::removeLocalRecentFileRecord(const QString& path)
 {
     auto* application = KVelkaApplication::instance();
     if (!application || !application->recentFileProxy()) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", "KDocumentLabelSync::removeLocalRecentFileRecord");
         return;
     }
     auto* recent = qobject_cast<KVelkaRecentFileProxy*>(application->recentFileProxy());
     if (!recent) {
-        logInfo("%1 recentProxy is null", Q_FUNC_INFO);
+        logInfo("%1 recentProxy is null", "KDocumentLabelSync::removeLocalRecentFileRecord");
         return;
     }
     recent->removeRecord(path);
