@@ -58,17 +58,17 @@ bool readRelayCloseFileRequest(KRelayCloseFileRequest& request, const QJsonObjec
 
 bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, const KFileLabelMessage& notice)
 {
+    constexpr auto kName = "KDocumentLabelSync::relayCloseFile";
     const QString text = QString::fromUtf8(QByteArray::fromBase64(notice.data.toUtf8()));
     KRelayCloseFileRequest request;
-    if (!readRelayCloseFileRequest(request,
-                                   parseJsonText(text, QStringLiteral("KDocumentLabelSync::relayCloseFile")))) {
-        logInfo("%1 invalid notice json", "KDocumentLabelSync::relayCloseFile");
+    if (!readRelayCloseFileRequest(request, parseJsonText(text, QLatin1String(kName)))) {
+        logInfo("%1 invalid notice json", kName);
         return false;
     }
 
     int result = kTakenOn;
     if (request.ftype == kLocalFile) {
-        logInfo("%1 process local file", "KDocumentLabelSync::relayCloseFile");
+        logInfo("%1 process local file", kName);
         const QVariantMap uploadConf{{QStringLiteral("groupId"), textOf(request.upload_conf, "groupId")},
                                      {QStringLiteral("parentId"), textOf(request.upload_conf, "parentId")}};
         if (closeSubPageByUuid(request.uuid, relay, uploadConf))
@@ -84,7 +84,7 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
         KVelkaRelayBubbleMgr::instance()->fileStatusHandle(notice.device_id, label);
         closeWebPageByFileId(request.fid);
     } else {
-        logInfo("%1 process cloud file", "KDocumentLabelSync::relayCloseFile");
+        logInfo("%1 process cloud file", kName);
         KVelkaQorSubPage* page = findSubPageByFileId(request.fid);
         if (!page) {
             result = kNoSuchDocument;

@@ -90,21 +90,22 @@ void KDocumentLabelSync::callCloseFile(KVelkaSubPage* page)
 
 QString KDocumentLabelSync::makeBackupPath(const QString& fileName)
 {
+    constexpr auto kName = "KDocumentLabelSync::makeBackupPath";
     const KCoreApplication* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;
     if (!proxy) {
-        logInfo("%1 velkaApp is null", "KDocumentLabelSync::makeBackupPath");
+        logInfo("%1 velkaApp is null", kName);
         return {};
     }
     KCloudUserInfo info;
     proxy->getUserInfo(info);
     if (info.cachePath.isEmpty()) {
-        logInfo("%1 empty cache path", "KDocumentLabelSync::makeBackupPath");
+        logInfo("%1 empty cache path", kName);
         return {};
     }
     const QString folder = QDir(info.cachePath).filePath(QLatin1String(kBackupFolder));
     if (!QDir().mkpath(folder)) {
-        logInfo("%1 cannot create %2", "KDocumentLabelSync::makeBackupPath", folder);
+        logInfo("%1 cannot create %2", kName, folder);
         return {};
     }
 
@@ -142,6 +143,7 @@ void KDocumentLabelSync::doUploadLocalFile(KVelkaQorSubPage* page)
 
 void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, SaveWatch mode)
 {
+    static constexpr auto kName = "KDocumentLabelSync::watchSave";
     delete saveWatchOf(page);
     auto* watch = new QObject(page);
     watch->setObjectName(QLatin1String(kSaveWatchName));
@@ -156,7 +158,7 @@ void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, S
         if (mode != SaveWatch::UploadAfterSave)
             return;
         takeDown(page, watch);
-        logInfo("%1 saved to %2", "KDocumentLabelSync::watchSave", path);
+        logInfo("%1 saved to %2", kName, path);
         doUploadLocalFile(page);
     });
     if (mode == SaveWatch::UploadAfterSave)
@@ -164,7 +166,7 @@ void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, S
     connect(page, &KVelkaQorSubPage::dirtyChanged, watch, [this, page, watch, mode] {
         if (page->isDirty())
             return;
-        logInfo("%1 clean", "KDocumentLabelSync::watchSave");
+        logInfo("%1 clean", kName);
         takeDown(page, watch);
         if (mode == SaveWatch::UploadWhenClean)
             doUploadLocalFile(page);

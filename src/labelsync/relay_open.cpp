@@ -116,10 +116,11 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
                                                const QString& fileId, const QString& ftype, const QString& name,
                                                const QString& source)
 {
+    constexpr auto kName = "KWorkAreaLabelSync::openSoftbussDeviceTag";
     postRelayEvent(QStringLiteral("soven_label_startrelay"), {{QStringLiteral("type"), ftype}});
     auto* application = KVelkaApplication::instance();
     if (!application || !application->cloudFilesMgr() || !application->cloudSvrProxy()) {
-        logInfo(kAddOnLog, "%1: velkaApp is null", "KWorkAreaLabelSync::openSoftbussDeviceTag");
+        logInfo(kAddOnLog, "%1: velkaApp is null", kName);
         reportRelayFailed(ftype, QStringLiteral("other"));
         return false;
     }
@@ -137,7 +138,7 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
     QString workAreaId;
     QString itemId;
     if (!fileId.isEmpty() && isFileOpened(fileId, &workAreaId, &itemId)) {
-        logInfo(kAddOnLog, "%1: file opened", "KWorkAreaLabelSync::openSoftbussDeviceTag");
+        logInfo(kAddOnLog, "%1: file opened", kName);
         if (KVelkaMainWindow* window = application->currentMainWindow())
             KVelkaWorkAreaFace::activeWorkareaItem(workAreaId, itemId, window, /*isNewMainWindow=*/false);
         reportRelayFailed(ftype, QStringLiteral("already_open"));
@@ -168,13 +169,13 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
 
 bool KWorkAreaLabelSync::localDocRelayHandle(const KLabelSyncDevice& device, const KLabelSyncTag& request)
 {
+    constexpr auto kName = "KWorkAreaLabelSync::localDocRelayHandle";
     const int version = device.abilities.value(kSyncFileTagAbility, 1);
-    logInfo(kAddOnLog, "%1: deviceId: %2, support sync_file_tag version: %3", "KWorkAreaLabelSync::localDocRelayHandle",
-            request.deviceId, version);
+    logInfo(kAddOnLog, "%1: deviceId: %2, support sync_file_tag version: %3", kName, request.deviceId, version);
     if (version >= kHandOverVersion)
         return openRelayDoc(kRelaySource, request);
 
-    logInfo(kAddOnLog, "%1: not support sync_file_tag version:%2", "KWorkAreaLabelSync::localDocRelayHandle", version);
+    logInfo(kAddOnLog, "%1: not support sync_file_tag version:%2", kName, version);
     postRelayEvent(QStringLiteral("soven_label_failedshow"));
     runDialog(tr("get document failed"),
               tr("get document failed, document can be accessed after document uploaded in device %1.")
@@ -185,9 +186,10 @@ bool KWorkAreaLabelSync::localDocRelayHandle(const KLabelSyncDevice& device, con
 
 bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
 {
+    constexpr auto kName = "KWorkAreaLabelSync::onlineDocRelayHandle";
     const int count = getFileTagCount(fileId);
     if (count > 1) {
-        logInfo(kAddOnLog, "%1: OpenCount:%2", "KWorkAreaLabelSync::onlineDocRelayHandle", count);
+        logInfo(kAddOnLog, "%1: OpenCount:%2", kName, count);
         reportRelayOpenDoc(m_relayRequest.ftype, QStringLiteral("multiple_doc"));
         return openRelayDoc(kOpenSource, m_relayRequest);
     }
@@ -203,7 +205,7 @@ bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
                                              {"fileIds", qStringToStdString(fileId)},
                                              {"timeout", "3000"}},
                                             this, QStringLiteral("onQueryFilesTagsCallBack"));
-    logWarning(kAddOnLog, "%1: requestId:%2", "KWorkAreaLabelSync::onlineDocRelayHandle", requestId);
+    logWarning(kAddOnLog, "%1: requestId:%2", kName, requestId);
     if (requestId.isEmpty())
         return false;
     m_queryFilesTagsRequests.insert(requestId, m_relayRequest);
@@ -310,9 +312,10 @@ void KWorkAreaLabelSync::reportRelayOpenDoc(const QString& ftype, const QString&
 
 void KWorkAreaLabelSync::onFileLabelRelayResultNotice(const QString& infoJson)
 {
-    logInfo("%1 : infoJson: %2", "KWorkAreaLabelSync::onFileLabelRelayResultNotice", infoJson);
+    constexpr auto kName = "KWorkAreaLabelSync::onFileLabelRelayResultNotice";
+    logInfo("%1 : infoJson: %2", kName, infoJson);
     if (KCrossTerminalUtil::isVireoDevice()) {
-        logInfo("%1 : vireo device", "KWorkAreaLabelSync::onFileLabelRelayResultNotice");
+        logInfo("%1 : vireo device", kName);
         return;
     }
     KVelkaRelayBubbleMgr::instance()->relayFileResultHandle(infoJson);

@@ -122,32 +122,32 @@ bool showPanel(const QString& value)
 
 bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 {
-    logInfo(kAddOnLog, "%1 begin infoJson: %2", "KWorkAreaLabelSync::onFromSendMyDeviceMsg", value);
+    constexpr auto kName = "KWorkAreaLabelSync::onFromSendMyDeviceMsg";
+    logInfo(kAddOnLog, "%1 begin infoJson: %2", kName, value);
     if (!KVelkaTransferFileBubbleMgr::instance()->isFileBubbleVisible()) {
-        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
+        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", kName);
         return false;
     }
     if (value.isEmpty()) {
-        logInfo(kAddOnLog, "%1 infoJson is empty", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
+        logInfo(kAddOnLog, "%1 infoJson is empty", kName);
         return false;
     }
     const QStringList entries = value.split('|');
-    const QJsonObject message =
-        parseJsonText(entries.first(), QStringLiteral("KWorkAreaLabelSync::onFromSendMyDeviceMsg"));
+    const QJsonObject message = parseJsonText(entries.first(), QLatin1String(kName));
     if (message.isEmpty()) {
-        logInfo(kAddOnLog, "%1 json is empty", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
+        logInfo(kAddOnLog, "%1 json is empty", kName);
         return false;
     }
     KTransferDocInfo info;
     const QByteArray data = QByteArray::fromBase64(message.value(QStringLiteral("data")).toString().toUtf8());
     if (!parseTransferDocInfoText(info, QString::fromUtf8(data))) {
-        logInfo(kAddOnLog, "%1 loadQString error", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
+        logInfo(kAddOnLog, "%1 loadQString error", kName);
         return false;
     }
     if (!sameText(info.cmd, kPushDialog))
         return true;
     if (info.fname.isEmpty() || (info.fid.isEmpty() && info.body.isEmpty())) {
-        logInfo(kAddOnLog, "%1 isEmpty", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
+        logInfo(kAddOnLog, "%1 isEmpty", kName);
         return false;
     }
     info.msgId = message.value(QStringLiteral("msgId")).toString();
@@ -156,7 +156,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 
     const QString fromDeviceName = message.value(QStringLiteral("fromDeviceName")).toString();
     if (!fromDeviceName.isEmpty()) {
-        logInfo(kAddOnLog, "%1 fromDeviceName: %2", "KWorkAreaLabelSync::onFromSendMyDeviceMsg", fromDeviceName);
+        logInfo(kAddOnLog, "%1 fromDeviceName: %2", kName, fromDeviceName);
         info.fromDeviceName = fromDeviceName;
         KVelkaTransferFileBubbleMgr::instance()->handleTransferDocInfo(info);
         return true;
@@ -165,7 +165,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
                                              message.value(QStringLiteral("fromUserId")).toString(),
                                              message.value(QStringLiteral("fromDeviceId")).toString()};
     if (sender.app_id.isEmpty() || sender.user_id.isEmpty() || sender.device_id.isEmpty()) {
-        logInfo(kAddOnLog, "%1 from Id null", "KWorkAreaLabelSync::onFromSendMyDeviceMsg");
+        logInfo(kAddOnLog, "%1 from Id null", kName);
         return false;
     }
     const QPointer<KWorkAreaLabelSync> guard(this);

@@ -107,12 +107,13 @@ QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const
 
 void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString& uuid)
 {
+    constexpr auto kName = "KDocumentLabelSync::uploadLocalFile";
     if (!frameProxy()) {
-        logInfo("%1 velkaApp is null", "KDocumentLabelSync::uploadLocalFile");
+        logInfo("%1 velkaApp is null", kName);
         failUpload(uuid);
         return;
     }
-    logInfo("%1 filePath: %2, uuid:%3", "KDocumentLabelSync::uploadLocalFile", filePath, uuid);
+    logInfo("%1 filePath: %2, uuid:%3", kName, filePath, uuid);
     if (!m_uploadConfs.contains(uuid)) {
         failUpload(uuid);
         return;
@@ -126,7 +127,7 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
                                                                    {"fileName", qStringToStdString(fileName)},
                                                                    {"autoRename", "1"}},
                                                                   this, QStringLiteral("onUploadStarted"));
-    logInfo("%1 uuid: %2, reqId: %3", "KDocumentLabelSync::uploadLocalFile", uuid, requestId);
+    logInfo("%1 uuid: %2, reqId: %3", kName, uuid, requestId);
     if (requestId.isEmpty()) {
         failUpload(uuid);
         return;
@@ -136,14 +137,15 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
 
 void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result)
 {
+    constexpr auto kName = "KDocumentLabelSync::onUploadStarted";
     const bool known = m_uploadRequests.contains(requestId);
     const QString uuid = m_uploadRequests.take(requestId);
     if (!ok || result.state != 0) {
-        logInfo("%1 bOk: %2, result.state: %3", "KDocumentLabelSync::onUploadStarted", ok, result.state);
+        logInfo("%1 bOk: %2, result.state: %3", kName, ok, result.state);
         failUpload(uuid);
         return;
     }
-    logInfo("%1 succeed", "KDocumentLabelSync::onUploadStarted");
+    logInfo("%1 succeed", kName);
     const QString taskId = startedTaskId(result, requestId, known, uuid);
     if (taskId.isEmpty()) {
         failUpload(uuid);
@@ -179,17 +181,18 @@ void KDocumentLabelSync::refreshFileUploadStatus()
 
 void KDocumentLabelSync::onGetUploadStatus(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
+    constexpr auto kName = "KDocumentLabelSync::onGetUploadStatus";
     Q_UNUSED(requestId);
     m_refreshTaskId.clear();
     if (!ok || result.state != 0) {
-        logInfo("%1 bOk: %2 result.state:%3", "KDocumentLabelSync::onGetUploadStatus", ok, result.state);
+        logInfo("%1 bOk: %2 result.state:%3", kName, ok, result.state);
         // Nobody can say any more how these uploads end: their devices hear that they failed.
         const QMap<QString, QString> lost = std::exchange(m_uploadTaskUuid, {});
         for (const QString& uuid : lost)
             failUpload(uuid);
         return;
     }
-    logInfo("%1 succeed", "KDocumentLabelSync::onGetUploadStatus");
+    logInfo("%1 succeed", kName);
     for (const auto& [key, value] : result.resultMap) {
         const QString taskId = QString::fromStdString(key);
         if (!m_uploadTaskUuid.contains(taskId))
@@ -289,11 +292,12 @@ bool KDocumentLabelSync::sendUploadFileMsg(const QString& cmd, const KRelayTask&
 
 void KDocumentLabelSync::showFileUploadedBubble(const QString& fileName, const QString& fileId)
 {
+    constexpr auto kName = "KDocumentLabelSync::showFileUploadedBubble";
     if (!frameProxy()) {
-        logInfo("%1 velkaApp is null", "KDocumentLabelSync::showFileUploadedBubble");
+        logInfo("%1 velkaApp is null", kName);
         return;
     }
-    logInfo("%1 call", "KDocumentLabelSync::showFileUploadedBubble");
+    logInfo("%1 call", kName);
     const QString params = JsonHelper::convertQJsonToString(
         QJsonObject{{QStringLiteral("fileName"), fileName}, {QStringLiteral("fileId"), fileId}});
     SoftBus::Business::callCloudService(
@@ -302,14 +306,15 @@ void KDocumentLabelSync::showFileUploadedBubble(const QString& fileName, const Q
 
 void KDocumentLabelSync::removeLocalRecentFileRecord(const QString& path)
 {
+    constexpr auto kName = "KDocumentLabelSync::removeLocalRecentFileRecord";
     auto* application = KVelkaApplication::instance();
     if (!application || !application->recentFileProxy()) {
-        logInfo("%1 velkaApp is null", "KDocumentLabelSync::removeLocalRecentFileRecord");
+        logInfo("%1 velkaApp is null", kName);
         return;
     }
     auto* recent = qobject_cast<KVelkaRecentFileProxy*>(application->recentFileProxy());
     if (!recent) {
-        logInfo("%1 recentProxy is null", "KDocumentLabelSync::removeLocalRecentFileRecord");
+        logInfo("%1 recentProxy is null", kName);
         return;
     }
     recent->removeRecord(path);
