@@ -1,4 +1,5 @@
 #include "labelsync/document_label_sync.h"
+#include "labelsync/work_area_label_sync.h"
 
 #include "frame_with_cloud.h"
 #include "support/wait.h"
@@ -173,6 +174,21 @@ TEST_F(DocumentLabels, BrowserTabIsLabelledWhenItsPageReportsAWebDocument)
     calls = labelCalls();
     ASSERT_EQ(calls.size(), 3u) << "the title is followed once";
     EXPECT_EQ(calls[2], labelOf("title", "0", uuid, text(browser->windowTitle()), ""));
+}
+
+// Asked for all labels, a browser tab is announced with its address, which another device can open.
+TEST_F(DocumentLabels, ReannouncedBrowserTabCarriesItsAddress)
+{
+    KVelkaPage* page = window()->centralArea()->addPage(KVelkaPluginWidget::pageBrowser, "https://example.test/a?b=1");
+    ASSERT_TRUE(page);
+    KVelkaSubPage* browser = page->subPage();
+    EXPECT_EQ(KWorkAreaLabelSync::getSubPageUrl(browser), "https://example.test/a?b=1");
+
+    labels.onGetAllLabels();
+    Arguments open = labelOf("open", "3", KDocumentLabelSync::makeFileUuid(browser->widgetType(), browser),
+                             text(browser->windowTitle()), "web");
+    open["fileId"] = "https://example.test/a?b=1";
+    EXPECT_THAT(labelCalls(), testing::Contains(open));
 }
 
 TEST_F(DocumentLabels, LabelNamesGetTheSuffixOfTheirPageType)
