@@ -44,6 +44,13 @@ int ftypeNumber(const QString& ftype)
     return ftype.toInt();
 }
 
+/// Whether local documents may be relayed here: the setting as the first relay found it, for the whole run.
+bool isLocalRelayAllowed()
+{
+    static const bool allowed = KWorkAreaLabelSync::isLocalLabelSyncEnabled();
+    return allowed;
+}
+
 QWidget* dialogParent()
 {
     KVelkaWorkArea* area = KVelkaWorkAreaFace::findLocalDeviceWorkArea();
@@ -130,7 +137,7 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
         reportRelayFailed(ftype, QStringLiteral("relaying"));
         return false;
     }
-    if (!isLocalLabelSyncEnabled() && ftypeNumber(ftype) == kLocalFile) {
+    if (!isLocalRelayAllowed() && ftypeNumber(ftype) == kLocalFile) {
         showRalayDocFailedDlg();
         reportRelayFailed(ftype, QStringLiteral("local_nonsupport"));
         return false;

@@ -8,6 +8,8 @@
 #include "frame/plugin_widget.h"
 #include "frame/qor_page.h"
 #include "runtime/config.h"
+#include "runtime/settings.h"
+#include "support/recorded_lines.h"
 #include "uikit/content_dialog.h"
 
 #include <QApplication>
@@ -98,6 +100,33 @@ TEST_F(RelayOpen, FailedTagQueryOpensTheLastVersionOnlyWhenTheUserSaysSo)
         // The last version is fetched from the cloud.
         EXPECT_EQ(cloud().callsOf("getCloudFileInfo").size(), button >= 0 ? 1u : 0u);
     }
+}
+
+// With local relays switched off, a local document is refused with its dialog, for the rest of the run; other
+// documents go on.
+TEST_F(RelayOpen, LocalDocumentsAreRefusedWhileTheSettingWasOffAtTheFirstRelay)
+{
+    const auto setLocalRelay = [](bool on) {
+        plx::KPluginsSettings settings;
+        settings.setValue("kvelkaworkarea/local_label_sync", on);
+        settings.sync();
+    };
+    setLocalRelay(false);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        setLocalRelay(on);
+        endNextDialog(KLiteContentDlg::ConfirmButton);
+        EXPECT_FALSE(engine()->openSoftbussDeviceTag(device(), "writer_1_1", {}, "1", "local.txt", {}));
+    }
+    EXPECT_TRUE(relaying().isEmpty());
+    const QList<QJsonObject> refusals = telemetryEvents("soven_label_failed");
+    ASSERT_EQ(refusals.size(), 2);
+    for (const QJsonObject& refusal : refusals)
+        EXPECT_EQ(refusal.value("values").toObject().value("code"), "local_nonsupport");
+    EXPECT_EQ(telemetryEvents("workspace_ralaydoc_localdocshow").size(), 2);
+
+    EXPECT_TRUE(engine()->openSoftbussDeviceTag(device(), "writer_1_2", "file-1", "2", "cloud.txt", {}));
+    EXPECT_EQ(cloud().callsOf("batchQueryFilesTags").size(), 1u);
 }
 
 TEST(WebDocumentAddress, StaysOnTheWebDocumentServer)
