@@ -1,5 +1,6 @@
 #include "workarea/cross_terminal_util.h"
 
+#include "labelsync/label_sync_records.h"
 #include "manager/plugin_settings.h"
 #include "platform/bios.h"
 #include "platform/registry.h"
@@ -110,6 +111,23 @@ QJsonObject KCrossTerminalUtil::parseJsonObject(const QString& content, const QS
         return {};
     }
     return document.object();
+}
+
+bool KCrossTerminalUtil::parseSoftBusDeviceInfo(const QJsonObject& object, KLabelSyncDevice* device)
+{
+    if (!device)
+        return false;
+    device->status = object.value(QLatin1String("status")).toInt();
+    device->registerTime = object.value(QLatin1String("register_time")).toInt();
+    if (const QJsonObject identity = object.value(QLatin1String("identify_info")).toObject(); !identity.isEmpty()) {
+        device->appId = identity.value(QLatin1String("app_id")).toString();
+        device->userId = identity.value(QLatin1String("user_id")).toString();
+        device->deviceId = identity.value(QLatin1String("device_id")).toString();
+        device->deviceName = identity.value(QLatin1String("device_name")).toString();
+    }
+    if (const QJsonObject client = object.value(QLatin1String("client_info")).toObject(); !client.isEmpty())
+        device->deviceType = client.value(QLatin1String("type")).toString();
+    return true;
 }
 
 void KCrossTerminalUtil::registerIconsResource()

@@ -1,5 +1,6 @@
 #include "workarea/cross_terminal_util.h"
 
+#include "labelsync/label_sync_records.h"
 #include "manager/plugin_settings.h"
 #include "support/recorded_lines.h"
 #include "support/temporary_home.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 
 #include <memory>
 
@@ -206,4 +208,31 @@ TEST_F(CrossTerminal, TheDrawingEntryIsNotForMultiLanguageBuilds)
 TEST(CrossTerminalResources, LieInTheAddOnsResourcesFolder)
 {
     EXPECT_TRUE(resourceFilePath("mui/default/icons.data").endsWith("/kvelkaworkarea/mui/default/icons.data"));
+}
+
+TEST(CrossTerminalDevice, ADeviceObjectFillsOnlyWhatItHolds)
+{
+    const QJsonObject full = QJsonDocument::fromJson(R"({"status": 1, "register_time": 1700000000,
+        "identify_info": {"app_id": "qor", "user_id": "u1", "device_id": "d1", "device_name": "Laptop"},
+        "client_info": {"type": "pc"}})")
+                                 .object();
+    KLabelSyncDevice device;
+    ASSERT_TRUE(parseSoftBusDeviceInfo(full, &device));
+    EXPECT_EQ(device.status, 1);
+    EXPECT_EQ(device.registerTime, 1700000000);
+    EXPECT_EQ(device.appId, "qor");
+    EXPECT_EQ(device.userId, "u1");
+    EXPECT_EQ(device.deviceId, "d1");
+    EXPECT_EQ(device.deviceName, "Laptop");
+    EXPECT_EQ(device.deviceType, "pc");
+
+    // A later object without identity or client parts keeps those fields; mistyped numbers read as 0.
+    const QJsonObject partial = QJsonDocument::fromJson(R"({"status": "2", "identify_info": {}})").object();
+    ASSERT_TRUE(parseSoftBusDeviceInfo(partial, &device));
+    EXPECT_EQ(device.status, 0);
+    EXPECT_EQ(device.registerTime, 0);
+    EXPECT_EQ(device.deviceId, "d1");
+    EXPECT_EQ(device.deviceType, "pc");
+
+    EXPECT_FALSE(parseSoftBusDeviceInfo(full, nullptr));
 }
