@@ -192,7 +192,7 @@ public:
     bool event(QEvent* event) override;
 
 signals:
-    /// Part of the area's interface for receivers by name; the area itself reports through dirtyStatusChanged.
+    /// Offered to receivers by name; the area itself reports through dirtyStatusChanged.
     void dirtyStatusAboutChanged(bool dirty, bool save);
     void dirtyStatusChanged();
     void dataChanged();
