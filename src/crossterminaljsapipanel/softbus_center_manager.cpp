@@ -172,8 +172,14 @@ void SoftbusCenterManager::showTransferHelperDlg()
 {
     auto* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;
-    // A service that is not running is started again by the suite itself, which follows the connection.
-    if (!proxy || !proxy->isConnected() || !proxy->isLogined())
+    if (!proxy)
+        return;
+    // The dialog is the service's: one that is not running is only started, and the user asks again once it is.
+    if (!proxy->checkLumoRunning()) {
+        proxy->startLumoProcess(QString(), /*wait=*/false);
+        return;
+    }
+    if (!proxy->isLogined())
         return;
     SoftBus::Business::callCloudService("showTransferHelperDlg", {{"src", "softbuscenter"}}, nullptr, {});
 }
