@@ -340,6 +340,85 @@ TEST_F(PanelPage, ANewWorkAreaIsSwitchedToSoTheNextListKeepsIt)
     EXPECT_TRUE(manager().getWorkArea(created->getUid()));
 }
 
+TEST_F(PanelPage, AWorkAreaIsRenamedKeptMovedAndClosedFromItsRow)
+{
+    KVelkaWorkArea* first = addHiddenArea();
+    addStoredItem(first, writeDocument(QStringLiteral("first.txt")));
+    KVelkaWorkArea* second = addHiddenArea();
+    addStoredItem(second, writeDocument(QStringLiteral("second.txt")));
+    const QString firstId = first->getUid();
+    open();
+    const auto row = [](KVelkaWorkArea* area) {
+        return QStringLiteral("#areas [data-key=\"area:%1\"]").arg(area->getUid());
+    };
+    const auto focusRow = [&](KVelkaWorkArea* area) {
+        ASSERT_TRUE(
+            waitForScript(view, QStringLiteral("document.querySelector(%1) !== null").arg(scriptString(row(area)))));
+        evaluate(view, QStringLiteral("document.querySelector(%1).focus()").arg(scriptString(row(area))));
+        holderWindow->activateWindow();
+        view->setFocus();
+    };
+
+    // F2 names it; a name that holds markup stays text.
+    focusRow(first);
+    QTest::keyClick(view->focusProxy(), Qt::Key_F2);
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.activeElement.className === 'rename'")));
+    evaluate(view, QStringLiteral("document.activeElement.value = %1").arg(scriptString(kMarkupName)));
+    QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return first->getData().name == kMarkupName; }));
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector(%1 + ' .title').textContent === %2")
+                                        .arg(scriptString(row(first)), scriptString(kMarkupName))));
+    expectNoInjectedMarkup(view);
+
+    // Kept when its window closes, and again not.
+    const QString keep = QStringLiteral("document.querySelector(%1 + ' [aria-pressed]')").arg(scriptString(row(first)));
+    evaluate(view, keep + QStringLiteral(".click()"));
+    EXPECT_TRUE(waitUntil([&] { return first->getData().forceSave; }));
+    ASSERT_TRUE(waitForScript(view, keep + QStringLiteral(".getAttribute('aria-pressed') === 'true'")));
+    evaluate(view, keep + QStringLiteral(".click()"));
+    EXPECT_TRUE(waitUntil([&] { return !first->getData().forceSave; }));
+
+    // Alt+Up moves the one listed lower above the other, and the order is the model's. Areas made in the same
+    // second may be listed either way round.
+    const QString firstListed =
+        evaluate(view,
+                 QStringLiteral("document.querySelector('#areas [data-key^=\"area:\"]:not([data-key=\"area:%1\"])')"
+                                ".dataset.key")
+                     .arg(currentArea()->getUid()))
+            .toString();
+    KVelkaWorkArea* upper = firstListed == QStringLiteral("area:") + first->getUid() ? first : second;
+    KVelkaWorkArea* lower = upper == first ? second : first;
+    focusRow(lower);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        const int moved = lower->getData().posIndex;
+        return moved != -1 && moved < upper->getData().posIndex;
+    }));
+
+    // Del closes it.
+    focusRow(first);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] { return !manager().getWorkArea(firstId); }));
+}
+
+TEST_F(PanelPage, ATabOfThisWindowIsShownWhileThePointerRestsOnItAndTheEarlierOneComesBack)
+{
+    const QList<KVelkaSubPage*> pages =
+        openDocuments({writeDocument(QStringLiteral("one.txt")), writeDocument(QStringLiteral("two.txt"))});
+    pages[1]->activate();
+    open();
+    const QString row = QStringLiteral("#areas [data-key=\"area:%1\"]").arg(currentArea()->getUid());
+    click(view, row + QStringLiteral(" .chevron"));
+    const QString tab = QStringLiteral("document.querySelector('#areas .tags .item[aria-label=\"' + %1 + '\"]')")
+                            .arg(scriptString(pages[0]->windowTitle()));
+    ASSERT_TRUE(waitForScript(view, tab + QStringLiteral(" !== null")));
+    evaluate(view, tab + QStringLiteral(".dispatchEvent(new MouseEvent('mouseenter'))"));
+    EXPECT_TRUE(waitUntil([&] { return currentSubPage(window()) == pages[0]; }));
+    evaluate(view,
+             QStringLiteral("document.querySelector('#areas .tags').dispatchEvent(new MouseEvent('mouseleave'))"));
+    EXPECT_TRUE(waitUntil([&] { return currentSubPage(window()) == pages[1]; }));
+}
+
 TEST_F(PanelPage, SignedOutOrAloneTheDeviceListSaysWhatToDo)
 {
     open();

@@ -20,6 +20,12 @@ const state = {
     areas: {open: [], close: []},
     expandedAreas: new Set(),
     renamingDeviceId: null,
+    renamingAreaId: null,
+    // What was typed so far: a list that comes meanwhile redraws the field.
+    areaNameDraft: null,
+    draggedAreaId: null,
+    // A tab of the current window shown behind the panel while the pointer rests on it.
+    preview: {timer: 0, shown: false},
     addMobileAllowed: true,
     discoveryBusy: false,
 };
@@ -362,21 +368,42 @@ function renderArea(area) {
     });
     const count = tags.length === 1 ? '1 tab' : tags.length + ' tabs';
     const where = area.status === 'other' ? ' · in another window' : '';
+    const renaming = state.renamingAreaId === area.workAreaId;
     const row = el('div', {
         className: 'item',
-        attrs: {tabindex: 0, role: 'button', 'aria-expanded': expanded, 'aria-label': area.name || 'Work area'},
+        attrs: {tabindex: 0, role: 'button', 'aria-expanded': expanded, 'aria-label': area.name || 'Work area',
+            draggable: renaming ? 'false' : 'true'},
         title: area.status === 'current' ? area.name : 'Switch to ' + (area.name || ''),
         dataset: {key: 'area:' + area.workAreaId},
         on: {
-            click: () => switchTo(area),
+            click: () => { if (!renaming) switchTo(area); },
             keydown: event => onAreaKey(event, area),
             mouseenter: () => showAreaTabs(area, row),
             mouseleave: () => common('closeSubWidget'),
+            dragstart: event => {
+                state.draggedAreaId = area.workAreaId;
+                event.dataTransfer.effectAllowed = 'move';
+                event.dataTransfer.setData('text/plain', area.workAreaId);
+            },
+            dragend: () => { state.draggedAreaId = null; },
+            dragover: event => {
+                if (canDropOn(area))
+                    event.preventDefault();
+            },
+            drop: event => {
+                event.preventDefault();
+                if (canDropOn(area))
+                    moveAreaTo(state.draggedAreaId, area.workAreaId);
+            },
         },
-    }, chevron, mark,
-    el('div', {className: 'text'},
-        el('div', {className: 'title', text: area.name, title: area.name}),
-        el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where})));
+    }, chevron, mark);
+    const text = el('div', {className: 'text'});
+    if (renaming)
+        text.append(areaRenameField(area));
+    else
+        text.append(el('div', {className: 'title', text: area.name, title: area.name}),
+            el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where}));
+    row.append(text, areaActions(area));
     entry.append(row);
     if (expanded)
         entry.append(renderTags(area, tags));
@@ -394,7 +421,9 @@ function renderTags(area, tags) {
             dataset: {key: 'tab:' + area.workAreaId + ':' + tag.tagId},
             title: tag.name,
             on: {
-                click: () => common('openTag', {workAreaId: area.workAreaId, tagId: tag.tagId}),
+                click: () => openTab(area, tag),
+                mouseenter: () => restOnTag(area, tag),
+                mouseleave: cancelRest,
                 contextmenu: event => {
                     event.preventDefault();
                     common('popupMenu', {workAreaId: area.workAreaId, tagId: tag.tagId});
@@ -404,7 +433,145 @@ function renderTags(area, tags) {
         }, el('span', {className: 'suffix', text: tag.suffix && !tag.pluginIcon ? tag.suffix : 'tab', attrs: {'aria-hidden': 'true'}}),
         el('div', {className: 'text'}, el('div', {className: 'title' + (tag.isDirty ? ' dirty' : ''), text: tag.name}))));
     }
+    list.addEventListener('mouseleave', endPreview);
     return list;
+}
+
+function openTab(area, tag) {
+    // The tab taken is the one to stay: the preview is not undone.
+    cancelRest();
+    state.preview.shown = false;
+    common('openTag', {workAreaId: area.workAreaId, tagId: tag.tagId});
+}
+
+// Resting on a tab of this window shows it behind the panel; only the first of a row of previews records the page
+// to go back to.
+const PREVIEW_DELAY_MS = 500;
+
+function restOnTag(area, tag) {
+    cancelRest();
+    if (area.status !== 'current')
+        return;
+    state.preview.timer = setTimeout(() => {
+        state.preview.timer = 0;
+        const recordFlag = !state.preview.shown;
+        state.preview.shown = true;
+        common('previewTagStart', {workAreaId: area.workAreaId, tagId: tag.tagId, recordFlag});
+    }, PREVIEW_DELAY_MS);
+}
+
+function cancelRest() {
+    if (state.preview.timer) {
+        clearTimeout(state.preview.timer);
+        state.preview.timer = 0;
+    }
+}
+
+function endPreview() {
+    cancelRest();
+    if (!state.preview.shown)
+        return;
+    state.preview.shown = false;
+    common('previewTagEnd');
+}
+
+function areaActions(area) {
+    const actions = el('div', {className: 'actions row-actions'});
+    actions.append(actionButton('Rename (F2)', '✎', () => startAreaRename(area.workAreaId)));
+    const kept = area.forceSave === true;
+    const keep = actionButton(kept ? 'Kept when its window closes' : 'Keep when its window closes', '⚑',
+        () => common('forceSaveWorkArea', {workAreaId: area.workAreaId, isSave: !kept}).then(pullWorkAreas),
+        kept ? ' on' : '');
+    keep.setAttribute('aria-pressed', String(kept));
+    actions.append(keep);
+    // The default area is where tabs go that belong to none; it stays.
+    if (!area.isDefault)
+        actions.append(actionButton('Close this work area and its tabs (Del)', '✕', () => removeArea(area), ' danger'));
+    return actions;
+}
+
+function areaRenameField(area) {
+    const input = el('input', {className: 'rename', attrs: {'aria-label': 'Work area name', maxlength: 64}});
+    input.value = state.areaNameDraft !== null ? state.areaNameDraft : area.name || '';
+    input.addEventListener('input', () => { state.areaNameDraft = input.value; });
+    let finished = false;
+    const finish = save => {
+        if (finished)
+            return;
+        finished = true;
+        state.renamingAreaId = null;
+        state.areaNameDraft = null;
+        const name = input.value.trim();
+        const renamed = save && name && name !== area.name;
+        if (renamed)
+            area.name = name;
+        renderAreas();
+        const row = $('areas').querySelector('[data-key="' + CSS.escape('area:' + area.workAreaId) + '"]');
+        if (row)
+            row.focus();
+        if (renamed)
+            common('renameWorkArea', {workAreaId: area.workAreaId, name}).then(pullWorkAreas);
+    };
+    input.addEventListener('keydown', event => {
+        event.stopPropagation();
+        if (event.key === 'Enter')
+            finish(true);
+        else if (event.key === 'Escape')
+            finish(false);
+    });
+    input.addEventListener('click', event => event.stopPropagation());
+    input.addEventListener('blur', () => finish(true));
+    requestAnimationFrame(() => { input.focus(); input.select(); });
+    return input;
+}
+
+function startAreaRename(id) {
+    state.renamingAreaId = id;
+    state.areaNameDraft = null;
+    renderAreas();
+}
+
+function removeArea(area) {
+    // Its tabs close the way any tab does: the suite asks about unsaved changes.
+    common('removeWorkArea', {workAreaId: area.workAreaId}).then(pullWorkAreas);
+}
+
+// The group, shown in a window or not, that an area is listed in; areas move within their group.
+function groupOf(id) {
+    const {open, close} = state.areas;
+    if (open.some(area => area.workAreaId === id))
+        return open;
+    return close.some(area => area.workAreaId === id) ? close : null;
+}
+
+function canDropOn(area) {
+    const dragged = state.draggedAreaId;
+    return dragged !== null && dragged !== area.workAreaId && groupOf(dragged) === groupOf(area.workAreaId);
+}
+
+// Every listed area takes its place in the order shown: those in a window first, then the others.
+function saveAreaOrder() {
+    const ids = state.areas.open.concat(state.areas.close).map(area => area.workAreaId);
+    common('dragWorkarea', {workAreaIdList: ids.join('|')}).then(pullWorkAreas);
+}
+
+function moveAreaTo(id, targetId) {
+    const group = groupOf(id);
+    const from = group ? group.findIndex(area => area.workAreaId === id) : -1;
+    const to = group ? group.findIndex(area => area.workAreaId === targetId) : -1;
+    if (from < 0 || to < 0 || from === to)
+        return;
+    group.splice(to, 0, group.splice(from, 1)[0]);
+    renderAreas();
+    saveAreaOrder();
+}
+
+function moveAreaBy(area, step) {
+    const group = groupOf(area.workAreaId);
+    const from = group ? group.findIndex(entry => entry.workAreaId === area.workAreaId) : -1;
+    const target = group && group[from + step];
+    if (target)
+        moveAreaTo(area.workAreaId, target.workAreaId);
 }
 
 // The child view beside the panel shows the tabs of the area under the pointer.
@@ -444,7 +611,13 @@ function onAreaKey(event, area) {
     if (event.target !== event.currentTarget)
         return;
     const expanded = state.expandedAreas.has(area.workAreaId);
-    if (event.key === 'Enter' || event.key === ' ')
+    if (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp'))
+        moveAreaBy(area, event.key === 'ArrowDown' ? 1 : -1);
+    else if (event.key === 'F2')
+        startAreaRename(area.workAreaId);
+    else if (event.key === 'Delete' && !area.isDefault)
+        removeArea(area);
+    else if (event.key === 'Enter' || event.key === ' ')
         switchTo(area);
     else if (event.key === 'ArrowRight' && !expanded)
         toggleArea(area.workAreaId);
@@ -459,7 +632,7 @@ function onAreaKey(event, area) {
 
 function onTagKey(event, area, tag) {
     if (event.key === 'Enter' || event.key === ' ')
-        common('openTag', {workAreaId: area.workAreaId, tagId: tag.tagId});
+        openTab(area, tag);
     else if (event.key === 'Delete')
         common('closeWorkAreaTag', {workAreaId: area.workAreaId, tagId: tag.tagId});
     else if (event.key === 'ContextMenu' || (event.shiftKey && event.key === 'F10'))
@@ -591,7 +764,11 @@ kvelka.on('softbus.event.containerRefresh', lists => {
 });
 kvelka.on('softbus.event.hidePanel', () => {
     common('closeSubWidget');
+    // Closed without taking a tab: the page shown before the preview comes back.
+    endPreview();
     state.renamingDeviceId = null;
+    state.renamingAreaId = null;
+    state.areaNameDraft = null;
 });
 kvelka.on('softbus.event.updateStorageSize', renderStorage);
 kvelka.on('softbus.event.notifyDeviceRenameResult', result => {
