@@ -403,7 +403,10 @@ function renderArea(area) {
     else
         text.append(el('div', {className: 'title', text: area.name, title: area.name}),
             el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where}));
-    row.append(text, areaActions(area));
+    // The field takes the row's width: the actions would lie over it.
+    row.append(text);
+    if (!renaming)
+        row.append(areaActions(area));
     entry.append(row);
     if (expanded)
         entry.append(renderTags(area, tags));
