@@ -447,7 +447,8 @@ TEST_F(PanelPage, TheDeviceCentreAnswersThePageWhenTheCloudServiceReplies)
 class RealPanel : public PanelPages
 {
 protected:
-    KVelkaCrossTerminalPanel* popup(bool secondVersion)
+    KVelkaCrossTerminalPanel* popup(bool secondVersion, const QString& source = QStringLiteral("CrossTerminalBtn"),
+                                    const QVariantMap& extra = {})
     {
         // A window that the window manager still frames and places would close the panel at once.
         EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
@@ -456,9 +457,8 @@ protected:
         SoftbusCenterManager::instance()->setFlags({{"newCrossPanel", secondVersion}});
         QWidget* button = window()->tabBar()->crossTerminalButton();
         const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
-        auto* shown =
-            qobject_cast<KVelkaCrossTerminalPanel*>(KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(
-                button, anchor, QStringLiteral("CrossTerminalBtn"), {}));
+        auto* shown = qobject_cast<KVelkaCrossTerminalPanel*>(
+            KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(button, anchor, source, extra));
         EXPECT_TRUE(shown && waitUntil([&] { return shown->isVisible(); }));
         return shown;
     }
@@ -484,6 +484,51 @@ TEST_F(RealPanel, TheSecondVersionShownAgainTakesItsHeightFromThePageAgain)
     // Shown again, a loaded second version starts 0 px high until its page reports its height.
     ASSERT_EQ(popup(/*secondVersion=*/true), panel);
     EXPECT_TRUE(waitUntil([&] { return panel->height() >= smallest; }));
+}
+
+TEST_F(RealPanel, TheRelayNoticeOpensThePanelAtTheHandedOverDocument)
+{
+    KVelkaCrossTerminalPanel* panel =
+        popup(/*secondVersion=*/false, QStringLiteral("message"),
+              {{"device_id", "other-pc"}, {"fileId", "42"}, {"tagId", "t2"}, {"uuid", "writer_9_9"}});
+    ASSERT_TRUE(panel && waitUntil([&] { return panel->isLoaded(); }));
+    QWebEngineView* page = webViewOf(panel);
+    ASSERT_TRUE(page);
+    // What label sync knows here, no other device, has come; the pushes are then the newest lists.
+    const QString settled = QStringLiteral("document.querySelector('#devices .empty-state') !== null");
+    ASSERT_TRUE(waitForScript(page, settled));
+    const auto tag = [](const char* id, const char* name, const char* fileId) {
+        return QJsonObject{{"tagId", id},
+                           {"type", "pageQor"},
+                           {"suffix", "docx"},
+                           {"name", name},
+                           {"uuid", QStringLiteral("writer_1_%1").arg(id)},
+                           {"fileId", fileId},
+                           {"ftype", "2"}};
+    };
+    const QJsonObject device{{"app_id", "qor"},
+                             {"user_id", "u1"},
+                             {"device_id", "other-pc"},
+                             {"device_name", "Laptop"},
+                             {"status", 1},
+                             {"is_Local", false},
+                             {"Tags", QJsonArray{tag("t1", "notes.docx", "7"), tag("t2", "plan.docx", "42")}}};
+    const QJsonObject devices{{"callStatus", "ok"}, {"data", QJsonArray{device}}, {"dataType", 1}};
+    panel->jsWrapper()->jsApi()->notifyJsRefreshDevices(QString::fromUtf8(QJsonDocument(devices).toJson()));
+    EXPECT_TRUE(
+        waitForScript(page, QStringLiteral("document.querySelectorAll('#devices .document.selected').length === 1"
+                                           " && document.querySelector('#devices .document.selected .title')"
+                                           ".textContent === 'plan.docx'")));
+
+    // Opened from its button, the panel marks nothing.
+    panel->close();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    ASSERT_EQ(popup(/*secondVersion=*/false), panel);
+    ASSERT_TRUE(waitForScript(page, settled));
+    panel->jsWrapper()->jsApi()->notifyJsRefreshDevices(QString::fromUtf8(QJsonDocument(devices).toJson()));
+    EXPECT_TRUE(
+        waitForScript(page, QStringLiteral("document.querySelectorAll('#devices .document').length === 2"
+                                           " && document.querySelector('#devices .document.selected') === null")));
 }
 
 TEST_F(RealPanel, HidingThePanelClosesTheChildViewThatItsPageOpened)

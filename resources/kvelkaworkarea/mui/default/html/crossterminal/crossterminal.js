@@ -20,6 +20,8 @@ const state = {
     areas: {open: [], close: []},
     expandedAreas: new Set(),
     renamingDeviceId: null,
+    // The handed-over document that a click on the relay notice opened the panel at: {deviceId, uuid, fileId, tagId}.
+    handedOver: null,
     renamingAreaId: null,
     // What was typed so far: a list that comes meanwhile redraws the field.
     areaNameDraft: null,
@@ -166,6 +168,31 @@ function renderDevices() {
         for (const device of others)
             list.append(renderDevice(device));
     });
+    const handedOver = list.querySelector('.document.selected');
+    if (handedOver)
+        handedOver.scrollIntoView({block: 'nearest'});
+}
+
+function isHandedOver(device, tag) {
+    const target = state.handedOver;
+    if (!target || target.deviceId !== device.device_id)
+        return false;
+    const same = (value, wanted) => Boolean(wanted) && String(value || '') === wanted;
+    return same(tag.uuid, target.uuid) || same(tag.fileId, target.fileId) || same(tag.tagId, target.tagId);
+}
+
+// The relay notice opens the panel with the source "message" and the document's device and ids.
+function pullSource() {
+    return call(COMMON + 'getCrossTerminalSource').then(answer => {
+        const data = answer && answer.callstatus === 'ok' && answer.source === 'message' ? answer.data : null;
+        state.handedOver = data && data.device_id ? {
+            deviceId: String(data.device_id),
+            uuid: String(data.uuid || ''),
+            fileId: String(data.fileId || ''),
+            tagId: String(data.tagId || ''),
+        } : null;
+        renderDevices();
+    }, () => {});
 }
 
 function renderDevice(device) {
@@ -208,9 +235,11 @@ function renderDocuments(device, tags) {
         return list;
     }
     for (const tag of tags) {
+        const handedOver = isHandedOver(device, tag);
         list.append(el('li', {
-            className: 'item document',
-            attrs: {tabindex: 0, role: 'button', 'aria-label': 'Continue ' + (tag.name || '') + ' here'},
+            className: 'item document' + (handedOver ? ' selected' : ''),
+            attrs: {tabindex: 0, role: 'button', 'aria-label': 'Continue ' + (tag.name || '') + ' here',
+                'aria-current': handedOver ? 'true' : 'false'},
             title: 'Continue here: ' + (tag.name || ''),
             dataset: {key: 'tag:' + device.device_id + ':' + tag.uuid},
             on: {
@@ -764,11 +793,13 @@ kvelka.on('softbus.event.containerRefresh', lists => {
     // The panel was shown again: the second version starts 0 px high until it hears the height.
     reportHeight();
     pullDevices();
+    pullSource();
 });
 kvelka.on('softbus.event.hidePanel', () => {
     common('closeSubWidget');
     // Closed without taking a tab: the page shown before the preview comes back.
     endPreview();
+    state.handedOver = null;
     state.renamingDeviceId = null;
     state.renamingAreaId = null;
     state.areaNameDraft = null;
@@ -809,6 +840,7 @@ kvelka.ready.then(() => {
     pullWorkAreas().then(reportHeight);
     pullDevices();
     pullSwitches();
+    pullSource();
 }, () => {
     state.devicesFailed = true;
     renderDevices();
