@@ -140,14 +140,11 @@ void KVelkaRelayBubbleMgr::onDeviceListReply(const QString& json)
     if (data.isEmpty())
         return;
     for (const QJsonValue value : data.value("devices").toArray()) {
-        const QJsonObject identity = value.toObject().value("identify_info").toObject();
-        if (identity.isEmpty())
+        const QJsonObject object = value.toObject();
+        if (object.isEmpty())
             continue;
         KLabelSyncDevice device;
-        device.appId = identity.value("app_id").toString();
-        device.userId = identity.value("user_id").toString();
-        device.deviceId = identity.value("device_id").toString();
-        device.deviceName = identity.value("device_name").toString();
+        KCrossTerminalUtil::parseSoftBusDeviceInfo(object, &device);
         m_softBusDevices.insert(device.deviceId, device);
     }
 }
