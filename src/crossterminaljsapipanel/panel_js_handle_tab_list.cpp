@@ -182,6 +182,17 @@ std::vector<Timed> newestFirst(const Items& items, KDocumentIndex& index)
 /// The Base64 icon of a tab whose kind shows one (possibly empty), none otherwise; it is cached on the way.
 using TabIcon = std::function<std::optional<QString>(KVelkaSubPage*, int pageType)>;
 
+/// `cache` enters a tab's icon into `icons` and answers its key.
+TabIcon cachedTabIcon(std::function<QString(KVelkaSubPage*)> cache, const QMap<QString, QByteArray>& icons)
+{
+    return [cache = std::move(cache), &icons](KVelkaSubPage* subPage, int pageType) -> std::optional<QString> {
+        const QString key = cache(subPage);
+        if (!KTabIcons::hasExtraTabIcon(pageType) || key.isEmpty() || !icons.contains(key))
+            return std::nullopt;
+        return QString::fromLatin1(icons.value(key).toBase64());
+    };
+}
+
 /// The open tabs that are neither locked nor listed among the locked ones, in the given order.
 void appendOpenTags(QJsonArray& open, const std::vector<Timed>& entries, const KDocumentIndex& fixedIndex,
                     const TabIcon& tabIcon, bool newFormat)
@@ -427,12 +438,8 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
     const KDocumentIndex fixedIndex = indexOf(fixedItems.values(), KDocumentIndex::Match::SamePageType);
     openItems += itemsOfReopenedWindows(*manager);
     KDocumentIndex openIndex(KDocumentIndex::Match::AnyPageType);
-    const TabIcon tabIcon = [this](KVelkaSubPage* subPage, int pageType) -> std::optional<QString> {
-        const QString key = cacheTabIcon(subPage);
-        if (!KTabIcons::hasExtraTabIcon(pageType) || key.isEmpty() || !m_tabIconCache.contains(key))
-            return std::nullopt;
-        return QString::fromLatin1(m_tabIconCache.value(key).toBase64());
-    };
+    const TabIcon tabIcon =
+        cachedTabIcon([this](KVelkaSubPage* subPage) { return cacheTabIcon(subPage); }, m_tabIconCache);
     appendOpenTags(open, newestFirst(openItems, openIndex), fixedIndex, tabIcon, newFormat);
 
     // Recently closed: the residual user's shared area, merged with the "default" user's.
