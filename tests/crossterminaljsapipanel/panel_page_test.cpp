@@ -395,6 +395,23 @@ TEST_F(PanelPage, AWorkAreaIsRenamedKeptMovedAndClosedFromItsRow)
         return moved != -1 && moved < upper->getData().posIndex;
     }));
 
+    // Dragged by the pointer onto the other row, the first one listed goes back in front.
+    const QString drag =
+        QStringLiteral("(() => { const from = document.querySelector(%1), to = document.querySelector(%2);"
+                       " const at = e => { const r = e.getBoundingClientRect();"
+                       " return {bubbles: true, button: 0, clientX: r.x + r.width / 2, clientY: r.y + r.height / 2}; };"
+                       " from.dispatchEvent(new PointerEvent('pointerdown', at(from)));"
+                       " document.dispatchEvent(new PointerEvent('pointermove', at(to)));"
+                       " document.dispatchEvent(new PointerEvent('pointerup', at(to))); })()")
+            .arg(scriptString(row(upper)), scriptString(row(lower)));
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("(() => { const rows = [...document.querySelectorAll("
+                                                   "'#areas [data-key^=\"area:\"]')].map(r => r.dataset.key);"
+                                                   " return rows.indexOf(%1) < rows.indexOf(%2); })()")
+                                        .arg(scriptString(QStringLiteral("area:") + lower->getUid()),
+                                             scriptString(QStringLiteral("area:") + upper->getUid()))));
+    evaluate(view, drag);
+    EXPECT_TRUE(waitUntil([&] { return upper->getData().posIndex < lower->getData().posIndex; }));
+
     // Del closes it.
     focusRow(first);
     QTest::keyClick(view->focusProxy(), Qt::Key_Delete);

@@ -25,7 +25,9 @@ const state = {
     renamingAreaId: null,
     // What was typed so far: a list that comes meanwhile redraws the field.
     areaNameDraft: null,
-    draggedAreaId: null,
+    // An area row held down by the pointer: {id, x, y, moved, target}; moved once it went beyond a few pixels.
+    drag: null,
+    dragEnded: false,
     // A tab of the current window shown behind the panel while the pointer rests on it.
     preview: {timer: 0, shown: false},
     addMobileAllowed: true,
@@ -400,29 +402,22 @@ function renderArea(area) {
     const renaming = state.renamingAreaId === area.workAreaId;
     const row = el('div', {
         className: 'item',
-        attrs: {tabindex: 0, role: 'button', 'aria-expanded': expanded, 'aria-label': area.name || 'Work area',
-            draggable: renaming ? 'false' : 'true'},
+        attrs: {tabindex: 0, role: 'button', 'aria-expanded': expanded, 'aria-label': area.name || 'Work area'},
         title: area.status === 'current' ? area.name : 'Switch to ' + (area.name || ''),
         dataset: {key: 'area:' + area.workAreaId},
         on: {
-            click: () => { if (!renaming) switchTo(area); },
+            click: () => {
+                if (!renaming && !state.dragEnded)
+                    switchTo(area);
+                state.dragEnded = false;
+            },
             keydown: event => onAreaKey(event, area),
             mouseenter: () => showAreaTabs(area, row),
             mouseleave: () => common('closeSubWidget'),
-            dragstart: event => {
-                state.draggedAreaId = area.workAreaId;
-                event.dataTransfer.effectAllowed = 'move';
-                event.dataTransfer.setData('text/plain', area.workAreaId);
-            },
-            dragend: () => { state.draggedAreaId = null; },
-            dragover: event => {
-                if (canDropOn(area))
-                    event.preventDefault();
-            },
-            drop: event => {
-                event.preventDefault();
-                if (canDropOn(area))
-                    moveAreaTo(state.draggedAreaId, area.workAreaId);
+            pointerdown: event => {
+                state.dragEnded = false;
+                if (!renaming && event.button === 0 && !event.target.closest('button, input'))
+                    state.drag = {id: area.workAreaId, x: event.clientX, y: event.clientY, moved: false, target: null};
             },
         },
     }, chevron, mark);
@@ -576,9 +571,52 @@ function groupOf(id) {
     return close.some(area => area.workAreaId === id) ? close : null;
 }
 
-function canDropOn(area) {
-    const dragged = state.draggedAreaId;
-    return dragged !== null && dragged !== area.workAreaId && groupOf(dragged) === groupOf(area.workAreaId);
+// Moving an area: the row under the pointer, in the same group, is where it goes.
+const DRAG_DISTANCE_PX = 4;
+
+function areaRowAt(x, y) {
+    const hit = document.elementFromPoint(x, y);
+    const row = hit && hit.closest('#areas .area > .item');
+    return row ? row.dataset.key.slice('area:'.length) : null;
+}
+
+function markDropTarget(id) {
+    for (const row of document.querySelectorAll('#areas .drop-target'))
+        row.classList.remove('drop-target');
+    const row = id && $('areas').querySelector('[data-key="' + CSS.escape('area:' + id) + '"]');
+    if (row)
+        row.classList.add('drop-target');
+}
+
+function onDragMove(event) {
+    const drag = state.drag;
+    if (!drag)
+        return;
+    if (!drag.moved && Math.hypot(event.clientX - drag.x, event.clientY - drag.y) < DRAG_DISTANCE_PX)
+        return;
+    if (!drag.moved) {
+        drag.moved = true;
+        // The tabs beside the panel would stand in the way, and the names are not being selected.
+        common('closeSubWidget');
+        window.getSelection().removeAllRanges();
+        document.body.classList.add('moving-area');
+    }
+    const over = areaRowAt(event.clientX, event.clientY);
+    drag.target = over && over !== drag.id && groupOf(over) === groupOf(drag.id) ? over : null;
+    markDropTarget(drag.target);
+}
+
+function onDragEnd() {
+    const drag = state.drag;
+    state.drag = null;
+    if (!drag || !drag.moved)
+        return;
+    markDropTarget(null);
+    document.body.classList.remove('moving-area');
+    // The release ends a move, not a click on the row.
+    state.dragEnded = true;
+    if (drag.target)
+        moveAreaTo(drag.id, drag.target);
 }
 
 // Every listed area takes its place in the order shown: those in a window first, then the others.
@@ -609,7 +647,7 @@ function moveAreaBy(area, step) {
 // The child view beside the panel shows the tabs of the area under the pointer.
 function showAreaTabs(area, row) {
     const tags = areaTags(area);
-    if (tags.length === 0)
+    if (tags.length === 0 || (state.drag && state.drag.moved))
         return;
     const rowsHeight = 56 + Math.min(tags.length, 8) * 36;
     common('showSubWidget', {
@@ -816,6 +854,13 @@ $('transfer').addEventListener('click', () => common('showTransferHelper'));
 $('create').addEventListener('click', createArea);
 $('received').addEventListener('click', () => common('lookReceiveFile'));
 $('discovery').addEventListener('change', onDiscoveryToggle);
+document.addEventListener('pointermove', onDragMove);
+document.addEventListener('pointerup', onDragEnd);
+document.addEventListener('pointercancel', () => {
+    state.drag = null;
+    markDropTarget(null);
+    document.body.classList.remove('moving-area');
+});
 
 document.addEventListener('keydown', event => {
     if (event.key === 'Escape') {
