@@ -11,9 +11,7 @@
 #include "workarea/work_area_helper.h"
 
 #include "cloud/lumo_types.h"
-#include "frame/application.h"
 #include "frame/page.h"
-#include "uikit/account_sdk.h"
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/json_helper.h"
 #include "uikit/lite_style.h"
@@ -57,16 +55,16 @@ void KVelkaCrossTerminalJsApi::showTransferHelper(KxWebViewJSContext& context)
         setSuccess(context, false);
         return;
     }
-    // The shell restarts the cloud service by itself after a loss; the page asks again later.
-    if (!proxy->isConnected()) {
+    // The service is started, or the user asked to sign in, and the page asks again later.
+    if (!proxy->checkLumoRunning()) {
         logWarning("%1 : Lumo not running", KVELKA_DECORATED_NAME);
+        proxy->startLumoProcess(QString(), /*wait=*/false);
         setSuccess(context, false);
         return;
     }
     if (!proxy->isLogined()) {
         logWarning("%1 : not login", KVELKA_DECORATED_NAME);
-        if (accountsdk::KAccountSdkProxy* account = KVelkaApplication::instance()->getAccountSDK())
-            account->login({{QStringLiteral("src"), kTransferHelperSource}});
+        proxy->login(/*reason=*/0, QString(), QString());
         setSuccess(context, false);
         return;
     }

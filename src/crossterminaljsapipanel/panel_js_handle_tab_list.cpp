@@ -24,6 +24,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 using namespace KPanelPageCall;
 
@@ -141,6 +143,273 @@ KDocumentIndex indexOf(const QList<KVelkaWorkAreaRecoverItem>& records, KDocumen
     return index;
 }
 
+/// The items of the areas shown in their windows.
+Items itemsOfShownAreas(const KVelkaWorkAreaManager& manager)
+{
+    Items items;
+    for (const QPointer<KVelkaWorkArea>& area : manager.getWorkAreaList()) {
+        if (area && area->isVisible())
+            items += area->getItems();
+    }
+    return items;
+}
+
+/// The items of closed windows that were opened again: their areas stay in the residual list.
+Items itemsOfReopenedWindows(const KVelkaWorkAreaManager& manager)
+{
+    Items items;
+    for (const QPointer<KVelkaWorkArea>& area : manager.getResidualWorkAreaList()) {
+        if (area && !area->isResidual())
+            items += area->getItems();
+    }
+    return items;
+}
+
+/// The living items newest first by last access, each also entered into `index`.
+std::vector<Timed> newestFirst(const Items& items, KDocumentIndex& index)
+{
+    std::vector<Timed> entries;
+    for (const QPointer<KVelkaWorkAreaItem>& item : items) {
+        if (item) {
+            entries.push_back({item, item->getLastAccessTime()});
+            index.append(item->getRecoverItem());
+        }
+    }
+    sortNewestFirst(entries);
+    return entries;
+}
+
+/// The Base64 icon of a tab whose kind shows one (possibly empty), none otherwise; it is cached on the way.
+using TabIcon = std::function<std::optional<QString>(KVelkaSubPage*, int pageType)>;
+
+/// `cache` enters a tab's icon into `icons` and answers its key.
+TabIcon cachedTabIcon(std::function<QString(KVelkaSubPage*)> cache, const QMap<QString, QByteArray>& icons)
+{
+    return [cache = std::move(cache), &icons](KVelkaSubPage* subPage, int pageType) -> std::optional<QString> {
+        const QString key = cache(subPage);
+        if (!KTabIcons::hasExtraTabIcon(pageType) || key.isEmpty() || !icons.contains(key))
+            return std::nullopt;
+        return QString::fromLatin1(icons.value(key).toBase64());
+    };
+}
+
+/// The open tabs that are neither locked nor listed among the locked ones, in the given order.
+void appendOpenTags(QJsonArray& open, const std::vector<Timed>& entries, const KDocumentIndex& fixedIndex,
+                    const TabIcon& tabIcon, bool newFormat)
+{
+    for (const Timed& entry : entries) {
+        KVelkaWorkAreaItem* item = entry.item;
+        if (!item)
+            continue;
+        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+        KVelkaSubPage* subPage = item->getSubPage();
+        if (record.pageType == kNoPageType || !subPage || fixedIndex.contains(record) || record.bLock)
+            continue;
+        const std::optional<QString> icon = tabIcon(subPage, record.pageType);
+        KVelkaWorkArea* area = item->getWorkArea();
+        if (!area)
+            continue;
+        QJsonObject tag =
+            areaItemTag(item, area, entry.time, area->getResidualUuid(), area->getActiveItemId(), newFormat);
+        if (icon)
+            tag.insert(kExtraTabIcon, *icon);
+        open.append(tag);
+    }
+}
+
+/// The residual user's own closed documents, unless that user's shared area is the "default" user's. Their area
+/// stands in for the residual list when that is empty, so that purged entries still leave it.
+void addUserClosedItems(ClosedList& closed, const KVelkaWorkAreaManager& manager, const QString& residualUser,
+                        const QString& defaultAreaId, QList<QPointer<KVelkaWorkArea>>& residualAreas)
+{
+    KVelkaWorkArea* userArea = manager.getResidualWorkArea(manager.getResidualWorkAreaId(residualUser));
+    if (!userArea || userArea->getUid() == defaultAreaId || !userArea->isResidual())
+        return;
+    userArea->updateResidualItems(/*useSettingsUser=*/false);
+    for (const QPointer<KVelkaWorkAreaItem>& item : userArea->getItems()) {
+        if (item)
+            closed.append(item);
+    }
+    if (residualAreas.isEmpty())
+        residualAreas.append(userArea);
+}
+
+/// Adds the "default" user's documents; of two entries for one document the later closed one stays.
+void mergeDefaultClosedItems(ClosedList& closed, const Items& defaultItems)
+{
+    // Counted, not logged one by one: the list is built at every change while the panel is shown.
+    int merged = 0;
+    for (const QPointer<KVelkaWorkAreaItem>& item : defaultItems) {
+        if (!item || KCrossTerminalUtil::isOtherWorkAreaPageType(item->getRecoverItem().pageType))
+            continue;
+        const int match = closed.find(item->getRecoverItem());
+        if (match < 0) {
+            closed.append(item);
+            ++merged;
+        } else if (closed.closedAt(match) < item->getLastClosedDateTime()) {
+            closed.drop(match);
+            closed.append(item);
+        }
+    }
+    if (merged > 0)
+        logInfo("%1, merge default residualList cnt: %2", kFunction, merged);
+}
+
+ClosedList closedCandidates(const KVelkaWorkAreaManager& manager, const QString& residualUser,
+                            const QString& defaultAreaId, const Items& defaultItems,
+                            QList<QPointer<KVelkaWorkArea>>& residualAreas)
+{
+    ClosedList closed;
+    addUserClosedItems(closed, manager, residualUser, defaultAreaId, residualAreas);
+    mergeDefaultClosedItems(closed, defaultItems);
+    return closed;
+}
+
+/// The recently closed tags as they are chosen, with the entries to purge and the limits that chose them.
+struct ClosedListing
+{
+    int maxCount = 0;
+    int maxDays = 0;
+    qint64 oldestKept = 0;
+    /// One more than the tags listed so far.
+    int counter = 1;
+    /// Within the age limit but beyond the count: kept in their area, only not shown.
+    int unseen = 0;
+    bool overflow = false;
+    QJsonArray tags;
+    QMap<QString, KVelkaWorkAreaRecoverItem> excluded;
+    /// The closed windows that are listed.
+    QStringList windowIds;
+};
+
+ClosedListing startClosedListing()
+{
+    ClosedListing listing;
+    listing.maxCount = KCrossTerminalPanelConfig::maxResidualVisibilityNum();
+    listing.maxDays = KCrossTerminalPanelConfig::maxResidualDateTimeRange();
+    // Closed more than that many days ago by the local calendar: before the start of the day that many days back.
+    listing.oldestKept = QDateTime(QDate::currentDate().addDays(-listing.maxDays), QTime(0, 0)).toMSecsSinceEpoch();
+    return listing;
+}
+
+using ResidualCfgCheck = std::function<bool(const QString& residualUid)>;
+
+/// What a closed entry is checked against.
+struct ClosedChecks
+{
+    const KDocumentIndex& fixedIndex;
+    const KDocumentIndex& openIndex;
+    const ResidualCfgCheck& isResidualCfgValid;
+    bool newFormat;
+};
+
+/// Formatted only for a line that is written: the list is built at every change while the panel is shown.
+QString closedTimeText(qint64 closedAt)
+{
+    return QDateTime::fromMSecsSinceEpoch(closedAt).toString(kLogTime);
+}
+
+/// Leaves an entry out, to be purged from its area, with the line that says why.
+template<typename... Values>
+void exclude(ClosedListing& listing, const KVelkaWorkAreaRecoverItem& record, const char* format,
+             const Values&... values)
+{
+    listing.excluded.insert(record.id, record);
+    logInfo(format, kFunction, values...);
+}
+
+/// Whether an entry lies beyond the count or the age limit; an old one is purged, a merely surplus one kept.
+bool isBeyondLimits(ClosedListing& listing, const KVelkaWorkAreaRecoverItem& record, qint64 closedAt)
+{
+    const bool tooOld = closedAt < listing.oldestKept;
+    if (listing.counter <= listing.maxCount && !tooOld)
+        return false;
+    listing.overflow = true;
+    if (!tooOld) {
+        // Counted rather than logged one by one.
+        ++listing.unseen;
+        return true;
+    }
+    exclude(listing, record,
+            "%1, residualList invalidItem uid: %2, itemType: %3, titleName: %4, suffix: %5, visibleCnt: %6, "
+            "time: %7",
+            record.id, record.itemType, record.title, record.suffix, listing.counter, closedTimeText(closedAt));
+    return true;
+}
+
+/// Whether an entry names nothing to bring back (a window without its record, a document without its file) or a
+/// document that is open already; such an entry is purged.
+bool isStale(ClosedListing& listing, const KVelkaWorkAreaRecoverItem& record, qint64 closedAt,
+             const ClosedChecks& checks)
+{
+    if (record.itemType == kWindowEntry && (!checks.isResidualCfgValid(record.id) || record.itemCount == 0)) {
+        exclude(listing, record, "%1, getResidualCfgFilePath file not exists uid: %2, titleName: %3, time: %4",
+                record.id, record.title, closedTimeText(closedAt));
+        return true;
+    }
+    if (KVelkaPage::isDocumentPage(record.pageType)
+        && (record.filePath.isEmpty() || !QFileInfo::exists(record.filePath))) {
+        exclude(listing, record, "%1, residualList isValidWorkAreaDocItem uid: %2 titleName: %3, suffix: %4", record.id,
+                record.title, record.suffix);
+        return true;
+    }
+    if (checks.openIndex.contains(record)) {
+        exclude(listing, record, "%1, residualList conatiner in workItem uid: %2 titleName: %3, suffix: %4", record.id,
+                record.title, record.suffix);
+        return true;
+    }
+    return false;
+}
+
+/// Lists one closed entry, or leaves it out.
+void listClosedEntry(ClosedListing& listing, const Timed& entry, const ClosedChecks& checks)
+{
+    KVelkaWorkAreaItem* item = entry.item;
+    if (!item) {
+        logInfo("%1 item is nullptr", kFunction);
+        return;
+    }
+    const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+    const QVariant closedValue = record.extendMap.value(RecordKey::kLastClosedDateTime);
+    if (!closedValue.isValid()) {
+        logInfo("%1, residualList invalidItem uid: %2 titleName: %3, suffix: %4 not container lastClosedTime",
+                kFunction, record.id, record.title, record.suffix);
+        return;
+    }
+    if (checks.fixedIndex.contains(record)) {
+        exclude(listing, record, "%1, residualList included fixedItem uid: %2 titleName: %3", record.id, record.title);
+        return;
+    }
+    const qint64 closedAt = qint64(closedValue.toULongLong());
+    if (isBeyondLimits(listing, record, closedAt) || isStale(listing, record, closedAt, checks))
+        return;
+    KVelkaWorkArea* area = item->getWorkArea();
+    if (!area)
+        return;
+    ++listing.counter;
+    if (record.itemType == kWindowEntry)
+        listing.windowIds.append(record.id);
+    const QJsonObject tag = areaItemTag(item, area, entry.time, area->getUid(), QString(), checks.newFormat);
+    listing.tags.append(tag);
+    logInfo("%1,info: %2", kFunction, QString::fromUtf8(QJsonDocument(tag).toJson(QJsonDocument::Compact)));
+}
+
+/// {"open", "close"} and, when anything was closed, the tip on the limits.
+QJsonObject tabList(const QJsonArray& open, const ClosedList& closed, const ClosedListing& listing)
+{
+    QJsonObject list;
+    list.insert("open", open);
+    list.insert("close", listing.tags);
+    if (closed.isEmpty())
+        return list;
+    list.insert("residualConfigTipInfo", QJsonObject{{"maxDayRange", listing.maxDays},
+                                                     {"maxVisibilityNum", listing.maxCount},
+                                                     {"visible", listing.overflow}});
+    logInfo("%1, residualList nCnt: %2 itemVisiblCnt: %3 nMaxVisiblityNum: %4, dayRange: %5, unseenCnt: %6", kFunction,
+            closed.size(), listing.counter, listing.maxCount, listing.maxDays, listing.unseen);
+    return list;
+}
+
 } // namespace
 
 qint32 KVelkaCrossTerminalPanelJsHandle::getCurrentTabList(IJSExtentionObject* /*object*/,
@@ -161,173 +430,36 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
     const bool newFormat = KCrossTerminalPanelConfig::isNewJsonParamFormat();
 
     // Open tabs: the locked ones first, then the others of the areas shown and of reopened windows, newest first.
-    Items openItems;
-    for (const QPointer<KVelkaWorkArea>& area : manager->getWorkAreaList()) {
-        if (area && area->isVisible())
-            openItems += area->getItems();
-    }
+    Items openItems = itemsOfShownAreas(*manager);
     if (KCrossTerminalPanelConfig::isResidualSettingSaveEnabled())
         manager->syncFlushWindowResidualSettings();
     QMap<QString, KVelkaWorkAreaRecoverItem> fixedItems;
     QJsonArray open = generateFixedAreaTagsJson(fixedItems);
-    const QList<KVelkaWorkAreaRecoverItem> fixedList = fixedItems.values();
-    const KDocumentIndex fixedIndex = indexOf(fixedList, KDocumentIndex::Match::SamePageType);
-    for (const QPointer<KVelkaWorkArea>& area : manager->getResidualWorkAreaList()) {
-        if (area && !area->isResidual())
-            openItems += area->getItems();
-    }
-    std::vector<Timed> openEntries;
+    const KDocumentIndex fixedIndex = indexOf(fixedItems.values(), KDocumentIndex::Match::SamePageType);
+    openItems += itemsOfReopenedWindows(*manager);
     KDocumentIndex openIndex(KDocumentIndex::Match::AnyPageType);
-    for (const QPointer<KVelkaWorkAreaItem>& item : openItems) {
-        if (item) {
-            openEntries.push_back({item, item->getLastAccessTime()});
-            openIndex.append(item->getRecoverItem());
-        }
-    }
-    sortNewestFirst(openEntries);
-    for (const Timed& entry : openEntries) {
-        KVelkaWorkAreaItem* item = entry.item;
-        if (!item)
-            continue;
-        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
-        KVelkaSubPage* subPage = item->getSubPage();
-        if (record.pageType == kNoPageType || !subPage || fixedIndex.contains(record) || record.bLock)
-            continue;
-        const QString iconKey = cacheTabIcon(subPage);
-        KVelkaWorkArea* area = item->getWorkArea();
-        if (!area)
-            continue;
-        QJsonObject tag =
-            areaItemTag(item, area, entry.time, area->getResidualUuid(), area->getActiveItemId(), newFormat);
-        if (KTabIcons::hasExtraTabIcon(record.pageType) && !iconKey.isEmpty() && m_tabIconCache.contains(iconKey))
-            tag.insert(kExtraTabIcon, QString::fromLatin1(m_tabIconCache.value(iconKey).toBase64()));
-        open.append(tag);
-    }
+    const TabIcon tabIcon =
+        cachedTabIcon([this](KVelkaSubPage* subPage) { return cacheTabIcon(subPage); }, m_tabIconCache);
+    appendOpenTags(open, newestFirst(openItems, openIndex), fixedIndex, tabIcon, newFormat);
 
     // Recently closed: the residual user's shared area, merged with the "default" user's.
     const Items defaultItems = getDefaultResidualItems();
     const QString defaultAreaId = manager->getResidualWorkAreaId(KVelkaWorkAreaManager::getDefaultResidualId());
     KVelkaWorkAreaHelper::refreshResidualWorkArea(/*useSettingsUser=*/false);
     const QString residualUser = manager->getResidualUserId();
-    KVelkaWorkArea* userArea = manager->getResidualWorkArea(manager->getResidualWorkAreaId(residualUser));
     QList<QPointer<KVelkaWorkArea>> residualAreas = manager->getResidualWorkAreaList();
-    ClosedList closed;
-    if (userArea && userArea->getUid() != defaultAreaId && userArea->isResidual()) {
-        userArea->updateResidualItems(/*useSettingsUser=*/false);
-        for (const QPointer<KVelkaWorkAreaItem>& item : userArea->getItems()) {
-            if (item)
-                closed.append(item);
-        }
-        if (residualAreas.isEmpty())
-            residualAreas.append(userArea);
-    }
-    // Counted, not logged one by one: the list is built at every change while the panel is shown.
-    int merged = 0;
-    for (const QPointer<KVelkaWorkAreaItem>& item : defaultItems) {
-        if (!item || KCrossTerminalUtil::isOtherWorkAreaPageType(item->getRecoverItem().pageType))
-            continue;
-        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
-        const int match = closed.find(record);
-        if (match < 0) {
-            closed.append(item);
-            ++merged;
-        } else if (closed.closedAt(match) < item->getLastClosedDateTime()) {
-            closed.drop(match);
-            closed.append(item);
-        }
-    }
+    const ClosedList closed = closedCandidates(*manager, residualUser, defaultAreaId, defaultItems, residualAreas);
+    ClosedListing listing = startClosedListing();
+    const ResidualCfgCheck isCfgValid = [this](const QString& uid) { return isResidualCfgValid(uid); };
+    for (const Timed& entry : closed.newestFirst())
+        listClosedEntry(listing, entry, {fixedIndex, openIndex, isCfgValid, newFormat});
 
-    if (merged > 0)
-        logInfo("%1, merge default residualList cnt: %2", kFunction, merged);
-
-    const int maxCount = KCrossTerminalPanelConfig::maxResidualVisibilityNum();
-    const int maxDays = KCrossTerminalPanelConfig::maxResidualDateTimeRange();
-    // Closed more than that many days ago by the local calendar: before the start of the day that many days back.
-    const qint64 oldestKept = QDateTime(QDate::currentDate().addDays(-maxDays), QTime(0, 0)).toMSecsSinceEpoch();
-    int unseen = 0;
-    int counter = 1;
-    bool overflow = false;
-    QMap<QString, KVelkaWorkAreaRecoverItem> excluded;
-    QStringList windowIds;
-    QJsonArray closedTags;
-    for (const Timed& entry : closed.newestFirst()) {
-        KVelkaWorkAreaItem* item = entry.item;
-        if (!item) {
-            logInfo("%1 item is nullptr", kFunction);
-            continue;
-        }
-        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
-        const QVariant closedValue = record.extendMap.value(RecordKey::kLastClosedDateTime);
-        if (!closedValue.isValid()) {
-            logInfo("%1, residualList invalidItem uid: %2 titleName: %3, suffix: %4 not container lastClosedTime",
-                    kFunction, record.id, record.title, record.suffix);
-            continue;
-        }
-        if (fixedIndex.contains(record)) {
-            excluded.insert(record.id, record);
-            logInfo("%1, residualList included fixedItem uid: %2 titleName: %3", kFunction, record.id, record.title);
-            continue;
-        }
-        const qint64 closedAt = qint64(closedValue.toULongLong());
-        const auto closedText = [closedAt] { return QDateTime::fromMSecsSinceEpoch(closedAt).toString(kLogTime); };
-        const bool tooOld = closedAt < oldestKept;
-        if (counter > maxCount || tooOld) {
-            overflow = true;
-            if (!tooOld) {
-                // Kept in its area, only not shown; counted rather than logged one by one.
-                ++unseen;
-                continue;
-            }
-            excluded.insert(record.id, record);
-            logInfo("%1, residualList invalidItem uid: %2, itemType: %3, titleName: %4, suffix: %5, visibleCnt: %6, "
-                    "time: %7",
-                    kFunction, record.id, record.itemType, record.title, record.suffix, counter, closedText());
-            continue;
-        }
-        if (record.itemType == kWindowEntry && (!isResidualCfgValid(record.id) || record.itemCount == 0)) {
-            excluded.insert(record.id, record);
-            logInfo("%1, getResidualCfgFilePath file not exists uid: %2, titleName: %3, time: %4", kFunction, record.id,
-                    record.title, closedText());
-            continue;
-        }
-        if (KVelkaPage::isDocumentPage(record.pageType)
-            && (record.filePath.isEmpty() || !QFileInfo::exists(record.filePath))) {
-            excluded.insert(record.id, record);
-            logInfo("%1, residualList isValidWorkAreaDocItem uid: %2 titleName: %3, suffix: %4", kFunction, record.id,
-                    record.title, record.suffix);
-            continue;
-        }
-        if (openIndex.contains(record)) {
-            excluded.insert(record.id, record);
-            logInfo("%1, residualList conatiner in workItem uid: %2 titleName: %3, suffix: %4", kFunction, record.id,
-                    record.title, record.suffix);
-            continue;
-        }
-        KVelkaWorkArea* area = item->getWorkArea();
-        if (!area)
-            continue;
-        ++counter;
-        if (record.itemType == kWindowEntry)
-            windowIds.append(record.id);
-        const QJsonObject tag = areaItemTag(item, area, entry.time, area->getUid(), QString(), newFormat);
-        closedTags.append(tag);
-        logInfo("%1,info: %2", kFunction, QString::fromUtf8(QJsonDocument(tag).toJson(QJsonDocument::Compact)));
-    }
-
-    QJsonObject list;
-    list.insert("open", open);
-    list.insert("close", closedTags);
-    if (!closed.isEmpty()) {
-        list.insert("residualConfigTipInfo",
-                    QJsonObject{{"maxDayRange", maxDays}, {"maxVisibilityNum", maxCount}, {"visible", overflow}});
-        logInfo("%1, residualList nCnt: %2 itemVisiblCnt: %3 nMaxVisiblityNum: %4, dayRange: %5, unseenCnt: %6",
-                kFunction, closed.size(), counter, maxCount, maxDays, unseen);
-    }
-    if (!excluded.isEmpty())
-        KCrossTerminalUtil::removeInvalidListWorkAreaItems(residualAreas, excluded.values());
+    const QJsonObject list = tabList(open, closed, listing);
+    if (!listing.excluded.isEmpty())
+        KCrossTerminalUtil::removeInvalidListWorkAreaItems(residualAreas, listing.excluded.values());
     if (!residualUser.isEmpty() && !m_cleanedResidualUser.value(residualUser)) {
         m_cleanedResidualUser.insert(residualUser, true);
-        removeInvalidWindowResidualCfgFile(windowIds);
+        removeInvalidWindowResidualCfgFile(listing.windowIds);
     }
     return list;
 }

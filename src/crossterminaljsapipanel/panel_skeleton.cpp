@@ -4,6 +4,7 @@
 
 #include "uikit/draw_helper.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -51,6 +52,13 @@ void KWebSkeletonLoadWidget::onSkinChanged()
     m_skeletonColor = KDrawHelper::getColorFromTheme(kThemeClass, kSkeletonBackground, blend(ground, text, 0.08));
     m_gradientColor = KDrawHelper::getColorFromTheme(kThemeClass, kSkeletonGradient, blend(ground, text, 0.16));
     update();
+}
+
+void KWebSkeletonLoadWidget::changeEvent(QEvent* event)
+{
+    KLiteUiDelayInit<QWidget>::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        onSkinChanged();
 }
 
 void KWebSkeletonLoadWidget::setupSkeletonShape()

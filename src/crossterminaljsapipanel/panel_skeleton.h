@@ -31,6 +31,8 @@ public slots:
 protected:
     void init() override;
     void paintEvent(QPaintEvent* event) override;
+    /// The frame has no skin of its own: a change of the palette, light to dark or back, is the skin's change.
+    void changeEvent(QEvent* event) override;
     /// Takes the outline from the adapter and starts the shimmer again, unless it was stopped for good.
     void setupSkeletonShape();
 

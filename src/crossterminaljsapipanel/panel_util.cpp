@@ -3,6 +3,7 @@
 #include "crossterminaljsapipanel/panel_js_handle.h"
 #include "uikit/core_application.h"
 #include "uikit/json_helper.h"
+#include "uikit/lite_button.h"
 #include "uikit/lite_style.h"
 #include "uikit/plugin_manager.h"
 #include "workarea/log.h"
@@ -82,6 +83,9 @@ void KVelkaCrossTerminalPanelUtil::updatePanelVisibleState(bool shown)
         return;
     const QPoint cursor = m_anchor->mapFromGlobal(QCursor::pos());
     m_pressAllowed = !shown || !m_anchor->rect().contains(cursor);
+    // A button of the widget set looks pressed for as long as the panel that it opened is shown.
+    if (auto* button = qobject_cast<KLiteButton*>(m_anchor.data()))
+        button->setClickingStyle(shown);
 }
 
 bool KVelkaCrossTerminalPanelUtil::eventFilter(QObject* watched, QEvent* event)

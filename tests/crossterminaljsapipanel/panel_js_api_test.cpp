@@ -7,10 +7,12 @@
 #include "workarea/work_area.h"
 #include "workarea/work_area_item.h"
 
+#include "frame/application.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/sub_page.h"
 #include "runtime/settings.h"
+#include "uikit/cloud_svr_proxy.h"
 #include "uikit/content_dialog.h"
 #include "uikit/web_view_js_context.h"
 
@@ -173,8 +175,13 @@ TEST_F(PanelMethods, TheTransferHelperIsOfferedByTheCloudSettingAndNeedsTheCloud
 {
     EXPECT_TRUE(resultOf("isTransferHelperAvailable").value("available").toBool());
     EXPECT_TRUE(resultOf("isFileLabelSyncAvailable").value("available").toBool());
-    // This frame reaches no cloud service: the page is told no, and may ask again.
+    // This frame reaches no cloud service: the page is told no, the service is asked to start, and the page may
+    // ask again.
+    KCloudSvrProxy* proxy = KVelkaApplication::instance()->cloudSvrProxy();
+    ASSERT_TRUE(proxy);
+    QSignalSpy startRequests(proxy, &KCloudSvrProxy::lumoStartRequested);
     EXPECT_FALSE(succeeded("showTransferHelper"));
+    EXPECT_EQ(startRequests.count(), 1);
 
     plx::KQORCloudSettings settings;
     settings.beginGroup(QStringLiteral("usercenter"));

@@ -340,6 +340,102 @@ TEST_F(PanelPage, ANewWorkAreaIsSwitchedToSoTheNextListKeepsIt)
     EXPECT_TRUE(manager().getWorkArea(created->getUid()));
 }
 
+TEST_F(PanelPage, AWorkAreaIsRenamedKeptMovedAndClosedFromItsRow)
+{
+    KVelkaWorkArea* first = addHiddenArea();
+    addStoredItem(first, writeDocument(QStringLiteral("first.txt")));
+    KVelkaWorkArea* second = addHiddenArea();
+    addStoredItem(second, writeDocument(QStringLiteral("second.txt")));
+    const QString firstId = first->getUid();
+    open();
+    const auto row = [](KVelkaWorkArea* area) {
+        return QStringLiteral("#areas [data-key=\"area:%1\"]").arg(area->getUid());
+    };
+    const auto focusRow = [&](KVelkaWorkArea* area) {
+        ASSERT_TRUE(
+            waitForScript(view, QStringLiteral("document.querySelector(%1) !== null").arg(scriptString(row(area)))));
+        evaluate(view, QStringLiteral("document.querySelector(%1).focus()").arg(scriptString(row(area))));
+        holderWindow->activateWindow();
+        view->setFocus();
+    };
+
+    // F2 names it; a name that holds markup stays text.
+    focusRow(first);
+    QTest::keyClick(view->focusProxy(), Qt::Key_F2);
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("document.activeElement.className === 'rename'")));
+    evaluate(view, QStringLiteral("document.activeElement.value = %1").arg(scriptString(kMarkupName)));
+    QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return first->getData().name == kMarkupName; }));
+    EXPECT_TRUE(waitForScript(view, QStringLiteral("document.querySelector(%1 + ' .title').textContent === %2")
+                                        .arg(scriptString(row(first)), scriptString(kMarkupName))));
+    expectNoInjectedMarkup(view);
+
+    // Kept when its window closes, and again not.
+    const QString keep = QStringLiteral("document.querySelector(%1 + ' [aria-pressed]')").arg(scriptString(row(first)));
+    evaluate(view, keep + QStringLiteral(".click()"));
+    EXPECT_TRUE(waitUntil([&] { return first->getData().forceSave; }));
+    ASSERT_TRUE(waitForScript(view, keep + QStringLiteral(".getAttribute('aria-pressed') === 'true'")));
+    evaluate(view, keep + QStringLiteral(".click()"));
+    EXPECT_TRUE(waitUntil([&] { return !first->getData().forceSave; }));
+
+    // Alt+Up moves the one listed lower above the other, and the order is the model's. Areas made in the same
+    // second may be listed either way round.
+    const QString firstListed =
+        evaluate(view,
+                 QStringLiteral("document.querySelector('#areas [data-key^=\"area:\"]:not([data-key=\"area:%1\"])')"
+                                ".dataset.key")
+                     .arg(currentArea()->getUid()))
+            .toString();
+    KVelkaWorkArea* upper = firstListed == QStringLiteral("area:") + first->getUid() ? first : second;
+    KVelkaWorkArea* lower = upper == first ? second : first;
+    focusRow(lower);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        const int moved = lower->getData().posIndex;
+        return moved != -1 && moved < upper->getData().posIndex;
+    }));
+
+    // Dragged by the pointer onto the other row, the first one listed goes back in front.
+    const QString drag =
+        QStringLiteral("(() => { const from = document.querySelector(%1), to = document.querySelector(%2);"
+                       " const at = e => { const r = e.getBoundingClientRect();"
+                       " return {bubbles: true, button: 0, clientX: r.x + r.width / 2, clientY: r.y + r.height / 2}; };"
+                       " from.dispatchEvent(new PointerEvent('pointerdown', at(from)));"
+                       " document.dispatchEvent(new PointerEvent('pointermove', at(to)));"
+                       " document.dispatchEvent(new PointerEvent('pointerup', at(to))); })()")
+            .arg(scriptString(row(upper)), scriptString(row(lower)));
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("(() => { const rows = [...document.querySelectorAll("
+                                                   "'#areas [data-key^=\"area:\"]')].map(r => r.dataset.key);"
+                                                   " return rows.indexOf(%1) < rows.indexOf(%2); })()")
+                                        .arg(scriptString(QStringLiteral("area:") + lower->getUid()),
+                                             scriptString(QStringLiteral("area:") + upper->getUid()))));
+    evaluate(view, drag);
+    EXPECT_TRUE(waitUntil([&] { return upper->getData().posIndex < lower->getData().posIndex; }));
+
+    // Del closes it.
+    focusRow(first);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] { return !manager().getWorkArea(firstId); }));
+}
+
+TEST_F(PanelPage, ATabOfThisWindowIsShownWhileThePointerRestsOnItAndTheEarlierOneComesBack)
+{
+    const QList<KVelkaSubPage*> pages =
+        openDocuments({writeDocument(QStringLiteral("one.txt")), writeDocument(QStringLiteral("two.txt"))});
+    pages[1]->activate();
+    open();
+    const QString row = QStringLiteral("#areas [data-key=\"area:%1\"]").arg(currentArea()->getUid());
+    click(view, row + QStringLiteral(" .chevron"));
+    const QString tab = QStringLiteral("document.querySelector('#areas .tags .item[aria-label=\"' + %1 + '\"]')")
+                            .arg(scriptString(pages[0]->windowTitle()));
+    ASSERT_TRUE(waitForScript(view, tab + QStringLiteral(" !== null")));
+    evaluate(view, tab + QStringLiteral(".dispatchEvent(new MouseEvent('mouseenter'))"));
+    EXPECT_TRUE(waitUntil([&] { return currentSubPage(window()) == pages[0]; }));
+    evaluate(view,
+             QStringLiteral("document.querySelector('#areas .tags').dispatchEvent(new MouseEvent('mouseleave'))"));
+    EXPECT_TRUE(waitUntil([&] { return currentSubPage(window()) == pages[1]; }));
+}
+
 TEST_F(PanelPage, SignedOutOrAloneTheDeviceListSaysWhatToDo)
 {
     open();
@@ -368,7 +464,8 @@ TEST_F(PanelPage, TheDeviceCentreAnswersThePageWhenTheCloudServiceReplies)
 class RealPanel : public PanelPages
 {
 protected:
-    KVelkaCrossTerminalPanel* popup(bool secondVersion)
+    KVelkaCrossTerminalPanel* popup(bool secondVersion, const QString& source = QStringLiteral("CrossTerminalBtn"),
+                                    const QVariantMap& extra = {})
     {
         // A window that the window manager still frames and places would close the panel at once.
         EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
@@ -377,9 +474,8 @@ protected:
         SoftbusCenterManager::instance()->setFlags({{"newCrossPanel", secondVersion}});
         QWidget* button = window()->tabBar()->crossTerminalButton();
         const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
-        auto* shown =
-            qobject_cast<KVelkaCrossTerminalPanel*>(KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(
-                button, anchor, QStringLiteral("CrossTerminalBtn"), {}));
+        auto* shown = qobject_cast<KVelkaCrossTerminalPanel*>(
+            KVelkaCrossTerminalPanelMgr::instance()->popupCrossTerminalPanel(button, anchor, source, extra));
         EXPECT_TRUE(shown && waitUntil([&] { return shown->isVisible(); }));
         return shown;
     }
@@ -405,6 +501,51 @@ TEST_F(RealPanel, TheSecondVersionShownAgainTakesItsHeightFromThePageAgain)
     // Shown again, a loaded second version starts 0 px high until its page reports its height.
     ASSERT_EQ(popup(/*secondVersion=*/true), panel);
     EXPECT_TRUE(waitUntil([&] { return panel->height() >= smallest; }));
+}
+
+TEST_F(RealPanel, TheRelayNoticeOpensThePanelAtTheHandedOverDocument)
+{
+    KVelkaCrossTerminalPanel* panel =
+        popup(/*secondVersion=*/false, QStringLiteral("message"),
+              {{"device_id", "other-pc"}, {"fileId", "42"}, {"tagId", "t2"}, {"uuid", "writer_9_9"}});
+    ASSERT_TRUE(panel && waitUntil([&] { return panel->isLoaded(); }));
+    QWebEngineView* page = webViewOf(panel);
+    ASSERT_TRUE(page);
+    // What label sync knows here, no other device, has come; the pushes are then the newest lists.
+    const QString settled = QStringLiteral("document.querySelector('#devices .empty-state') !== null");
+    ASSERT_TRUE(waitForScript(page, settled));
+    const auto tag = [](const char* id, const char* name, const char* fileId) {
+        return QJsonObject{{"tagId", id},
+                           {"type", "pageQor"},
+                           {"suffix", "docx"},
+                           {"name", name},
+                           {"uuid", QStringLiteral("writer_1_%1").arg(id)},
+                           {"fileId", fileId},
+                           {"ftype", "2"}};
+    };
+    const QJsonObject device{{"app_id", "qor"},
+                             {"user_id", "u1"},
+                             {"device_id", "other-pc"},
+                             {"device_name", "Laptop"},
+                             {"status", 1},
+                             {"is_Local", false},
+                             {"Tags", QJsonArray{tag("t1", "notes.docx", "7"), tag("t2", "plan.docx", "42")}}};
+    const QJsonObject devices{{"callStatus", "ok"}, {"data", QJsonArray{device}}, {"dataType", 1}};
+    panel->jsWrapper()->jsApi()->notifyJsRefreshDevices(QString::fromUtf8(QJsonDocument(devices).toJson()));
+    EXPECT_TRUE(
+        waitForScript(page, QStringLiteral("document.querySelectorAll('#devices .document.selected').length === 1"
+                                           " && document.querySelector('#devices .document.selected .title')"
+                                           ".textContent === 'plan.docx'")));
+
+    // Opened from its button, the panel marks nothing.
+    panel->close();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    ASSERT_EQ(popup(/*secondVersion=*/false), panel);
+    ASSERT_TRUE(waitForScript(page, settled));
+    panel->jsWrapper()->jsApi()->notifyJsRefreshDevices(QString::fromUtf8(QJsonDocument(devices).toJson()));
+    EXPECT_TRUE(
+        waitForScript(page, QStringLiteral("document.querySelectorAll('#devices .document').length === 2"
+                                           " && document.querySelector('#devices .document.selected') === null")));
 }
 
 TEST_F(RealPanel, HidingThePanelClosesTheChildViewThatItsPageOpened)

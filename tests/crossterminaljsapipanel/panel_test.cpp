@@ -349,3 +349,24 @@ TEST_F(PanelGeometry, TheShadowStandsBehindThePanelWithItsBlurAndMarginAndVanish
     shadow.updateGeometryToPanel();
     EXPECT_EQ(shadow.size(), QSize(0, 0));
 }
+
+TEST_F(Panel, TheSkeletonTakesTheColoursOfANewPalette)
+{
+    CrossPanelVersionAdapterV1 adapter(nullptr);
+    KWebSkeletonLoadWidget skeleton(&adapter, nullptr);
+    skeleton.resize(KLiteStyle::dpiScaledSize(QSize(400, 600)));
+    const auto paletteOf = [](const QColor& ground, const QColor& text) {
+        QPalette palette;
+        palette.setColor(QPalette::Base, ground);
+        palette.setColor(QPalette::Text, text);
+        return palette;
+    };
+    skeleton.setPalette(paletteOf(Qt::white, Qt::black));
+    skeleton.show();
+    skeleton.stopAnimation();
+    // Inside the outline's first bar, clear of its rounded corners.
+    const QPoint inBar = KLiteStyle::dpiScaledRect(QRect(40, 28, 4, 4)).center();
+    EXPECT_GT(skeleton.grab().toImage().pixelColor(inBar).lightness(), 128);
+    skeleton.setPalette(paletteOf(Qt::black, Qt::white));
+    EXPECT_LT(skeleton.grab().toImage().pixelColor(inBar).lightness(), 128);
+}

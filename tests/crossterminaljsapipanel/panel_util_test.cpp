@@ -3,6 +3,7 @@
 #include "host/uikit/with_application.h"
 #include "runtime/config.h"
 #include "uikit/core_application.h"
+#include "uikit/lite_button.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST_F(PanelLauncher, ThePressThatClosesTheOpenPanelDoesNotReachTheButtonOfAnyWi
     // The first window's button no longer carries the filter.
     press(first.get());
     EXPECT_EQ(presses, 4);
+}
+
+TEST_F(PanelLauncher, AButtonOfTheWidgetSetLooksPressedWhileThePanelIsShown)
+{
+    auto* launcher = new KVelkaCrossTerminalPanelUtil(&manager);
+    KLiteButton button;
+    button.setGeometry(10, 10, 40, 24);
+    button.show();
+    launcher->showPanel(&button, globalRect(&button));
+    launcher->updatePanelVisibleState(true);
+    EXPECT_TRUE(button.clickingStyle());
+    launcher->updatePanelVisibleState(false);
+    EXPECT_FALSE(button.clickingStyle());
 }
 
 #include "panel_util_test.moc"

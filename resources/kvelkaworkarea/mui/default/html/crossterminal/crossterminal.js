@@ -20,6 +20,16 @@ const state = {
     areas: {open: [], close: []},
     expandedAreas: new Set(),
     renamingDeviceId: null,
+    // The handed-over document that a click on the relay notice opened the panel at: {deviceId, uuid, fileId, tagId}.
+    handedOver: null,
+    renamingAreaId: null,
+    // What was typed so far: a list that comes meanwhile redraws the field.
+    areaNameDraft: null,
+    // An area row held down by the pointer: {id, x, y, moved, target}; moved once it went beyond a few pixels.
+    drag: null,
+    dragEnded: false,
+    // A tab of the current window shown behind the panel while the pointer rests on it.
+    preview: {timer: 0, shown: false},
     addMobileAllowed: true,
     discoveryBusy: false,
 };
@@ -160,6 +170,31 @@ function renderDevices() {
         for (const device of others)
             list.append(renderDevice(device));
     });
+    const handedOver = list.querySelector('.document.selected');
+    if (handedOver)
+        handedOver.scrollIntoView({block: 'nearest'});
+}
+
+function isHandedOver(device, tag) {
+    const target = state.handedOver;
+    if (!target || target.deviceId !== device.device_id)
+        return false;
+    const same = (value, wanted) => Boolean(wanted) && String(value || '') === wanted;
+    return same(tag.uuid, target.uuid) || same(tag.fileId, target.fileId) || same(tag.tagId, target.tagId);
+}
+
+// The relay notice opens the panel with the source "message" and the document's device and ids.
+function pullSource() {
+    return call(COMMON + 'getCrossTerminalSource').then(answer => {
+        const data = answer && answer.callstatus === 'ok' && answer.source === 'message' ? answer.data : null;
+        state.handedOver = data && data.device_id ? {
+            deviceId: String(data.device_id),
+            uuid: String(data.uuid || ''),
+            fileId: String(data.fileId || ''),
+            tagId: String(data.tagId || ''),
+        } : null;
+        renderDevices();
+    }, () => {});
 }
 
 function renderDevice(device) {
@@ -202,9 +237,11 @@ function renderDocuments(device, tags) {
         return list;
     }
     for (const tag of tags) {
+        const handedOver = isHandedOver(device, tag);
         list.append(el('li', {
-            className: 'item document',
-            attrs: {tabindex: 0, role: 'button', 'aria-label': 'Continue ' + (tag.name || '') + ' here'},
+            className: 'item document' + (handedOver ? ' selected' : ''),
+            attrs: {tabindex: 0, role: 'button', 'aria-label': 'Continue ' + (tag.name || '') + ' here',
+                'aria-current': handedOver ? 'true' : 'false'},
             title: 'Continue here: ' + (tag.name || ''),
             dataset: {key: 'tag:' + device.device_id + ':' + tag.uuid},
             on: {
@@ -362,21 +399,38 @@ function renderArea(area) {
     });
     const count = tags.length === 1 ? '1 tab' : tags.length + ' tabs';
     const where = area.status === 'other' ? ' · in another window' : '';
+    const renaming = state.renamingAreaId === area.workAreaId;
     const row = el('div', {
         className: 'item',
         attrs: {tabindex: 0, role: 'button', 'aria-expanded': expanded, 'aria-label': area.name || 'Work area'},
         title: area.status === 'current' ? area.name : 'Switch to ' + (area.name || ''),
         dataset: {key: 'area:' + area.workAreaId},
         on: {
-            click: () => switchTo(area),
+            click: () => {
+                if (!renaming && !state.dragEnded)
+                    switchTo(area);
+                state.dragEnded = false;
+            },
             keydown: event => onAreaKey(event, area),
             mouseenter: () => showAreaTabs(area, row),
             mouseleave: () => common('closeSubWidget'),
+            pointerdown: event => {
+                state.dragEnded = false;
+                if (!renaming && event.button === 0 && !event.target.closest('button, input'))
+                    state.drag = {id: area.workAreaId, x: event.clientX, y: event.clientY, moved: false, target: null};
+            },
         },
-    }, chevron, mark,
-    el('div', {className: 'text'},
-        el('div', {className: 'title', text: area.name, title: area.name}),
-        el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where})));
+    }, chevron, mark);
+    const text = el('div', {className: 'text'});
+    if (renaming)
+        text.append(areaRenameField(area));
+    else
+        text.append(el('div', {className: 'title', text: area.name, title: area.name}),
+            el('div', {className: 'subtitle', text: (tags.length > 0 && area.activeTagName ? count + ' · ' + area.activeTagName : count) + where}));
+    // The field takes the row's width: the actions would lie over it.
+    row.append(text);
+    if (!renaming)
+        row.append(areaActions(area));
     entry.append(row);
     if (expanded)
         entry.append(renderTags(area, tags));
@@ -394,7 +448,9 @@ function renderTags(area, tags) {
             dataset: {key: 'tab:' + area.workAreaId + ':' + tag.tagId},
             title: tag.name,
             on: {
-                click: () => common('openTag', {workAreaId: area.workAreaId, tagId: tag.tagId}),
+                click: () => openTab(area, tag),
+                mouseenter: () => restOnTag(area, tag),
+                mouseleave: cancelRest,
                 contextmenu: event => {
                     event.preventDefault();
                     common('popupMenu', {workAreaId: area.workAreaId, tagId: tag.tagId});
@@ -404,13 +460,194 @@ function renderTags(area, tags) {
         }, el('span', {className: 'suffix', text: tag.suffix && !tag.pluginIcon ? tag.suffix : 'tab', attrs: {'aria-hidden': 'true'}}),
         el('div', {className: 'text'}, el('div', {className: 'title' + (tag.isDirty ? ' dirty' : ''), text: tag.name}))));
     }
+    list.addEventListener('mouseleave', endPreview);
     return list;
+}
+
+function openTab(area, tag) {
+    // The tab taken is the one to stay: the preview is not undone.
+    cancelRest();
+    state.preview.shown = false;
+    common('openTag', {workAreaId: area.workAreaId, tagId: tag.tagId});
+}
+
+// Resting on a tab of this window shows it behind the panel; only the first of a row of previews records the page
+// to go back to.
+const PREVIEW_DELAY_MS = 500;
+
+function restOnTag(area, tag) {
+    cancelRest();
+    if (area.status !== 'current')
+        return;
+    state.preview.timer = setTimeout(() => {
+        state.preview.timer = 0;
+        const recordFlag = !state.preview.shown;
+        state.preview.shown = true;
+        common('previewTagStart', {workAreaId: area.workAreaId, tagId: tag.tagId, recordFlag});
+    }, PREVIEW_DELAY_MS);
+}
+
+function cancelRest() {
+    if (state.preview.timer) {
+        clearTimeout(state.preview.timer);
+        state.preview.timer = 0;
+    }
+}
+
+function endPreview() {
+    cancelRest();
+    if (!state.preview.shown)
+        return;
+    state.preview.shown = false;
+    common('previewTagEnd');
+}
+
+function areaActions(area) {
+    const actions = el('div', {className: 'actions row-actions'});
+    actions.append(actionButton('Rename (F2)', '✎', () => startAreaRename(area.workAreaId)));
+    const kept = area.forceSave === true;
+    const keep = actionButton(kept ? 'Kept when its window closes' : 'Keep when its window closes', '⚑',
+        () => common('forceSaveWorkArea', {workAreaId: area.workAreaId, isSave: !kept}).then(pullWorkAreas),
+        kept ? ' on' : '');
+    keep.setAttribute('aria-pressed', String(kept));
+    actions.append(keep);
+    // The default area is where tabs go that belong to none; it stays.
+    if (!area.isDefault)
+        actions.append(actionButton('Close this work area and its tabs (Del)', '✕', () => removeArea(area), ' danger'));
+    return actions;
+}
+
+function areaRenameField(area) {
+    const input = el('input', {className: 'rename', attrs: {'aria-label': 'Work area name', maxlength: 64}});
+    input.value = state.areaNameDraft !== null ? state.areaNameDraft : area.name || '';
+    input.addEventListener('input', () => { state.areaNameDraft = input.value; });
+    let finished = false;
+    const finish = save => {
+        if (finished)
+            return;
+        finished = true;
+        state.renamingAreaId = null;
+        state.areaNameDraft = null;
+        const name = input.value.trim();
+        const renamed = save && name && name !== area.name;
+        if (renamed)
+            area.name = name;
+        renderAreas();
+        const row = $('areas').querySelector('[data-key="' + CSS.escape('area:' + area.workAreaId) + '"]');
+        if (row)
+            row.focus();
+        if (renamed)
+            common('renameWorkArea', {workAreaId: area.workAreaId, name}).then(pullWorkAreas);
+    };
+    input.addEventListener('keydown', event => {
+        event.stopPropagation();
+        if (event.key === 'Enter')
+            finish(true);
+        else if (event.key === 'Escape')
+            finish(false);
+    });
+    input.addEventListener('click', event => event.stopPropagation());
+    input.addEventListener('blur', () => finish(true));
+    requestAnimationFrame(() => { input.focus(); input.select(); });
+    return input;
+}
+
+function startAreaRename(id) {
+    state.renamingAreaId = id;
+    state.areaNameDraft = null;
+    renderAreas();
+}
+
+function removeArea(area) {
+    // Its tabs close the way any tab does: the suite asks about unsaved changes.
+    common('removeWorkArea', {workAreaId: area.workAreaId}).then(pullWorkAreas);
+}
+
+// The group, shown in a window or not, that an area is listed in; areas move within their group.
+function groupOf(id) {
+    const {open, close} = state.areas;
+    if (open.some(area => area.workAreaId === id))
+        return open;
+    return close.some(area => area.workAreaId === id) ? close : null;
+}
+
+// Moving an area: the row under the pointer, in the same group, is where it goes.
+const DRAG_DISTANCE_PX = 4;
+
+function areaRowAt(x, y) {
+    const hit = document.elementFromPoint(x, y);
+    const row = hit && hit.closest('#areas .area > .item');
+    return row ? row.dataset.key.slice('area:'.length) : null;
+}
+
+function markDropTarget(id) {
+    for (const row of document.querySelectorAll('#areas .drop-target'))
+        row.classList.remove('drop-target');
+    const row = id && $('areas').querySelector('[data-key="' + CSS.escape('area:' + id) + '"]');
+    if (row)
+        row.classList.add('drop-target');
+}
+
+function onDragMove(event) {
+    const drag = state.drag;
+    if (!drag)
+        return;
+    if (!drag.moved && Math.hypot(event.clientX - drag.x, event.clientY - drag.y) < DRAG_DISTANCE_PX)
+        return;
+    if (!drag.moved) {
+        drag.moved = true;
+        // The tabs beside the panel would stand in the way, and the names are not being selected.
+        common('closeSubWidget');
+        window.getSelection().removeAllRanges();
+        document.body.classList.add('moving-area');
+    }
+    const over = areaRowAt(event.clientX, event.clientY);
+    drag.target = over && over !== drag.id && groupOf(over) === groupOf(drag.id) ? over : null;
+    markDropTarget(drag.target);
+}
+
+function onDragEnd() {
+    const drag = state.drag;
+    state.drag = null;
+    if (!drag || !drag.moved)
+        return;
+    markDropTarget(null);
+    document.body.classList.remove('moving-area');
+    // The release ends a move, not a click on the row.
+    state.dragEnded = true;
+    if (drag.target)
+        moveAreaTo(drag.id, drag.target);
+}
+
+// Every listed area takes its place in the order shown: those in a window first, then the others.
+function saveAreaOrder() {
+    const ids = state.areas.open.concat(state.areas.close).map(area => area.workAreaId);
+    common('dragWorkarea', {workAreaIdList: ids.join('|')}).then(pullWorkAreas);
+}
+
+function moveAreaTo(id, targetId) {
+    const group = groupOf(id);
+    const from = group ? group.findIndex(area => area.workAreaId === id) : -1;
+    const to = group ? group.findIndex(area => area.workAreaId === targetId) : -1;
+    if (from < 0 || to < 0 || from === to)
+        return;
+    group.splice(to, 0, group.splice(from, 1)[0]);
+    renderAreas();
+    saveAreaOrder();
+}
+
+function moveAreaBy(area, step) {
+    const group = groupOf(area.workAreaId);
+    const from = group ? group.findIndex(entry => entry.workAreaId === area.workAreaId) : -1;
+    const target = group && group[from + step];
+    if (target)
+        moveAreaTo(area.workAreaId, target.workAreaId);
 }
 
 // The child view beside the panel shows the tabs of the area under the pointer.
 function showAreaTabs(area, row) {
     const tags = areaTags(area);
-    if (tags.length === 0)
+    if (tags.length === 0 || (state.drag && state.drag.moved))
         return;
     const rowsHeight = 56 + Math.min(tags.length, 8) * 36;
     common('showSubWidget', {
@@ -444,7 +681,13 @@ function onAreaKey(event, area) {
     if (event.target !== event.currentTarget)
         return;
     const expanded = state.expandedAreas.has(area.workAreaId);
-    if (event.key === 'Enter' || event.key === ' ')
+    if (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp'))
+        moveAreaBy(area, event.key === 'ArrowDown' ? 1 : -1);
+    else if (event.key === 'F2')
+        startAreaRename(area.workAreaId);
+    else if (event.key === 'Delete' && !area.isDefault)
+        removeArea(area);
+    else if (event.key === 'Enter' || event.key === ' ')
         switchTo(area);
     else if (event.key === 'ArrowRight' && !expanded)
         toggleArea(area.workAreaId);
@@ -459,7 +702,7 @@ function onAreaKey(event, area) {
 
 function onTagKey(event, area, tag) {
     if (event.key === 'Enter' || event.key === ' ')
-        common('openTag', {workAreaId: area.workAreaId, tagId: tag.tagId});
+        openTab(area, tag);
     else if (event.key === 'Delete')
         common('closeWorkAreaTag', {workAreaId: area.workAreaId, tagId: tag.tagId});
     else if (event.key === 'ContextMenu' || (event.shiftKey && event.key === 'F10'))
@@ -588,10 +831,16 @@ kvelka.on('softbus.event.containerRefresh', lists => {
     // The panel was shown again: the second version starts 0 px high until it hears the height.
     reportHeight();
     pullDevices();
+    pullSource();
 });
 kvelka.on('softbus.event.hidePanel', () => {
     common('closeSubWidget');
+    // Closed without taking a tab: the page shown before the preview comes back.
+    endPreview();
+    state.handedOver = null;
     state.renamingDeviceId = null;
+    state.renamingAreaId = null;
+    state.areaNameDraft = null;
 });
 kvelka.on('softbus.event.updateStorageSize', renderStorage);
 kvelka.on('softbus.event.notifyDeviceRenameResult', result => {
@@ -605,6 +854,13 @@ $('transfer').addEventListener('click', () => common('showTransferHelper'));
 $('create').addEventListener('click', createArea);
 $('received').addEventListener('click', () => common('lookReceiveFile'));
 $('discovery').addEventListener('change', onDiscoveryToggle);
+document.addEventListener('pointermove', onDragMove);
+document.addEventListener('pointerup', onDragEnd);
+document.addEventListener('pointercancel', () => {
+    state.drag = null;
+    markDropTarget(null);
+    document.body.classList.remove('moving-area');
+});
 
 document.addEventListener('keydown', event => {
     if (event.key === 'Escape') {
@@ -629,6 +885,7 @@ kvelka.ready.then(() => {
     pullWorkAreas().then(reportHeight);
     pullDevices();
     pullSwitches();
+    pullSource();
 }, () => {
     state.devicesFailed = true;
     renderDevices();
