@@ -8,6 +8,7 @@
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 #include "uikit/json_helper.h"
+#include "workarea/cross_terminal_util.h"
 
 #include <QCoreApplication>
 
@@ -44,8 +45,13 @@ bool needsBubble(int pageAction)
 
 KVelkaDovraBubbleMgr* KVelkaDovraBubbleMgr::instance()
 {
-    static KVelkaDovraBubbleMgr manager;
-    return &manager;
+    static KVelkaDovraBubbleMgr* const manager = [] {
+        static KVelkaDovraBubbleMgr object;
+        // The add-on's icon resource, for whatever of the bubble the theme does not draw.
+        KCrossTerminalUtil::registerIconsResource();
+        return &object;
+    }();
+    return manager;
 }
 
 KVelkaDovraBubbleMgr::KVelkaDovraBubbleMgr() = default;
