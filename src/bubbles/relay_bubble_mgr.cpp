@@ -140,14 +140,9 @@ void KVelkaRelayBubbleMgr::onDeviceListReply(const QString& json)
     if (data.isEmpty())
         return;
     for (const QJsonValue value : data.value("devices").toArray()) {
-        const QJsonObject identity = value.toObject().value("identify_info").toObject();
-        if (identity.isEmpty())
+        if (!value.isObject() || value.toObject().isEmpty())
             continue;
-        KLabelSyncDevice device;
-        device.appId = identity.value("app_id").toString();
-        device.userId = identity.value("user_id").toString();
-        device.deviceId = identity.value("device_id").toString();
-        device.deviceName = identity.value("device_name").toString();
+        const KLabelSyncDevice device = KWorkAreaLabelSync::deviceFromJson(value.toObject());
         m_softBusDevices.insert(device.deviceId, device);
     }
 }
