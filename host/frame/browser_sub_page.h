@@ -2,6 +2,7 @@
 
 #include "frame/sub_page.h"
 
+#include <QMap>
 #include <QUrl>
 
 /// A browser tab: a web page from outside the suite, in a web view without the bridge to the suite. It holds no
@@ -15,6 +16,11 @@ public:
     QUrl url() const { return m_url; }
     /// Only pages of the web open in a browser tab.
     static bool isBrowsable(const QUrl& url);
+
+signals:
+    /// The page shows a web document of the suite: its "fileId", "fileName" and one-letter "fileType". The pages
+    /// of the open web that this frame shows never are one.
+    void webFileReady(const QMap<QString, QString>& info);
 
 protected:
     QWidget* createWidget() override;

@@ -1,6 +1,7 @@
 #include "frame/page.h"
 
 #include "frame/application.h"
+#include "frame/browser_sub_page.h"
 #include "frame/central_area.h"
 #include "frame/frame_log.h"
 #include "frame/plugin_widget.h"
@@ -209,4 +210,10 @@ void KVelkaPage::moveTo(KVelkaCentralArea* area, int index)
     m_area = area;
     setParent(area);
     area->insertPage(this, index);
+}
+
+QString KVelkaPage::startupUrl() const
+{
+    const auto* browser = qobject_cast<KVelkaBrowserSubPage*>(subPage());
+    return browser ? browser->url().toString() : QString();
 }

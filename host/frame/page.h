@@ -66,6 +66,8 @@ public:
     /// Hands a command text to the page's sub-page, which acts on the commands it knows: the start page shows a
     /// folder of another device for "showDevicesFile&<path>&<ids>&<id>".
     void executeCommand(const QString& command);
+    /// The address a browser tab shows; empty for every other page. Asked by name.
+    Q_INVOKABLE QString startupUrl() const;
 
 signals:
     void commandReceived(const QString& command);

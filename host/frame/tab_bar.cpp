@@ -1,5 +1,7 @@
 #include "frame/tab_bar.h"
 
+#include "frame/application.h"
+#include "frame/cloud_svr_proxy.h"
 #include "frame/main_window.h"
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr auto kCrossTerminalButton = "CrossTerminalBtn";
 /// The button names itself as the source of its requests.
 constexpr auto kButtonSource = kCrossTerminalButton;
+constexpr auto kSendMyDevicePanelMethod = "showSendMyDevicePanel";
 
 enum Group { StartPageGroup = 0, LockedGroup = 1, OtherGroup = 2 };
 
@@ -284,6 +287,30 @@ QToolButton* KVelkaTabBar::crossTerminalButton() const
 void KVelkaTabBar::openCrossTerminalPanel(const QString& source, const QVariantMap& extra)
 {
     emit crossTerminalPanelRequested(source, extra);
+}
+
+void KVelkaTabBar::showSendMyDevicePanel(const QString& source, const QString& fileId, const QString& fileName,
+                                         const QString& filePath, const QString& fileSize)
+{
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (!application || !application->cloudSvrProxy())
+        return;
+    const QPoint below = m_crossTerminalButton->mapToGlobal(QPoint(0, m_crossTerminalButton->height()));
+    qor::lumo::LumoIpcArg argument;
+    argument.method = kSendMyDevicePanelMethod;
+    argument.argMap = {
+        {"src", source.toStdString()},
+        {"fileId", fileId.toStdString()},
+        {"fileName", fileName.toStdString()},
+        {"filePath", filePath.toStdString()},
+        {"fileSize", fileSize.toStdString()},
+        {"posX", std::to_string(below.x())},
+        {"posY", std::to_string(below.y())},
+        {"posWidth", std::to_string(m_crossTerminalButton->width())},
+        {"posHeight", std::to_string(m_crossTerminalButton->height())},
+    };
+    application->cloudSvrProxy()->asyncCall(QStringLiteral("lumoIpcCall"), QGenericArgument("LumoIpcArg", &argument),
+                                            nullptr, {});
 }
 
 void KVelkaTabBar::insertTab(int index, KVelkaTab* tab)

@@ -51,6 +51,10 @@ public:
     QToolButton* crossTerminalButton() const;
     /// Asks for the cross-terminal panel as the corner button does; `source` names who asked.
     void openCrossTerminalPanel(const QString& source, const QVariantMap& extra = {});
+    /// Asks the cloud service to show its send-to-my-device panel for a file, below the cross-terminal button;
+    /// `source` names who shares the file.
+    virtual void showSendMyDevicePanel(const QString& source, const QString& fileId, const QString& fileName,
+                                       const QString& filePath, const QString& fileSize);
 
 signals:
     void currentTabChanged(KVelkaTab* tab);

@@ -3,19 +3,21 @@
 #include "frame/application.h"
 #include "frame/main_window.h"
 
-#include <QMessageBox>
+#include <QStatusBar>
+
+namespace {
+// Long enough to be read; the status line then shows the work area again.
+constexpr int kNoticeMilliseconds = 10000;
+} // namespace
 
 void showSuiteWindowNotices(KVelkaApplication& application)
 {
     QObject::connect(application.cloudSvrProxy(), &KCloudSvrProxy::windowRequested, &application,
                      [&application](const QString& name) {
-                         auto* notice = new QMessageBox(QMessageBox::Information, QObject::tr("Not available"),
-                                                        QObject::tr("This suite has no window for \"%1\".").arg(name),
-                                                        QMessageBox::Ok, application.currentMainWindow());
-                         notice->setTextFormat(Qt::PlainText);
-                         notice->setAttribute(Qt::WA_DeleteOnClose);
-                         // A notice, not a question: the window stays usable behind it.
-                         notice->setModal(false);
-                         notice->show();
+                         // A passing notice in the status line: a hand-over asks for such a window every time, and
+                         // a box would stand in the user's way each time.
+                         if (KVelkaMainWindow* window = application.currentMainWindow())
+                             window->statusBar()->showMessage(
+                                 QObject::tr("This suite has no window for \"%1\".").arg(name), kNoticeMilliseconds);
                      });
 }

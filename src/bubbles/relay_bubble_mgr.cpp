@@ -140,9 +140,11 @@ void KVelkaRelayBubbleMgr::onDeviceListReply(const QString& json)
     if (data.isEmpty())
         return;
     for (const QJsonValue value : data.value("devices").toArray()) {
-        if (!value.isObject() || value.toObject().isEmpty())
+        const QJsonObject object = value.toObject();
+        if (object.isEmpty())
             continue;
-        const KLabelSyncDevice device = KWorkAreaLabelSync::deviceFromJson(value.toObject());
+        KLabelSyncDevice device;
+        KCrossTerminalUtil::parseSoftBusDeviceInfo(object, &device);
         m_softBusDevices.insert(device.deviceId, device);
     }
 }

@@ -21,8 +21,6 @@ using ListenerOperation = HRESULT (KJSApiEvent::*)(const QString&, const KJSCont
 // Guarded: the handle goes with the application, and a later application gets a handle of its own.
 QPointer<KVelkaCrossTerminalPanelJsHandle> g_handle;
 
-/// Adds or removes a listener of the change event for the calling page, through the caller's event object. The
-/// page must pass the listener; a listener that the event object refuses fails the call.
 /// The event object of the calling extension object, or null with the reason for the page.
 KJSApiEvent* callerEvents(IJSExtentionObject* object, KJSVariant& error)
 {

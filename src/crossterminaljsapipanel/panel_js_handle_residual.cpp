@@ -79,6 +79,12 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateResidualTagsJson(const QSt
     KVelkaWorkArea* area = findWindowResidualArea(residualId, function);
     if (!area)
         return {};
+    // Reopened and still open: taken for a closed window, its area would keep its documents among the closed
+    // records instead of the window's, and the window would not come back after a crash.
+    if (!area->isResidual() && area->getMainWindow()) {
+        logInfo("%1, strResidualId: %2 is open in a window", function, residualId);
+        return {};
+    }
 
     area->setResidual(true);
     if (m_openedResidual.value(residualId)) {

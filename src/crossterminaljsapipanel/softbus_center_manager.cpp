@@ -4,6 +4,8 @@
 #include "softbus/business/cloud_call.h"
 #include "softbus/business/communicator_proxy.h"
 #include "softbus/protocol/page_codec.h"
+#include "softbuscenter/host_attacher.h"
+#include "softbuscenter/lastest_tag_controller.h"
 #include "workarea/cross_terminal_util.h"
 #include "workarea/gui_thread.h"
 #include "workarea/log.h"
@@ -31,7 +33,12 @@ SoftbusCenterManager::SoftbusCenterManager(QObject* parent)
 {
 }
 
-SoftbusCenterManager::~SoftbusCenterManager() = default;
+SoftbusCenterManager::~SoftbusCenterManager()
+{
+    if (m_lastestTagController)
+        disconnect(m_lastestTagController.get(), &LastestActivateSyncTagController::sigActivateSyncFileTagChange, this,
+                   &SoftbusCenterManager::onActivateSyncFileTagChange);
+}
 
 SoftbusCenterManager* SoftbusCenterManager::instance()
 {
@@ -54,44 +61,49 @@ void SoftbusCenterManager::setFlags(const QVariantMap& flags)
     m_newCrossPanel = flags.value(QLatin1String(kNewCrossPanel)).toBool();
 }
 
-// The tab-bar attacher and the latest-tag controller are never made in this system: every call below that would
-// reach one of them takes the branch for its absence.
+// Nothing in this system makes the tab-bar attacher or the latest-tag controller, so the calls below that forward to
+// one of them take the branch for its absence: no widgets, no popups, no latest tag.
 
-QWidget* SoftbusCenterManager::getAttachWidget(QObject* /*host*/, int /*type*/)
+QWidget* SoftbusCenterManager::getAttachWidget(QObject* host, int type)
 {
-    return nullptr;
+    return m_hostAttacher ? m_hostAttacher->getAttachWidget(host, type) : nullptr;
 }
 
-QObject* SoftbusCenterManager::popup(int /*type*/, QWidget* /*anchor*/, QRect /*btnGeometry*/,
-                                     const QString& /*source*/, const QVariantMap& /*extra*/)
+QObject* SoftbusCenterManager::popup(int type, QWidget* anchor, QRect btnGeometry, const QString& source,
+                                     const QVariantMap& extra)
 {
-    return nullptr;
+    return m_hostAttacher ? m_hostAttacher->popup(type, anchor, btnGeometry, source, extra) : nullptr;
 }
 
-bool SoftbusCenterManager::getLastestActivateTagInfo(LastestActivateTagInfo& /*info*/) const
+bool SoftbusCenterManager::getLastestActivateTagInfo(LastestActivateTagInfo& info) const
 {
-    return false;
+    return m_lastestTagController && m_lastestTagController->getLastestActivateTagInfo(info);
 }
 
-bool SoftbusCenterManager::isLastestTagActive(QWidget* /*widget*/) const
+bool SoftbusCenterManager::isLastestTagActive(QWidget* widget) const
 {
-    return false;
+    return m_hostAttacher && m_hostAttacher->isLastestTagActive(widget);
 }
 
-void SoftbusCenterManager::onHookeMouseMsg(int /*code*/, quintptr /*message*/, qintptr /*data*/)
+void SoftbusCenterManager::onHookeMouseMsg(int code, quintptr message, qintptr data)
 {
+    if (m_hostAttacher)
+        m_hostAttacher->onHookeMouseMsg(code, message, data);
 }
 
 void SoftbusCenterManager::onTabChange(KVelkaTab* tab)
 {
     if (!tab || !m_lastestTagController)
         return;
+    m_lastestTagController->onTabChange(tab);
     if (KVelkaSubPage* subPage = tab->subPage())
         emit sigTabChange(subPage->widgetType() == kStartPageType);
 }
 
 void SoftbusCenterManager::onActivateSyncFileTagChange(const QString& tagJson)
 {
+    if (m_hostAttacher)
+        m_hostAttacher->onTagChanged();
     emit sigActivateSyncFileTagChange(tagJson);
 }
 
@@ -172,8 +184,14 @@ void SoftbusCenterManager::showTransferHelperDlg()
 {
     auto* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;
-    // A service that is not running is started again by the suite itself, which follows the connection.
-    if (!proxy || !proxy->isConnected() || !proxy->isLogined())
+    if (!proxy)
+        return;
+    // The dialog is the service's: one that is not running is only started, and the user asks again once it is.
+    if (!proxy->checkLumoRunning()) {
+        proxy->startLumoProcess(QString(), /*wait=*/false);
+        return;
+    }
+    if (!proxy->isLogined())
         return;
     SoftBus::Business::callCloudService("showTransferHelperDlg", {{"src", "softbuscenter"}}, nullptr, {});
 }

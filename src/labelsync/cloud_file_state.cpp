@@ -54,13 +54,14 @@ void KDocumentLabelSync::onNotifyCloudFileState(bool ok, const QString& requestI
 
 void KDocumentLabelSync::onRecentFileCloudStateChanged(const QVector<qor::lumo::CloudItem>& items)
 {
-    logInfo("%1 infoList size: %2", Q_FUNC_INFO, items.size());
+    constexpr auto kName = "KDocumentLabelSync::onRecentFileCloudStateChanged";
+    logInfo("%1 infoList size: %2", kName, items.size());
     for (const qor::lumo::CloudItem& item : items) {
         const QString fileId = text(item.fileId);
         if (fileId.isEmpty())
             continue;
         if (m_relayTasks.contains(fileId)) {
-            logInfo("%1 fileId: %2", Q_FUNC_INFO, fileId);
+            logInfo("%1 fileId: %2", kName, fileId);
             updateCloudFileState(fileId, {{QStringLiteral("fileState"), item.fileState},
                                           {QStringLiteral("progress"), item.progress},
                                           {QStringLiteral("name"), text(item.name)},
@@ -80,7 +81,7 @@ void KDocumentLabelSync::onRecentFileCloudStateChanged(const QVector<qor::lumo::
             pageType == KVelkaPluginWidget::pageBrowser || pageType == KVelkaPluginWidget::pagePavoPreview ? 3 : 2;
         label.fileId = fileId;
         label.uuid = makeFileUuid(pageType, page);
-        logInfo("%1 fileId: %2", Q_FUNC_INFO, fileId);
+        logInfo("%1 fileId: %2", kName, fileId);
         updateDocumentLabelStatus(QStringLiteral("cloud_file_id"), label);
     }
 }

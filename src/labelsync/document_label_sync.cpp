@@ -7,6 +7,7 @@
 #include "workarea/work_area_helper.h"
 
 #include "frame/application.h"
+#include "frame/browser_sub_page.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
@@ -221,6 +222,10 @@ bool KDocumentLabelSync::onSubPageAdd(KVelkaSubPage* page)
     label.name = fileNamePart(page->windowTitle());
     label.format = getFileFormat(pageType);
     label.uuid = makeFileUuid(pageType, page);
+    if (auto* browser = qobject_cast<KVelkaBrowserSubPage*>(page)) {
+        followWebFile(browser, label);
+        return true;
+    }
     followTitle(page);
     if (auto* document = qobject_cast<KVelkaQorSubPage*>(page)) {
         label.name = buildFileName(page, label.name);
@@ -240,6 +245,35 @@ void KDocumentLabelSync::followTitle(KVelkaSubPage* page)
             Qt::UniqueConnection);
 }
 
+void KDocumentLabelSync::followWebFile(KVelkaBrowserSubPage* page, const KFileLabel& label)
+{
+    // A browser tab is labelled once its page says which web document it shows, and again whenever it says so;
+    // announced a second time, the tab still sends one label for each report.
+    disconnect(page, &KVelkaBrowserSubPage::webFileReady, this, nullptr);
+    const QPointer<KVelkaBrowserSubPage> guard(page);
+    connect(page, &KVelkaBrowserSubPage::webFileReady, this, [this, guard, label](const QMap<QString, QString>& info) {
+        if (guard)
+            announceWebFile(guard, label, info, "KDocumentLabelSync::onSubPageAdd");
+    });
+}
+
+void KDocumentLabelSync::announceWebFile(KVelkaSubPage* page, KFileLabel label, const QMap<QString, QString>& info,
+                                         const char* name)
+{
+    followTitle(page);
+    label.fileId = info.value(kFileIdKey);
+    label.type = labelType(page->widgetType(), label.fileId);
+    label.uuid = makeFileUuid(page->widgetType(), page);
+    label.name = info.value("fileName");
+    label.format = webFileFormat(info.value("fileType"));
+    // Others read the name and its suffix from the page.
+    const int dot = label.name.lastIndexOf('.');
+    page->setProperty("webFileName", label.name);
+    page->setProperty("webSuffix", dot < 0 ? QString() : label.name.mid(dot + 1));
+    logLabel(name, label);
+    updateDocumentLabelStatus(kOpen, label);
+}
+
 void KDocumentLabelSync::onDocsPreviewLoadFinished(const QMap<QString, QString>& info)
 {
     constexpr auto kName = "KDocumentLabelSync::onDocsPreviewLoadFinished";
@@ -253,18 +287,7 @@ void KDocumentLabelSync::onDocsPreviewLoadFinished(const QMap<QString, QString>&
         logInfo("%1 subPage is null", kName);
         return;
     }
-    followTitle(subPage);
-    KFileLabel label;
-    label.name = info.value("fileName");
-    label.format = webFileFormat(info.value("fileType"));
-    label.uuid = makeFileUuid(subPage->widgetType(), subPage);
-    label.fileId = info.value(kFileIdKey);
-    label.type = labelType(subPage->widgetType(), label.fileId);
-    const int dot = label.name.lastIndexOf('.');
-    subPage->setProperty("webFileName", label.name);
-    subPage->setProperty("webSuffix", dot < 0 ? QString() : label.name.mid(dot + 1));
-    logLabel(kName, label);
-    updateDocumentLabelStatus(kOpen, label);
+    announceWebFile(subPage, {}, info, kName);
 }
 
 bool KDocumentLabelSync::onSubPageWindowTitleChanged(const QString&)

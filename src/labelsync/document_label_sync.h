@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+class KVelkaBrowserSubPage;
 class KVelkaMainWindow;
 class KVelkaQorSubPage;
 class KVelkaSubPage;
@@ -209,6 +210,10 @@ private:
     bool connectMainWindow(KVelkaMainWindow* window);
     /// Follows the title of a page once, however often it is announced.
     void followTitle(KVelkaSubPage* page);
+    /// Sends the browser tab's label, made from `label`, each time its page reports a web document.
+    void followWebFile(KVelkaBrowserSubPage* page, const KFileLabel& label);
+    /// Announces the web document that `page` reports in `info`; `name` is the caller's, for the log.
+    void announceWebFile(KVelkaSubPage* page, KFileLabel label, const QMap<QString, QString>& info, const char* name);
 
     /// Label uuid (local documents) or cloud file id to the relay or close taken on for it.
     QMap<QString, KRelayTask> m_relayTasks;

@@ -71,19 +71,19 @@ bool isFromSignedInUser(const KFileLabelMessage& message)
 
 bool KDocumentLabelSync::onFileLabelMessageNotice(const QString& text)
 {
-    logInfo("%1 infoJson: %2", Q_FUNC_INFO, text);
+    constexpr auto kName = "KDocumentLabelSync::onFileLabelMessageNotice";
+    logInfo("%1 infoJson: %2", kName, text);
     KFileLabelMessage message;
-    if (!readFileLabelMessage(message,
-                              parseJsonText(text, QStringLiteral("KDocumentLabelSync::onFileLabelMessageNotice")))) {
-        logInfo("%1 notice read json error", Q_FUNC_INFO);
+    if (!readFileLabelMessage(message, parseJsonText(text, QLatin1String(kName)))) {
+        logInfo("%1 notice read json error", kName);
         return false;
     }
-    logInfo("%1 notice.cmd: %2", Q_FUNC_INFO, message.cmd);
+    logInfo("%1 notice.cmd: %2", kName, message.cmd);
 
     const bool asksOfDocument = sameCommand(message.cmd, kRelayFile) || sameCommand(message.cmd, kCloseFile)
                                 || sameCommand(message.cmd, kGetFileStatus);
     if (asksOfDocument && !isFromSignedInUser(message)) {
-        logWarning("%1 dropped %2 of user %3: not the signed-in user", Q_FUNC_INFO, message.cmd, message.user_id);
+        logWarning("%1 dropped %2 of user %3: not the signed-in user", kName, message.cmd, message.user_id);
         return true;
     }
     if (sameCommand(message.cmd, kRelayFile))
@@ -99,12 +99,13 @@ bool KDocumentLabelSync::onFileLabelMessageNotice(const QString& text)
 
 bool KDocumentLabelSync::getFileStatus(const KFileLabelMessage& notice)
 {
-    const QJsonObject object = parseJsonText(notice.data, QStringLiteral("KDocumentLabelSync::getFileStatus"));
+    constexpr auto kName = "KDocumentLabelSync::getFileStatus";
+    const QJsonObject object = parseJsonText(notice.data, QLatin1String(kName));
     KFileStatusRequest request;
     KFileLabel query;
     if (!parseNoticeCmd(request.cmd, object) || !object.value(QStringLiteral("data")).isObject()
         || !readFileLabel(query, object.value(QStringLiteral("data")).toObject())) {
-        logInfo("%1 invalid notice json", Q_FUNC_INFO);
+        logInfo("%1 invalid notice json", kName);
         return false;
     }
 
@@ -112,7 +113,7 @@ bool KDocumentLabelSync::getFileStatus(const KFileLabelMessage& notice)
     answer.fid = query.fileId;
     KVelkaQorSubPage* page = findSubPageByUuid(query.uuid);
     if (!page) {
-        logInfo("%1 qorSubPage is nullptr", Q_FUNC_INFO);
+        logInfo("%1 qorSubPage is nullptr", kName);
         answer.ftype = query.type;
     } else {
         const int pageType = page->widgetType();
@@ -132,7 +133,7 @@ bool KDocumentLabelSync::getFileStatus(const KFileLabelMessage& notice)
 bool KDocumentLabelSync::queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot)
 {
     const QString fid = params.value(QStringLiteral("fileid")).toString();
-    logInfo("%1 fileId: %2", Q_FUNC_INFO, fid);
+    logInfo("%1 fileId: %2", "KDocumentLabelSync::queryDocumentStatus", fid);
     QJsonObject data;
     writeLabelHead(params.value(QStringLiteral("ftype")).toDouble(), fid,
                    params.value(QStringLiteral("uuid")).toString(), data);
@@ -144,6 +145,7 @@ bool KDocumentLabelSync::queryDocumentStatus(const QVariantMap& params, QObject*
 
 bool KDocumentLabelSync::askPagePosition(KVelkaQorSubPage* page, const QString& uuid, const KPushFileStatusTask& task)
 {
+    constexpr auto kName = "KDocumentLabelSync::askPagePosition";
     static const bool enabled = [] {
         plx::KQORCloudSettings settings;
         settings.beginGroup(QStringLiteral("usercenter"));
@@ -154,12 +156,12 @@ bool KDocumentLabelSync::askPagePosition(KVelkaQorSubPage* page, const QString& 
     if (!enabled || !application || !application->processHost())
         return false;
 
-    logInfo("%1 start getDocumentPagePos", Q_FUNC_INFO);
+    logInfo("%1 start getDocumentPagePos", kName);
     QList<KPushFileStatusTask>& askers = m_pushFileStatusTask[uuid];
     if (askers.isEmpty()) {
         const QMap<QString, QString> params{{QStringLiteral("windowId"), QString::number(page->getID())}};
         if (!page->docMethodCall(QStringLiteral("getDocumentPagePosInfo"), params, /*async=*/true)) {
-            logInfo("%1 processHost error", Q_FUNC_INFO);
+            logInfo("%1 processHost error", kName);
             m_pushFileStatusTask.remove(uuid);
             return false;
         }
@@ -175,15 +177,16 @@ bool KDocumentLabelSync::askPagePosition(KVelkaQorSubPage* page, const QString& 
 
 void KDocumentLabelSync::onQueryDocumentPagePos(const QMap<QString, QString>& result)
 {
+    constexpr auto kName = "KDocumentLabelSync::onQueryDocumentPagePos";
     auto* page = qobject_cast<KVelkaQorSubPage*>(sender());
     if (!page) {
-        logInfo("%1 qorSubPage is null", Q_FUNC_INFO);
+        logInfo("%1 qorSubPage is null", kName);
         return;
     }
     disconnect(page, &KVelkaQorSubPage::sigDocMethodCallResult, this, &KDocumentLabelSync::onQueryDocumentPagePos);
     const QString uuid = makeFileUuid(page->widgetType(), page);
     if (!m_pushFileStatusTask.contains(uuid)) {
-        logInfo("%1 m_pushFileStatusTask not find, crtUuid: %2", Q_FUNC_INFO, uuid);
+        logInfo("%1 m_pushFileStatusTask not find, crtUuid: %2", kName, uuid);
         return;
     }
     // A page that closed after it was asked answers all the same; its document is no longer open here.
@@ -200,8 +203,9 @@ void KDocumentLabelSync::answerPagePositions(const QString& uuid, bool pageGone,
     const QList<KPushFileStatusTask> askers = m_pushFileStatusTask.take(uuid);
     disconnect(m_pageGoneWatch.take(uuid));
     if (!pageGone)
-        logInfo("%1 sendFileLabelOnlineMsg index: %2, endGcp: %3, row: %4, column: %5", Q_FUNC_INFO,
-                number("currentPageIndex"), number("endSelectGcp"), number("row"), number("column"));
+        logInfo("%1 sendFileLabelOnlineMsg index: %2, endGcp: %3, row: %4, column: %5",
+                "KDocumentLabelSync::answerPagePositions", number("currentPageIndex"), number("endSelectGcp"),
+                number("row"), number("column"));
     for (const KPushFileStatusTask& asker : askers) {
         KFileStatusMessage answer = asker.message;
         if (pageGone) {

@@ -117,7 +117,7 @@ bool KWorkAreaLabelSync::onFileLabelMessageNotice(const QString& text)
     }
     if (message.cmd.compare(QLatin1String(kPushLabels), Qt::CaseInsensitive) == 0)
         pushSoftbussDeviceTags(message);
-    else if (message.cmd == QLatin1String(kGetFileStatus))
+    else if (message.cmd.compare(QLatin1String(kGetFileStatus), Qt::CaseInsensitive) == 0)
         KVelkaRelayBubbleMgr::instance()->cacheQueryFileStatus(message);
     return true;
 }

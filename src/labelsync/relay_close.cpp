@@ -58,17 +58,17 @@ bool readRelayCloseFileRequest(KRelayCloseFileRequest& request, const QJsonObjec
 
 bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, const KFileLabelMessage& notice)
 {
+    constexpr auto kName = "KDocumentLabelSync::relayCloseFile";
     const QString text = QString::fromUtf8(QByteArray::fromBase64(notice.data.toUtf8()));
     KRelayCloseFileRequest request;
-    if (!readRelayCloseFileRequest(request,
-                                   parseJsonText(text, QStringLiteral("KDocumentLabelSync::relayCloseFile")))) {
-        logInfo("%1 invalid notice json", Q_FUNC_INFO);
+    if (!readRelayCloseFileRequest(request, parseJsonText(text, QLatin1String(kName)))) {
+        logInfo("%1 invalid notice json", kName);
         return false;
     }
 
     int result = kTakenOn;
     if (request.ftype == kLocalFile) {
-        logInfo("%1 process local file", Q_FUNC_INFO);
+        logInfo("%1 process local file", kName);
         const QVariantMap uploadConf{{QStringLiteral("groupId"), textOf(request.upload_conf, "groupId")},
                                      {QStringLiteral("parentId"), textOf(request.upload_conf, "parentId")}};
         if (closeSubPageByUuid(request.uuid, relay, uploadConf))
@@ -84,7 +84,7 @@ bool KDocumentLabelSync::relayCloseFile(const QString& respondCmd, bool relay, c
         KVelkaRelayBubbleMgr::instance()->fileStatusHandle(notice.device_id, label);
         closeWebPageByFileId(request.fid);
     } else {
-        logInfo("%1 process cloud file", Q_FUNC_INFO);
+        logInfo("%1 process cloud file", kName);
         KVelkaQorSubPage* page = findSubPageByFileId(request.fid);
         if (!page) {
             result = kNoSuchDocument;
@@ -148,7 +148,7 @@ bool KDocumentLabelSync::closeSubPageByUuid(const QString& uuid, bool relay, con
 
     if (page->isNewCreate() || !QFileInfo::exists(path)) {
         const QString backup = makeBackupPath(fileName);
-        logInfo("%1 filePath: %2", Q_FUNC_INFO, backup);
+        logInfo("%1 filePath: %2", "KDocumentLabelSync::closeSubPageByUuid", backup);
         if (backup.isEmpty()) {
             // Nowhere to keep the text: the document stays open here and the other device hears that it failed.
             failHandOver(uuid, fileName);
@@ -185,9 +185,9 @@ bool KDocumentLabelSync::closeWebPageByFileId(const QString& fileId)
             const int type = subPage->widgetType();
             if (type != KVelkaPluginWidget::pagePavoPreview && type != KVelkaPluginWidget::pageBrowser)
                 continue;
-            QString pageFileId;
-            QMetaObject::invokeMethod(subPage->page(), "getPageProperty", Q_RETURN_ARG(QString, pageFileId),
-                                      Q_ARG(QString, QStringLiteral("fileId")));
+            // A browser tab of the open web has no such property.
+            const QString pageFileId =
+                LabelSync::callPageMethod(subPage->page(), "getPageProperty", QStringLiteral("fileId"));
             if (!pageFileId.isEmpty() && pageFileId.compare(fileId, Qt::CaseInsensitive) == 0) {
                 subPage->tryClose();
                 return true;
@@ -200,7 +200,7 @@ bool KDocumentLabelSync::closeWebPageByFileId(const QString& fileId)
 void KDocumentLabelSync::emitFileLabelRelayResultNotice(const QString& cmd, const QString& appId, const QString& userId,
                                                         const QString& deviceId, const QString& data)
 {
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::emitFileLabelRelayResultNotice");
     emit sigFileLabelRelayResultNotice(compactJsonText({{QStringLiteral("app_id"), appId},
                                                         {QStringLiteral("user_id"), userId},
                                                         {QStringLiteral("device_id"), deviceId},

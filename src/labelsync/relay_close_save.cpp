@@ -65,7 +65,7 @@ void KDocumentLabelSync::callSaveFile(KVelkaQorSubPage* page, const QString& pat
 {
     if (!page)
         return;
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::callSaveFile");
     QPointer<KVelkaQorSubPage> guard(page);
     page->klumodlgCall(QStringLiteral("saveFile"),
                        {{QStringLiteral("crtPath"), page->getDocPath()}, {QStringLiteral("pathToSave"), pathToSave}},
@@ -90,21 +90,22 @@ void KDocumentLabelSync::callCloseFile(KVelkaSubPage* page)
 
 QString KDocumentLabelSync::makeBackupPath(const QString& fileName)
 {
+    constexpr auto kName = "KDocumentLabelSync::makeBackupPath";
     const KCoreApplication* application = KCoreApplication::instance();
     KCloudSvrProxy* proxy = application ? application->cloudSvrProxy() : nullptr;
     if (!proxy) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", kName);
         return {};
     }
     KCloudUserInfo info;
     proxy->getUserInfo(info);
     if (info.cachePath.isEmpty()) {
-        logInfo("%1 empty cache path", Q_FUNC_INFO);
+        logInfo("%1 empty cache path", kName);
         return {};
     }
     const QString folder = QDir(info.cachePath).filePath(QLatin1String(kBackupFolder));
     if (!QDir().mkpath(folder)) {
-        logInfo("%1 cannot create %2", Q_FUNC_INFO, folder);
+        logInfo("%1 cannot create %2", kName, folder);
         return {};
     }
 
@@ -133,7 +134,7 @@ void KDocumentLabelSync::doUploadLocalFile(KVelkaQorSubPage* page)
 {
     if (!page)
         return;
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", "KDocumentLabelSync::doUploadLocalFile");
     const QString uuid = makeFileUuid(page->widgetType(), page);
     const QString path = page->getDocPath();
     closeForRelay(page, /*force=*/false);
@@ -142,6 +143,7 @@ void KDocumentLabelSync::doUploadLocalFile(KVelkaQorSubPage* page)
 
 void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, SaveWatch mode)
 {
+    static constexpr auto kName = "KDocumentLabelSync::watchSave";
     delete saveWatchOf(page);
     auto* watch = new QObject(page);
     watch->setObjectName(QLatin1String(kSaveWatchName));
@@ -156,7 +158,7 @@ void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, S
         if (mode != SaveWatch::UploadAfterSave)
             return;
         takeDown(page, watch);
-        logInfo("%1 saved to %2", Q_FUNC_INFO, path);
+        logInfo("%1 saved to %2", kName, path);
         doUploadLocalFile(page);
     });
     if (mode == SaveWatch::UploadAfterSave)
@@ -164,7 +166,7 @@ void KDocumentLabelSync::watchSave(KVelkaQorSubPage* page, const QString& key, S
     connect(page, &KVelkaQorSubPage::dirtyChanged, watch, [this, page, watch, mode] {
         if (page->isDirty())
             return;
-        logInfo("%1 clean", Q_FUNC_INFO);
+        logInfo("%1 clean", kName);
         takeDown(page, watch);
         if (mode == SaveWatch::UploadWhenClean)
             doUploadLocalFile(page);
@@ -181,7 +183,7 @@ void KDocumentLabelSync::saveFailed(KVelkaQorSubPage* page)
     const QString key = watch->property(kWatchKey).toString();
     const QString fileName = watch->property(kWatchFileName).toString();
     takeDown(page, watch);
-    logInfo("%1 the save failed; %2 stays open here", Q_FUNC_INFO, page->getDocPath());
+    logInfo("%1 the save failed; %2 stays open here", "KDocumentLabelSync::saveFailed", page->getDocPath());
     failHandOver(key, fileName.isEmpty() ? page->windowTitle() : fileName);
 }
 

@@ -4,8 +4,10 @@
 #include "labelsync/work_area_label_sync.h"
 
 #include "frame/application.h"
+#include "frame/central_area.h"
 #include "frame/cloud_files_mgr.h"
 #include "frame/main_window.h"
+#include "frame/plugin_widget.h"
 #include "manager/telemetry.h"
 #include "runtime/product.h"
 #include "softbus/business/cloud_call.h"
@@ -40,6 +42,13 @@ constexpr auto kDialogIcon = KLiteContentDlg::WarningIcon;
 int ftypeNumber(const QString& ftype)
 {
     return ftype.toInt();
+}
+
+/// Whether local documents may be relayed here: the setting as the first relay found it, for the whole run.
+bool isLocalRelayAllowed()
+{
+    static const bool allowed = KWorkAreaLabelSync::isLocalLabelSyncEnabled();
+    return allowed;
 }
 
 QWidget* dialogParent()
@@ -99,19 +108,26 @@ QString webDocumentAddress(const QString& server, const QString& fileId)
 
 bool KWorkAreaLabelSync::openUrlPage(const QString& url)
 {
-    // The frame shows no web pages of its own yet.
-    logInfo(kAddOnLog, "%1: no browser page for %2", Q_FUNC_INFO, url);
-    return false;
+    const KVelkaApplication* application = KVelkaApplication::instance();
+    KVelkaMainWindow* window = application ? application->currentMainWindow() : nullptr;
+    KVelkaCentralArea* area = window ? window->centralArea() : nullptr;
+    if (url.isEmpty() || !area)
+        return false;
+    KVelkaPage* page = area->addPage(KVelkaPluginWidget::pageBrowser, url);
+    if (page)
+        area->setCurrentPage(page);
+    return page != nullptr;
 }
 
 bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, const QString& uuid,
                                                const QString& fileId, const QString& ftype, const QString& name,
                                                const QString& source)
 {
+    constexpr auto kName = "KWorkAreaLabelSync::openSoftbussDeviceTag";
     postRelayEvent(QStringLiteral("soven_label_startrelay"), {{QStringLiteral("type"), ftype}});
     auto* application = KVelkaApplication::instance();
     if (!application || !application->cloudFilesMgr() || !application->cloudSvrProxy()) {
-        logInfo(kAddOnLog, "%1: velkaApp is null", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1: velkaApp is null", kName);
         reportRelayFailed(ftype, QStringLiteral("other"));
         return false;
     }
@@ -121,7 +137,7 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
         reportRelayFailed(ftype, QStringLiteral("relaying"));
         return false;
     }
-    if (!isLocalLabelSyncEnabled() && ftypeNumber(ftype) == kLocalFile) {
+    if (!isLocalRelayAllowed() && ftypeNumber(ftype) == kLocalFile) {
         showRalayDocFailedDlg();
         reportRelayFailed(ftype, QStringLiteral("local_nonsupport"));
         return false;
@@ -129,7 +145,7 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
     QString workAreaId;
     QString itemId;
     if (!fileId.isEmpty() && isFileOpened(fileId, &workAreaId, &itemId)) {
-        logInfo(kAddOnLog, "%1: file opened", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1: file opened", kName);
         if (KVelkaMainWindow* window = application->currentMainWindow())
             KVelkaWorkAreaFace::activeWorkareaItem(workAreaId, itemId, window, /*isNewMainWindow=*/false);
         reportRelayFailed(ftype, QStringLiteral("already_open"));
@@ -160,12 +176,13 @@ bool KWorkAreaLabelSync::openSoftbussDeviceTag(const KLabelSyncDevice& device, c
 
 bool KWorkAreaLabelSync::localDocRelayHandle(const KLabelSyncDevice& device, const KLabelSyncTag& request)
 {
+    constexpr auto kName = "KWorkAreaLabelSync::localDocRelayHandle";
     const int version = device.abilities.value(kSyncFileTagAbility, 1);
-    logInfo(kAddOnLog, "%1: deviceId: %2, support sync_file_tag version: %3", Q_FUNC_INFO, request.deviceId, version);
+    logInfo(kAddOnLog, "%1: deviceId: %2, support sync_file_tag version: %3", kName, request.deviceId, version);
     if (version >= kHandOverVersion)
         return openRelayDoc(kRelaySource, request);
 
-    logInfo(kAddOnLog, "%1: not support sync_file_tag version:%2", Q_FUNC_INFO, version);
+    logInfo(kAddOnLog, "%1: not support sync_file_tag version:%2", kName, version);
     postRelayEvent(QStringLiteral("soven_label_failedshow"));
     runDialog(tr("get document failed"),
               tr("get document failed, document can be accessed after document uploaded in device %1.")
@@ -176,9 +193,10 @@ bool KWorkAreaLabelSync::localDocRelayHandle(const KLabelSyncDevice& device, con
 
 bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
 {
+    constexpr auto kName = "KWorkAreaLabelSync::onlineDocRelayHandle";
     const int count = getFileTagCount(fileId);
     if (count > 1) {
-        logInfo(kAddOnLog, "%1: OpenCount:%2", Q_FUNC_INFO, count);
+        logInfo(kAddOnLog, "%1: OpenCount:%2", kName, count);
         reportRelayOpenDoc(m_relayRequest.ftype, QStringLiteral("multiple_doc"));
         return openRelayDoc(kOpenSource, m_relayRequest);
     }
@@ -194,7 +212,7 @@ bool KWorkAreaLabelSync::onlineDocRelayHandle(const QString& fileId)
                                              {"fileIds", qStringToStdString(fileId)},
                                              {"timeout", "3000"}},
                                             this, QStringLiteral("onQueryFilesTagsCallBack"));
-    logWarning(kAddOnLog, "%1: requestId:%2", Q_FUNC_INFO, requestId);
+    logWarning(kAddOnLog, "%1: requestId:%2", kName, requestId);
     if (requestId.isEmpty())
         return false;
     m_queryFilesTagsRequests.insert(requestId, m_relayRequest);
@@ -205,7 +223,7 @@ bool KWorkAreaLabelSync::onQueryFilesTagsCallBack(bool ok, const QString& reques
 {
     if (!m_queryFilesTagsRequests.contains(requestId)) {
         reportRelayFailed(m_relayRequest.ftype, QStringLiteral("request_fail"));
-        logInfo(kAddOnLog, "%1: notFind requestId:%2", Q_FUNC_INFO, requestId);
+        logInfo(kAddOnLog, "%1: notFind requestId:%2", "KWorkAreaLabelSync::onQueryFilesTagsCallBack", requestId);
         return false;
     }
     // The reply belongs to the relay that asked, not to whichever one was started since.
@@ -243,7 +261,8 @@ bool KWorkAreaLabelSync::openRelayDoc(const QString& openSource, const KLabelSyn
 
         const QString address = webDocumentAddress(plx::product::serverUrl(kWebServer), request.fileId);
         if (address.isEmpty())
-            logInfo(kAddOnLog, "%1: no web-document address for %2", Q_FUNC_INFO, request.fileId);
+            logInfo(kAddOnLog, "%1: no web-document address for %2", "KWorkAreaLabelSync::openRelayDoc",
+                    request.fileId);
         // The other device closes its copy only when this one holds the document now.
         if (!address.isEmpty() && openUrlPage(address)) {
             const QVariantMap params{
@@ -277,7 +296,7 @@ bool KWorkAreaLabelSync::openRelayDoc(const QString& openSource, const KLabelSyn
 
 void KWorkAreaLabelSync::showRalayDocFailedDlg()
 {
-    logInfo(kAddOnLog, "%1", Q_FUNC_INFO);
+    logInfo(kAddOnLog, "%1", "KWorkAreaLabelSync::showRalayDocFailedDlg");
     postRelayEvent(QStringLiteral("workspace_ralaydoc_localdocshow"));
     runDialog(tr("document is not synced"),
               tr("document not uploaded to cloud space,can be accessed across devices after the corresponding device "
@@ -300,9 +319,10 @@ void KWorkAreaLabelSync::reportRelayOpenDoc(const QString& ftype, const QString&
 
 void KWorkAreaLabelSync::onFileLabelRelayResultNotice(const QString& infoJson)
 {
-    logInfo("%1 : infoJson: %2", Q_FUNC_INFO, infoJson);
+    constexpr auto kName = "KWorkAreaLabelSync::onFileLabelRelayResultNotice";
+    logInfo("%1 : infoJson: %2", kName, infoJson);
     if (KCrossTerminalUtil::isVireoDevice()) {
-        logInfo("%1 : vireo device", Q_FUNC_INFO);
+        logInfo("%1 : vireo device", kName);
         return;
     }
     KVelkaRelayBubbleMgr::instance()->relayFileResultHandle(infoJson);

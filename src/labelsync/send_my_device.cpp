@@ -6,6 +6,7 @@
 #include "frame/application.h"
 #include "frame/central_area.h"
 #include "frame/main_window.h"
+#include "frame/tab_bar.h"
 #include "softbus/business/cloud_call.h"
 #include "softbus/business/communicator_proxy.h"
 #include "uikit/cloud_svr_proxy.h"
@@ -25,6 +26,9 @@ constexpr auto kPanelKey = "showSendMyDevicePanelToCrossBtn";
 constexpr auto kPushDialog = "push_dialog";
 constexpr auto kComponentShare = "pelmar_component_share";
 constexpr auto kHomeMenuShare = "pelmar_homemenu_share";
+
+/// The panel request's log lines name the broadcast's reader.
+constexpr auto kPanelLogName = "KSendMyDevice::onNotifyBroadcast";
 
 constexpr auto kToastShowUp = 1000;
 constexpr auto kToastStay = 2000;
@@ -64,6 +68,22 @@ void showToast(const QJsonObject& request)
     toast->showToast(window, Qt::AlignTop | Qt::AlignHCenter);
 }
 
+/// The panel of a file shared from elsewhere opens at the tab bar's cross-terminal button; the next request of the
+/// broadcast is looked at too.
+bool showPanelAtTabBar(KVelkaMainWindow& window, const QString& src, const QString& fileId, const QString& fileName,
+                       const QJsonObject& request)
+{
+    KVelkaTabBar* tabBar = window.tabBar();
+    if (!tabBar) {
+        logInfo("%1 tabbar is null", kPanelLogName);
+        return false;
+    }
+    if (window.isWindow())
+        tabBar->showSendMyDevicePanel(src, fileId, fileName, request.value(QStringLiteral("filePath")).toString(),
+                                      request.value(QStringLiteral("fileSize")).toString());
+    return true;
+}
+
 /// Opens the send-to-my-device panel that the request names; false when the rest of the broadcast is not looked at.
 bool showPanel(const QString& value)
 {
@@ -72,24 +92,23 @@ bool showPanel(const QString& value)
         return false;
     auto* application = KVelkaApplication::instance();
     if (!application) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", kPanelLogName);
         return false;
     }
     KVelkaMainWindow* window = application->currentMainWindow();
     if (!window) {
-        logInfo("%1 mw is null", Q_FUNC_INFO);
+        logInfo("%1 mw is null", kPanelLogName);
         return false;
     }
     const QString src = request.value(QStringLiteral("src")).toString();
     const QString fileId = request.value(QStringLiteral("fileId")).toString();
     const QString fileName = QUrl::fromPercentEncoding(request.value(QStringLiteral("fileName")).toString().toUtf8());
-    logInfo("%1 src:%2 fileName:%3 fileId:%4", Q_FUNC_INFO, src, fileName, fileId);
+    logInfo("%1 src:%2 fileName:%3 fileId:%4", kPanelLogName, src, fileName, fileId);
     if (!sameText(src, kHomeMenuShare) && !sameText(src, kComponentShare))
-        // The frame's tab bar has no send-to-my-device panel of its own.
-        return true;
+        return showPanelAtTabBar(*window, src, fileId, fileName, request);
     KVelkaCentralArea* area = window->centralArea();
     if (!area) {
-        logInfo("%1 centralArea is null", Q_FUNC_INFO);
+        logInfo("%1 centralArea is null", kPanelLogName);
         return false;
     }
     KSendMyDevice::instance()->showSendMyDevicePanel(src, fileId, fileName,
@@ -103,32 +122,32 @@ bool showPanel(const QString& value)
 
 bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 {
-    logInfo(kAddOnLog, "%1 begin infoJson: %2", Q_FUNC_INFO, value);
+    constexpr auto kName = "KWorkAreaLabelSync::onFromSendMyDeviceMsg";
+    logInfo(kAddOnLog, "%1 begin infoJson: %2", kName, value);
     if (!KVelkaTransferFileBubbleMgr::instance()->isFileBubbleVisible()) {
-        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 isFileBubbleVisible false", kName);
         return false;
     }
     if (value.isEmpty()) {
-        logInfo(kAddOnLog, "%1 infoJson is empty", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 infoJson is empty", kName);
         return false;
     }
     const QStringList entries = value.split('|');
-    const QJsonObject message =
-        parseJsonText(entries.first(), QStringLiteral("KWorkAreaLabelSync::onFromSendMyDeviceMsg"));
+    const QJsonObject message = parseJsonText(entries.first(), QLatin1String(kName));
     if (message.isEmpty()) {
-        logInfo(kAddOnLog, "%1 json is empty", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 json is empty", kName);
         return false;
     }
     KTransferDocInfo info;
     const QByteArray data = QByteArray::fromBase64(message.value(QStringLiteral("data")).toString().toUtf8());
     if (!parseTransferDocInfoText(info, QString::fromUtf8(data))) {
-        logInfo(kAddOnLog, "%1 loadQString error", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 loadQString error", kName);
         return false;
     }
     if (!sameText(info.cmd, kPushDialog))
         return true;
     if (info.fname.isEmpty() || (info.fid.isEmpty() && info.body.isEmpty())) {
-        logInfo(kAddOnLog, "%1 isEmpty", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 isEmpty", kName);
         return false;
     }
     info.msgId = message.value(QStringLiteral("msgId")).toString();
@@ -137,7 +156,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
 
     const QString fromDeviceName = message.value(QStringLiteral("fromDeviceName")).toString();
     if (!fromDeviceName.isEmpty()) {
-        logInfo(kAddOnLog, "%1 fromDeviceName: %2", Q_FUNC_INFO, fromDeviceName);
+        logInfo(kAddOnLog, "%1 fromDeviceName: %2", kName, fromDeviceName);
         info.fromDeviceName = fromDeviceName;
         KVelkaTransferFileBubbleMgr::instance()->handleTransferDocInfo(info);
         return true;
@@ -146,7 +165,7 @@ bool KWorkAreaLabelSync::onFromSendMyDeviceMsg(const QString& value)
                                              message.value(QStringLiteral("fromUserId")).toString(),
                                              message.value(QStringLiteral("fromDeviceId")).toString()};
     if (sender.app_id.isEmpty() || sender.user_id.isEmpty() || sender.device_id.isEmpty()) {
-        logInfo(kAddOnLog, "%1 from Id null", Q_FUNC_INFO);
+        logInfo(kAddOnLog, "%1 from Id null", kName);
         return false;
     }
     const QPointer<KWorkAreaLabelSync> guard(this);

@@ -53,6 +53,33 @@ QString jsonText(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toString();
 }
 
+/// The task id of the upload that the service started for the label `uuid`; empty, with the reason logged, when the
+/// reply names none or no label waits for the request.
+QString startedTaskId(const qor::lumo::LumoIpcResult& result, const QString& requestId, bool knownRequest,
+                      const QString& uuid)
+{
+    constexpr auto kName = "KDocumentLabelSync::onUploadStarted";
+    const auto found = result.resultMap.find("taskId");
+    if (found == result.resultMap.end()) {
+        logInfo("%1 invalid result", kName);
+        return {};
+    }
+    const QString taskId = QString::fromStdString(found->second);
+    if (taskId.isEmpty()) {
+        logInfo("%1 empty taskId", kName);
+        return {};
+    }
+    if (!knownRequest) {
+        logInfo("%1 no related requestId: %2", kName, requestId);
+        return {};
+    }
+    if (uuid.isEmpty()) {
+        logInfo("%1 empty uuid", kName);
+        return {};
+    }
+    return taskId;
+}
+
 } // namespace
 
 QString KDocumentLabelSync::sizeLimitWord(int vipTier)
@@ -69,7 +96,7 @@ QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const
 {
     KVelkaCloudSvrProxy* proxy = frameProxy();
     if (!proxy) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", "KDocumentLabelSync::requestCloudFileStateInfo");
         return {};
     }
     const QString text = QStringList{path, "false", "true", taskId, "cloudFileState"}.join('|');
@@ -80,12 +107,13 @@ QString KDocumentLabelSync::requestCloudFileStateInfo(const QString& path, const
 
 void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString& uuid)
 {
+    constexpr auto kName = "KDocumentLabelSync::uploadLocalFile";
     if (!frameProxy()) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", kName);
         failUpload(uuid);
         return;
     }
-    logInfo("%1 filePath: %2, uuid:%3", Q_FUNC_INFO, filePath, uuid);
+    logInfo("%1 filePath: %2, uuid:%3", kName, filePath, uuid);
     if (!m_uploadConfs.contains(uuid)) {
         failUpload(uuid);
         return;
@@ -99,7 +127,7 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
                                                                    {"fileName", qStringToStdString(fileName)},
                                                                    {"autoRename", "1"}},
                                                                   this, QStringLiteral("onUploadStarted"));
-    logInfo("%1 uuid: %2, reqId: %3", Q_FUNC_INFO, uuid, requestId);
+    logInfo("%1 uuid: %2, reqId: %3", kName, uuid, requestId);
     if (requestId.isEmpty()) {
         failUpload(uuid);
         return;
@@ -109,17 +137,17 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
 
 void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result)
 {
+    constexpr auto kName = "KDocumentLabelSync::onUploadStarted";
+    const bool known = m_uploadRequests.contains(requestId);
     const QString uuid = m_uploadRequests.take(requestId);
     if (!ok || result.state != 0) {
-        logInfo("%1 bOk: %2, result.state: %3", Q_FUNC_INFO, ok, result.state);
+        logInfo("%1 bOk: %2, result.state: %3", kName, ok, result.state);
         failUpload(uuid);
         return;
     }
-    logInfo("%1 succeed", Q_FUNC_INFO);
-    const auto found = result.resultMap.find("taskId");
-    const QString taskId = found == result.resultMap.end() ? QString() : QString::fromStdString(found->second);
-    if (found == result.resultMap.end() || taskId.isEmpty() || uuid.isEmpty()) {
-        logInfo("%1 no task for request %2: taskId \"%3\", uuid \"%4\"", Q_FUNC_INFO, requestId, taskId, uuid);
+    logInfo("%1 succeed", kName);
+    const QString taskId = startedTaskId(result, requestId, known, uuid);
+    if (taskId.isEmpty()) {
         failUpload(uuid);
         return;
     }
@@ -130,7 +158,7 @@ void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, Lumo
 
 void KDocumentLabelSync::onTimerEvent()
 {
-    logInfo("%1 m_uploadTaskUuid size: %2", Q_FUNC_INFO, m_uploadTaskUuid.size());
+    logInfo("%1 m_uploadTaskUuid size: %2", "KDocumentLabelSync::onTimerEvent", m_uploadTaskUuid.size());
     if (m_uploadTaskUuid.isEmpty()) {
         m_pollTimer.stop();
         return;
@@ -148,22 +176,23 @@ void KDocumentLabelSync::refreshFileUploadStatus()
         taskIds.emplace(std::to_string(index++), qStringToStdString(taskId));
     m_refreshTaskId = SoftBus::Business::callCloudService("getNoCacheTasksStatus", std::move(taskIds), this,
                                                           QStringLiteral("onGetUploadStatus"));
-    logInfo("%1 m_refreshTaskId: %2", Q_FUNC_INFO, m_refreshTaskId);
+    logInfo("%1 m_refreshTaskId: %2", "KDocumentLabelSync::refreshFileUploadStatus", m_refreshTaskId);
 }
 
 void KDocumentLabelSync::onGetUploadStatus(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
+    constexpr auto kName = "KDocumentLabelSync::onGetUploadStatus";
     Q_UNUSED(requestId);
     m_refreshTaskId.clear();
     if (!ok || result.state != 0) {
-        logInfo("%1 bOk: %2 result.state:%3", Q_FUNC_INFO, ok, result.state);
+        logInfo("%1 bOk: %2 result.state:%3", kName, ok, result.state);
         // Nobody can say any more how these uploads end: their devices hear that they failed.
         const QMap<QString, QString> lost = std::exchange(m_uploadTaskUuid, {});
         for (const QString& uuid : lost)
             failUpload(uuid);
         return;
     }
-    logInfo("%1 succeed", Q_FUNC_INFO);
+    logInfo("%1 succeed", kName);
     for (const auto& [key, value] : result.resultMap) {
         const QString taskId = QString::fromStdString(key);
         if (!m_uploadTaskUuid.contains(taskId))
@@ -263,11 +292,12 @@ bool KDocumentLabelSync::sendUploadFileMsg(const QString& cmd, const KRelayTask&
 
 void KDocumentLabelSync::showFileUploadedBubble(const QString& fileName, const QString& fileId)
 {
+    constexpr auto kName = "KDocumentLabelSync::showFileUploadedBubble";
     if (!frameProxy()) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", kName);
         return;
     }
-    logInfo("%1 call", Q_FUNC_INFO);
+    logInfo("%1 call", kName);
     const QString params = JsonHelper::convertQJsonToString(
         QJsonObject{{QStringLiteral("fileName"), fileName}, {QStringLiteral("fileId"), fileId}});
     SoftBus::Business::callCloudService(
@@ -276,14 +306,15 @@ void KDocumentLabelSync::showFileUploadedBubble(const QString& fileName, const Q
 
 void KDocumentLabelSync::removeLocalRecentFileRecord(const QString& path)
 {
+    constexpr auto kName = "KDocumentLabelSync::removeLocalRecentFileRecord";
     auto* application = KVelkaApplication::instance();
     if (!application || !application->recentFileProxy()) {
-        logInfo("%1 velkaApp is null", Q_FUNC_INFO);
+        logInfo("%1 velkaApp is null", kName);
         return;
     }
     auto* recent = qobject_cast<KVelkaRecentFileProxy*>(application->recentFileProxy());
     if (!recent) {
-        logInfo("%1 recentProxy is null", Q_FUNC_INFO);
+        logInfo("%1 recentProxy is null", kName);
         return;
     }
     recent->removeRecord(path);

@@ -1,13 +1,16 @@
 #include "workarea/cross_terminal_util.h"
 
+#include "labelsync/label_sync_records.h"
 #include "manager/plugin_settings.h"
 #include "platform/bios.h"
 #include "platform/registry.h"
 #include "workarea/log.h"
+#include "workarea/record_keys.h"
 #include "workarea/work_area_helper.h"
 
 #include "frame/application.h"
 #include "frame/central_area.h"
+#include "frame/cloud_files_mgr.h"
 #include "frame/main_window.h"
 #include "frame/plugin_widget.h"
 #include "frame/proxy_sub_page.h"
@@ -17,6 +20,7 @@
 #include "uikit/plugin_manager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QResource>
 
@@ -32,6 +36,32 @@ constexpr auto kDrawFunction = "KQuanbyDrawUtil::handleQuanbyDrawEntryPlugin";
 constexpr auto kDrawPlugin = "kquanbydraw";
 constexpr int kDrawPageTypes[] = {KVelkaPluginWidget::pageQor, KVelkaPluginWidget::pageVek,
                                   KVelkaPluginWidget::pageDax};
+
+constexpr auto kOpenFunction = "KCrossTerminalUtil::tryToOpenFile";
+constexpr auto kCloudSourceKey = "csource";
+constexpr auto kCloudSource = "crossterminal";
+constexpr auto kCloudFileIdKey = "fileid";
+constexpr auto kRoamingFlag = "1";
+
+/// A document that comes back from the cloud: one with a cloud file id that is a number other than 0 and that is
+/// not roaming. A roaming document, like a local one, opens from its path.
+bool isCloudDocument(const KVelkaWorkAreaRecoverItem& item, const QString& fileId)
+{
+    if (fileId.isEmpty() || fileId.toLongLong(nullptr, 10) == 0)
+        return false;
+    const auto roaming = item.extendMap.constFind(RecordKey::kIsRoaming);
+    return roaming == item.extendMap.cend() || roaming->toString() != QLatin1String(kRoamingFlag);
+}
+
+QVariantMap cloudOpenParameters(const KVelkaWorkAreaRecoverItem& item, const QString& fileId)
+{
+    QVariantMap parameters = item.extendMap;
+    parameters.insert(kCloudSourceKey, kCloudSource);
+    parameters.insert(kCloudFileIdKey, fileId);
+    if (!parameters.contains(RecordKey::kFileName))
+        parameters.insert(RecordKey::kFileName, QFileInfo(item.filePath).completeBaseName());
+    return parameters;
+}
 
 bool isDrawManagerInstalled()
 {
@@ -83,14 +113,21 @@ void KCrossTerminalUtil::showStartPage(KVelkaMainWindow* window)
 void KCrossTerminalUtil::tryToOpenFile(KVelkaMainWindow* window, const KVelkaWorkAreaRecoverItem& item,
                                        KVelkaPage::ProxyStrategy strategy)
 {
-    if (!window || !KVelkaApplication::instance())
+    KVelkaApplication* application = KVelkaApplication::instance();
+    if (!window || !application)
         return;
-    // Cloud documents come back through the cloud-files manager, which this frame does not have: every recorded
-    // document opens from its path.
     const QString widgetType = KVelkaPluginWidget::convertWidgetType(item.pageType);
+    KVelkaCloudFilesMgr* cloudFiles = application->cloudFilesMgr();
+    const QString fileId = item.fileId();
+    if (cloudFiles && isCloudDocument(item, fileId)) {
+        cloudFiles->downloadAndOpen(cloudOpenParameters(item, fileId), window);
+        logInfo("%1, try open roaming doc, itemId: %2, title: %3, pageType: %4, fileid: %5, url: %6", kOpenFunction,
+                item.id, item.title, widgetType, fileId, item.extendMap.value(RecordKey::kUrl).toString());
+        return;
+    }
     window->notifyOpenFiles({item.filePath}, strategy, nullptr, {}, true, 0);
-    logInfo("%1, try open local doc, itemId: %2, title: %3, pageType: %4", "KCrossTerminalUtil::tryToOpenFile", item.id,
-            item.title, widgetType);
+    logInfo("%1, try open local doc, itemId: %2, title: %3, pageType: %4", kOpenFunction, item.id, item.title,
+            widgetType);
 }
 
 QJsonObject KCrossTerminalUtil::parseJsonObject(const QString& content, const QString& caller)
@@ -110,6 +147,23 @@ QJsonObject KCrossTerminalUtil::parseJsonObject(const QString& content, const QS
         return {};
     }
     return document.object();
+}
+
+bool KCrossTerminalUtil::parseSoftBusDeviceInfo(const QJsonObject& object, KLabelSyncDevice* device)
+{
+    if (!device)
+        return false;
+    device->status = object.value(QLatin1String("status")).toInt();
+    device->registerTime = object.value(QLatin1String("register_time")).toInt();
+    if (const QJsonObject identity = object.value(QLatin1String("identify_info")).toObject(); !identity.isEmpty()) {
+        device->appId = identity.value(QLatin1String("app_id")).toString();
+        device->userId = identity.value(QLatin1String("user_id")).toString();
+        device->deviceId = identity.value(QLatin1String("device_id")).toString();
+        device->deviceName = identity.value(QLatin1String("device_name")).toString();
+    }
+    if (const QJsonObject client = object.value(QLatin1String("client_info")).toObject(); !client.isEmpty())
+        device->deviceType = client.value(QLatin1String("type")).toString();
+    return true;
 }
 
 void KCrossTerminalUtil::registerIconsResource()

@@ -11,6 +11,7 @@ class KVelkaMainWindow;
 class KVelkaSubPage;
 class KVelkaWorkArea;
 class KVelkaWorkAreaItem;
+struct KLabelSyncDevice;
 struct KVelkaWorkAreaRecoverItem;
 
 /// Page types, identities of windows and documents across processes and devices, and small utilities that the
@@ -71,6 +72,9 @@ void showStartPage(KVelkaMainWindow* window);
 void tryToOpenFile(KVelkaMainWindow* window, const KVelkaWorkAreaRecoverItem& item, KVelkaPage::ProxyStrategy strategy);
 /// A JSON object, or an empty one with a log line naming `caller`.
 QJsonObject parseJsonObject(const QString& content, const QString& caller);
+/// Fills the device's status, registration time, identity and type from a device object of the device bus; a part
+/// that the object lacks leaves those fields as they were. False only for a null device.
+bool parseSoftBusDeviceInfo(const QJsonObject& object, KLabelSyncDevice* device);
 /// Registers the add-on's icon resource, once per process, whether or not that succeeds.
 void registerIconsResource();
 /// A file in the add-on's resources folder.

@@ -1,5 +1,6 @@
 #include "workarea/panel_config.h"
 
+#include "crossterminaljsapipanel/panel.h"
 #include "frame/cross_terminal_panel_proxy.h"
 #include "runtime/config.h"
 #include "workarea/record_keys.h"
@@ -81,4 +82,13 @@ int KCrossTerminalPanelConfig::maxMMapFileSize()
 QString KCrossTerminalPanelConfig::residualAppId()
 {
     return QString::fromLatin1(RecordAppId::kResidual);
+}
+
+KVelkaCrossTerminalPanel* KCrossTerminalPanelConfig::findCrossTerminalPanel(QObject* object)
+{
+    for (; object; object = object->parent()) {
+        if (auto* panel = qobject_cast<KVelkaCrossTerminalPanel*>(object))
+            return panel;
+    }
+    return nullptr;
 }

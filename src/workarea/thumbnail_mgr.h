@@ -54,6 +54,8 @@ public:
     static bool isThumbnailFileId(const QString& itemId);
 
 signals:
+    /// Declared for receivers such as the popup; a restore reports through its own callback instead.
+    void restoreFinished();
     /// A new picture is kept.
     void updateFinished();
 

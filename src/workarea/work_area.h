@@ -192,13 +192,19 @@ public:
     bool event(QEvent* event) override;
 
 signals:
+    /// Offered to receivers by name; the area itself reports through dirtyStatusChanged.
+    void dirtyStatusAboutChanged(bool dirty, bool save);
     void dirtyStatusChanged();
     void dataChanged();
     void docloseFinished();
 
 public slots:
     void onTabActiveChanged(KVelkaTab* tab);
+    /// No effect: the tab order reaches the records at their next refresh.
+    void onTabMoveFinished(KVelkaTab* tab);
     void onTabLockChanged(KVelkaTab* tab, bool locked);
+    /// No effect: the area's guarded window pointer clears itself.
+    void onMainWindowDestroyed(QObject* window);
     void onSubPageAdded(KVelkaSubPage* subPage);
     void onSubPageAddedBefore(KVelkaSubPage* subPage);
     void onSubPageRemoved(KVelkaSubPage* subPage);
@@ -208,10 +214,14 @@ public slots:
     void onItemBeforeActivate(KVelkaWorkAreaItem* item);
     void onItemQueryDestroy(const QString& itemId);
     void onItemDelayUpdateCachedFinished(const QString& itemId);
+    /// With `save` set, starts the delayed write as a change would, without touching the dirty flag.
+    void onDirtyStatus(bool dirty, bool save);
     void onDirtyStatusStartAction();
     void onSyncWorkArea();
 
 private:
+    /// The 500 ms write of a burst of changes, unless the write would only record an untouched default area.
+    void startDelayedWrite();
     /// The residual record this area reads and writes: that of the user it was made or loaded for, once known.
     /// An empty `cfg` means the area's own record.
     ISyncSettingsController* residualSettings(bool useSettingsUser, const QString& cfg);

@@ -78,6 +78,8 @@ signals:
     void activated(KVelkaWorkAreaItem* item);
     void queryDestroy(const QString& itemId);
     void delayUpdateCacheFinished(const QString& itemId);
+    /// Offered to receivers by name; a closed tab reaches the residual list through the manager instead.
+    void residualItemAddRequest(const QString& itemId);
     /// The document changed in a way that its area must save.
     void persistCache();
 

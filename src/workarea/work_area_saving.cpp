@@ -92,17 +92,23 @@ void KVelkaWorkArea::setDirty(bool dirty)
         return;
     if (!m_loaded && !m_residual)
         return;
-    if (dirty && !isUntouchedDefaultArea(*this)) {
-        if (!m_merger) {
-            m_merger = new KVelkaSignalMerger(this);
-            connect(m_merger, &KVelkaSignalMerger::startAtion, this, &KVelkaWorkArea::onDirtyStatusStartAction);
-        }
-        m_merger->execute();
-    }
+    if (dirty)
+        startDelayedWrite();
     if (m_dirty != dirty) {
         m_dirty = dirty;
         emit dirtyStatusChanged();
     }
+}
+
+void KVelkaWorkArea::startDelayedWrite()
+{
+    if (isUntouchedDefaultArea(*this))
+        return;
+    if (!m_merger) {
+        m_merger = new KVelkaSignalMerger(this);
+        connect(m_merger, &KVelkaSignalMerger::startAtion, this, &KVelkaWorkArea::onDirtyStatusStartAction);
+    }
+    m_merger->execute();
 }
 
 bool KVelkaWorkArea::isDirty() const
@@ -290,6 +296,12 @@ void KVelkaWorkArea::onDirtyStatusStartAction()
 {
     serializeToSettings();
     emit dataChanged();
+}
+
+void KVelkaWorkArea::onDirtyStatus(bool /*dirty*/, bool save)
+{
+    if (save)
+        startDelayedWrite();
 }
 
 void KVelkaWorkArea::onSyncWorkArea()

@@ -571,6 +571,14 @@ void KVelkaWorkArea::onTabActiveChanged(KVelkaTab* tab)
     m_data.activeItemName = subPage->windowTitle();
 }
 
+void KVelkaWorkArea::onTabMoveFinished(KVelkaTab* /*tab*/)
+{
+}
+
+void KVelkaWorkArea::onMainWindowDestroyed(QObject* /*window*/)
+{
+}
+
 void KVelkaWorkArea::onTabLockChanged(KVelkaTab* tab, bool locked)
 {
     auto* subPage = tab ? tab->subPage() : nullptr;

@@ -48,6 +48,30 @@ TEST_F(ClosedWindow, ListsItsDocumentsInTabOrderAndReopensOnceUntilListedAgain)
     EXPECT_EQ(error.toText(), QStringLiteral("openFiles, strResidualId: %1 workArea is had opened").arg(residualId));
 }
 
+TEST_F(ClosedWindow, ReopenedAndStillOpenItIsNotListedAgainAndKeepsSavingAsAWindow)
+{
+    const int windowsBefore = windows().size();
+    ASSERT_EQ(call("openFiles", {{"residualId", residualId}}), 0) << error.toText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return windows().size() == windowsBefore + 1; }));
+    KVelkaMainWindow* reopened = windows().last();
+    ASSERT_TRUE(waitUntil([&] { return shownDocuments(reopened).size() == 3; }));
+    KVelkaWorkArea* area = currentArea(reopened);
+    ASSERT_TRUE(area);
+
+    // A page that still shows the window among the closed ones unfolds it.
+    ASSERT_EQ(call("getResidualWindowTabList", {{"residualId", residualId}}), 0);
+    EXPECT_TRUE(answer().isEmpty());
+    EXPECT_FALSE(area->isResidual());
+    EXPECT_EQ(call("openFiles", {{"residualId", residualId}}), 1);
+    EXPECT_EQ(error.toText(), QStringLiteral("openFiles, strResidualId: %1 workArea is had opened").arg(residualId));
+
+    // Its documents are the window's, which comes back after a crash.
+    openDocuments({writeDocument("four.txt")}, reopened);
+    ASSERT_TRUE(waitForWrite(area));
+    EXPECT_THAT(workAreaSettings()->data()->childGroups(), Contains(area->getUid()));
+    EXPECT_THAT(storedItemIds(area), testing::SizeIs(4));
+}
+
 TEST_F(ClosedWindow, IdsThatNameNoClosedWindowAnswerNothingAndChangeNothing)
 {
     const QString shared = sharedArea()->getUid();

@@ -11,6 +11,7 @@
 #include "uikit/plugin_manager.h"
 
 #include "host/uikit/with_application.h"
+#include "softbus/recording_cloud.h"
 #include "support/printers.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
@@ -56,7 +57,56 @@ LastestActivateTagInfo tagOn(const QString& deviceId)
     return info;
 }
 
+/// A cloud-service proxy that records its calls, with a service that runs when the test says so.
+class StartableCloudProxy : public RecordingCloudProxy
+{
+public:
+    using RecordingCloudProxy::RecordingCloudProxy;
+
+    bool checkLumoRunning() const override { return running; }
+
+    bool running = false;
+};
+
+class StartableCloudApplication : public KCoreApplication
+{
+public:
+    using KCoreApplication::KCoreApplication;
+
+    KCloudSvrProxy* cloudSvrProxy() const override { return cloud; }
+
+    StartableCloudProxy* const cloud = new StartableCloudProxy(getAccountSDK(), this);
+};
+
+using TransferHelper = WithApplication<StartableCloudApplication>;
+
 } // namespace
+
+TEST_F(TransferHelper, AServiceNotRunningIsStartedAndOnlyARunningOneWithAUserIsAskedForTheDialog)
+{
+    StartableCloudProxy* proxy = application.cloud;
+    QSignalSpy started(proxy, &KCloudSvrProxy::lumoStartRequested);
+    application.getAccountSDK()->signIn(kUser);
+    SoftbusCenterManager::instance()->showTransferHelperDlg();
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_TRUE(proxy->calls.empty()) << "a service that is starting shows no dialog";
+
+    proxy->running = true;
+    application.getAccountSDK()->signOut();
+    SoftbusCenterManager::instance()->showTransferHelperDlg();
+    EXPECT_TRUE(proxy->calls.empty()) << "nobody is signed in";
+
+    application.getAccountSDK()->signIn(kUser);
+    SoftbusCenterManager::instance()->showTransferHelperDlg();
+    EXPECT_EQ(started.size(), 1);
+    ASSERT_EQ(proxy->calls.size(), 1u);
+    const RecordingCloudProxy::Call& call = proxy->calls.front();
+    EXPECT_EQ(call.callName, "lumoIpcCall");
+    EXPECT_EQ(call.argument.nameSpace, "");
+    EXPECT_EQ(call.argument.method, "showTransferHelperDlg");
+    EXPECT_EQ(call.argument.argMap, (std::map<std::string, std::string>{{"src", "softbuscenter"}}));
+    EXPECT_EQ(call.receiver, nullptr);
+}
 
 TEST_F(SoftbusCenter, FlagsTellThePanelVersionAndEachCallReplacesThem)
 {

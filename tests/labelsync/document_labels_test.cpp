@@ -1,8 +1,14 @@
 #include "labelsync/document_label_sync.h"
+#include "labelsync/work_area_label_sync.h"
 
 #include "frame_with_cloud.h"
 #include "support/wait.h"
 
+#include "frame/browser_sub_page.h"
+#include "frame/central_area.h"
+#include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
 #include "frame/sub_page.h"
 #include "runtime/settings.h"
@@ -137,6 +143,52 @@ TEST_F(DocumentLabels, DocumentTurnedCloudFileCarriesItsId)
                                    {"format", ""},
                                    {"pid", std::to_string(QCoreApplication::applicationPid())}}));
     EXPECT_EQ(KDocumentLabelSync::findSubPageByFileId("cf1"), page) << "a cloud id in other letter case";
+}
+
+// A browser tab carries a label only while its page says it shows a web document of the suite.
+TEST_F(DocumentLabels, BrowserTabIsLabelledWhenItsPageReportsAWebDocument)
+{
+    // Behind the current tab: this test shows no web view.
+    KVelkaPage* page = window()->centralArea()->addPage(KVelkaPluginWidget::pageBrowser, "https://example.test/sheet");
+    ASSERT_TRUE(page);
+    auto* browser = qobject_cast<KVelkaBrowserSubPage*>(page->subPage());
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(browser->isVisible());
+    labels.onSubPageAdd(browser);
+    EXPECT_TRUE(labelCalls().empty()) << "a page of the open web is no document";
+
+    const QMap<QString, QString> report{{"fileId", "w-1"}, {"fileName", "Budget.xlsx"}, {"fileType", "s"}};
+    emit browser->webFileReady(report);
+    emit browser->webFileReady(report);
+    const QString uuid = KDocumentLabelSync::makeFileUuid(browser->widgetType(), browser);
+    Arguments open = labelOf("open", "3", uuid, "Budget.xlsx", "vek");
+    open["fileId"] = "w-1";
+    std::vector<Arguments> calls = labelCalls();
+    ASSERT_EQ(calls.size(), 2u) << "one label for each report, however often the tab was announced";
+    EXPECT_EQ(calls[0], open);
+    EXPECT_EQ(calls[1], open);
+    EXPECT_EQ(browser->property("webFileName").toString(), "Budget.xlsx");
+    EXPECT_EQ(browser->property("webSuffix").toString(), "xlsx");
+
+    emit browser->windowTitleChanged(browser->windowTitle());
+    calls = labelCalls();
+    ASSERT_EQ(calls.size(), 3u) << "the title is followed once";
+    EXPECT_EQ(calls[2], labelOf("title", "0", uuid, text(browser->windowTitle()), ""));
+}
+
+// Asked for all labels, a browser tab is announced with its address, which another device can open.
+TEST_F(DocumentLabels, ReannouncedBrowserTabCarriesItsAddress)
+{
+    KVelkaPage* page = window()->centralArea()->addPage(KVelkaPluginWidget::pageBrowser, "https://example.test/a?b=1");
+    ASSERT_TRUE(page);
+    KVelkaSubPage* browser = page->subPage();
+    EXPECT_EQ(KWorkAreaLabelSync::getSubPageUrl(browser), "https://example.test/a?b=1");
+
+    labels.onGetAllLabels();
+    Arguments open = labelOf("open", "3", KDocumentLabelSync::makeFileUuid(browser->widgetType(), browser),
+                             text(browser->windowTitle()), "web");
+    open["fileId"] = "https://example.test/a?b=1";
+    EXPECT_THAT(labelCalls(), testing::Contains(open));
 }
 
 TEST_F(DocumentLabels, LabelNamesGetTheSuffixOfTheirPageType)

@@ -2,6 +2,7 @@
 
 #include "host/uikit/with_application.h"
 #include "softbus/recording_cloud.h"
+#include "support/recorded_lines.h"
 
 #include "runtime/config.h"
 #include "uikit/account_sdk.h"
@@ -101,6 +102,19 @@ TEST_F(LabelSync, PushedLabelsBecomeTheDevicesTags)
     emit cloud.lumoEventObject()->signal_broadcast(
         labelBroadcast("fileLabelMessageNotice", "D1", "push_labels", pushOf({})));
     EXPECT_TRUE(tagsOf("D1").isEmpty()) << "an empty push empties the tags";
+}
+
+// A device's status query, in any letter case, reaches the relay bubbles, which keep that document's status.
+TEST_F(LabelSync, FileStatusQueryReachesTheRelayBubbles)
+{
+    const QString query = compact(
+        {{"cmd", "get_file_status"}, {"data", QJsonObject{{"ftype", 2}, {"fid", "F1"}, {"uuid", "writer_1_2"}}}});
+    EXPECT_TRUE(engine.onFileLabelMessageNotice(compact({{"app_id", "qor-dedivo"},
+                                                         {"user_id", "u1"},
+                                                         {"device_id", "D1"},
+                                                         {"cmd", "GET_FILE_STATUS"},
+                                                         {"data", query}})));
+    EXPECT_EQ(logLinesWith("KVelkaRelayBubbleMgr::cacheQueryFileStatus: fileType 2").size(), 1);
 }
 
 TEST_F(LabelSync, BadgeCountsTheTagsOfAllDevicesAndStartsAgainAfterASignOut)

@@ -6,6 +6,8 @@
 
 #include "frame/central_area.h"
 #include "frame/main_window.h"
+#include "frame/page.h"
+#include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
 #include "uikit/dc_info.h"
 
@@ -62,6 +64,24 @@ TEST_F(LabelSyncWithService, DocumentsOpenHereReachAPhoneThatFollows)
     page->tryClose();
     ASSERT_TRUE(waitUntil([&] { return page.isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return pushedToPhone().isEmpty(); })) << "the close reaches the phone";
+}
+
+// A browser tab reaches a phone that asks for every label, with its address as the file id.
+TEST_F(LabelSyncWithService, BrowserTabReachesAPhoneThatAsksForAllLabels)
+{
+    KVelkaPage* page = window()->centralArea()->addPage(KVelkaPluginWidget::pageBrowser, "https://example.test/a");
+    ASSERT_TRUE(page);
+    // The phone follows this PC's labels, then asks it for all of them.
+    ASSERT_EQ(phone->sendLabelMessage({}, {{"cmd", "get_labels"}}), 0);
+    ASSERT_EQ(phone->sendLabelMessage(KDcInfoCDetail::getHdid3(), {{"cmd", "get_all_labels"}}), 0);
+    ASSERT_TRUE(waitUntil([&] { return pushedToPhone() == QStringList{page->subPage()->windowTitle()}; }))
+        << pushedToPhone().join(',').toStdString();
+    const QJsonObject push = phone->labelMessages("push_labels").last();
+    const QByteArray body = QByteArray::fromBase64(push.value("data").toString().toLatin1());
+    const QJsonObject label = QJsonDocument::fromJson(body).object().value("data").toArray().at(0).toObject();
+    EXPECT_EQ(label.value("fid"), "https://example.test/a");
+    EXPECT_EQ(label.value("ftype"), 3);
+    EXPECT_EQ(label.value("fformat"), "web");
 }
 
 TEST_F(LabelSyncWithService, LabelsOfThePhoneBecomeItsTagsHere)

@@ -3,9 +3,13 @@
 #include "labelsync/web_document_address.h"
 #include "labelsync/work_area_label_sync.h"
 
+#include "frame/browser_sub_page.h"
 #include "frame/label_relay.h"
+#include "frame/plugin_widget.h"
 #include "frame/qor_page.h"
 #include "runtime/config.h"
+#include "runtime/settings.h"
+#include "support/recorded_lines.h"
 #include "uikit/content_dialog.h"
 
 #include <QApplication>
@@ -41,6 +45,16 @@ public:
             if (auto* document = qobject_cast<KVelkaQorPage*>(page); document && document->labelRelay())
                 names.append(document->labelRelay()->fileName());
         return names;
+    }
+
+    /// The addresses of the browser tabs, in tab order.
+    QStringList browserTabs() const
+    {
+        QStringList addresses;
+        for (KVelkaPage* page : window->centralArea()->pages())
+            if (auto* browser = qobject_cast<KVelkaBrowserSubPage*>(page->subPage()))
+                addresses.append(browser->url().toString());
+        return addresses;
     }
 
     /// Ends the next message dialog with `button`, or takes it away when `button` is negative.
@@ -88,6 +102,33 @@ TEST_F(RelayOpen, FailedTagQueryOpensTheLastVersionOnlyWhenTheUserSaysSo)
     }
 }
 
+// With local relays switched off, a local document is refused with its dialog, for the rest of the run; other
+// documents go on.
+TEST_F(RelayOpen, LocalDocumentsAreRefusedWhileTheSettingWasOffAtTheFirstRelay)
+{
+    const auto setLocalRelay = [](bool on) {
+        plx::KPluginsSettings settings;
+        settings.setValue("kvelkaworkarea/local_label_sync", on);
+        settings.sync();
+    };
+    setLocalRelay(false);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        setLocalRelay(on);
+        endNextDialog(KLiteContentDlg::ConfirmButton);
+        EXPECT_FALSE(engine()->openSoftbussDeviceTag(device(), "writer_1_1", {}, "1", "local.txt", {}));
+    }
+    EXPECT_TRUE(relaying().isEmpty());
+    const QList<QJsonObject> refusals = telemetryEvents("soven_label_failed");
+    ASSERT_EQ(refusals.size(), 2);
+    for (const QJsonObject& refusal : refusals)
+        EXPECT_EQ(refusal.value("values").toObject().value("code"), "local_nonsupport");
+    EXPECT_EQ(telemetryEvents("workspace_ralaydoc_localdocshow").size(), 2);
+
+    EXPECT_TRUE(engine()->openSoftbussDeviceTag(device(), "writer_1_2", "file-1", "2", "cloud.txt", {}));
+    EXPECT_EQ(cloud().callsOf("batchQueryFilesTags").size(), 1u);
+}
+
 TEST(WebDocumentAddress, StaysOnTheWebDocumentServer)
 {
     const QString server = "https://docs.example.test";
@@ -101,12 +142,36 @@ TEST(WebDocumentAddress, StaysOnTheWebDocumentServer)
 // The other device closes its copy only when this one holds the document.
 TEST_F(RelayOpen, WebDocumentThatDoesNotOpenHereStaysOnTheOtherDevice)
 {
-    plx::config::setValue("pavoHttpsServer/url", "https://docs.example.test");
-    for (const QString& fileId : {QString("@elsewhere.test/x"), QString("/doc-1")}) {
+    for (const auto& [server, fileId] : {std::pair<QString, QString>("https://docs.example.test", "@elsewhere.test/x"),
+                                         std::pair<QString, QString>("", "/doc-1")}) {
         SCOPED_TRACE(fileId.toStdString());
+        plx::config::setValue("pavoHttpsServer/url", server);
         ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "web_1_1", fileId, "3", "page", {}));
         EXPECT_TRUE(cloud().messages("close_file").empty());
+        EXPECT_TRUE(browserTabs().isEmpty());
     }
+}
+
+// A web document opens in a browser tab: a whole address as it is, an id on the web-document server, whose other
+// device then closes its copy.
+TEST_F(RelayOpen, WebDocumentOpensInABrowserTab)
+{
+    plx::config::setValue("pavoHttpsServer/url", "https://docs.example.test");
+    ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "web_1_1", "https%3A%2F%2Fweb.example.test%2Fd%2F7", "3",
+                                                "page", {}));
+    EXPECT_EQ(browserTabs(), QStringList{"https://web.example.test/d/7"});
+    EXPECT_TRUE(cloud().messages("close_file").empty()) << "an address of its own names no copy elsewhere";
+
+    ASSERT_TRUE(engine()->openSoftbussDeviceTag(device(), "web_1_2", "/doc-1", "3", "page", {}));
+    EXPECT_EQ(browserTabs(), (QStringList{"https://web.example.test/d/7", "https://docs.example.test/doc-1"}));
+    EXPECT_EQ(window->centralArea()->currentPage()->type(), KVelkaPluginWidget::pageBrowser);
+    const std::vector<QJsonObject> closes = cloud().messages("close_file");
+    ASSERT_EQ(closes.size(), 1u);
+    const QJsonObject data = closes[0].value("data").toObject();
+    EXPECT_EQ(data.value("fid"), "/doc-1");
+    EXPECT_EQ(data.value("uuid"), "web_1_2");
+    EXPECT_EQ(data.value("ftype"), 3);
+    EXPECT_EQ(cloud().callsOf("sendFileLabelOnlineMsg").back().argument("device_id"), kPeer);
 }
 
 TEST_F(RelayOpen, CommandLineRelayAsksForTheDevicesItDoesNotKnow)

@@ -3,8 +3,10 @@
 #include "labelsync/send_my_device.h"
 #include "labelsync/work_area_label_sync.h"
 
+#include "frame/tab_bar.h"
 #include "uikit/toast_widget.h"
 
+#include <QToolButton>
 #include <QUrl>
 
 #include <gmock/gmock.h>
@@ -61,6 +63,32 @@ TEST_F(SendMyDevice, SharedFileOpensThePanelOverTheDocumentsAndEndsTheBroadcast)
     EXPECT_EQ(panels.front().argument("fileName"), "報告 1.docx");
     EXPECT_EQ(panels.front().argument("component"), "1");
     EXPECT_EQ(panels.front().argument("posWidth"), QString::number(window->centralArea()->width()));
+}
+
+// A file shared from elsewhere opens the panel at the tab bar's cross-terminal button, for every request.
+TEST_F(SendMyDevice, FileSharedFromElsewhereOpensThePanelAtTheCrossTerminalButton)
+{
+    const QString request = json({{"src", "pelmar_tab_share"},
+                                  {"fileId", "f-2"},
+                                  {"fileName", QString::fromLatin1(QUrl::toPercentEncoding("a&b.docx"))},
+                                  {"fileSize", "7"},
+                                  {"filePath", "/tmp/a&b.docx"}});
+    broadcast("showSendMyDevicePanelToCrossBtn=" + request + "&showSendMyDevicePanelToCrossBtn=" + request);
+
+    const auto panels = cloud().callsOf("showSendMyDevicePanel");
+    ASSERT_EQ(panels.size(), 2u);
+    const QToolButton* button = window->tabBar()->crossTerminalButton();
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    for (const auto& panel : panels) {
+        EXPECT_EQ(panel.argument("src"), "pelmar_tab_share");
+        EXPECT_EQ(panel.argument("fileName"), "a&b.docx");
+        EXPECT_EQ(panel.argument("filePath"), "/tmp/a&b.docx");
+        EXPECT_EQ(panel.argument("fileSize"), "7");
+        EXPECT_EQ(panel.argument("posX"), QString::number(below.x()));
+        EXPECT_EQ(panel.argument("posY"), QString::number(below.y()));
+        EXPECT_EQ(panel.argument("posWidth"), QString::number(button->width()));
+        EXPECT_EQ(panel.argument("component"), "");
+    }
 }
 
 TEST_F(SendMyDevice, ReceivedFileIsReadOnlyWhenComplete)

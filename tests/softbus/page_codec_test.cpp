@@ -149,3 +149,29 @@ TEST(PageCodec, WritesMessagesAndTasksWithTheirPeersKeys)
     EXPECT_EQ(text(writeDeviceListResponse({0, "ok", {}})), R"({"code":0,"data":{"devices":[]},"msg":"ok"})");
     EXPECT_EQ(text(writeAckProcess({7, {0, "done"}})), R"({"client_id":7,"status_info":{"code":0,"msg":"done"}})");
 }
+
+TEST(PageCodec, FieldGettersAndWritersWorkOnOneKey)
+{
+    QList<DeviceInfo> devices;
+    const QJsonObject listed = page(R"({"targets":[{"status":3},7]})");
+    ASSERT_TRUE(getValue(listed, devices, "targets", true));
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[0].status, 0) << "a device without its required keys stops at the first";
+    EXPECT_FALSE(getValue(listed, devices, "missing", true));
+    EXPECT_TRUE(getValue(listed, devices, "missing", false));
+    EXPECT_EQ(devices.size(), 2);
+
+    std::string title;
+    EXPECT_TRUE(getValue(page(R"({"title":"标题"})"), title, "title", true));
+    EXPECT_EQ(title, "标题");
+    EXPECT_FALSE(getValue(page(R"({"title":1})"), title, "title", true));
+
+    QJsonObject object{{"status_info", "replaced"}, {"kept", 1}};
+    setValue(object, StatusInfo{}, "status_info", true);
+    setValue(object, OsInfo{"linux", "12", "Acme"}, "os_info", false);
+    setValue(object, QList<Identify>{{"a", "u", "d"}}, "invalid_devices", false);
+    setValue(object, DeviceInfoList{}, "list", true);
+    EXPECT_EQ(text(object), R"({"invalid_devices":[{"app_id":"a","device_id":"d","user_id":"u"}],"kept":1,)"
+                            R"("list":{"devices":[]},"os_info":{"branch":"Acme","brand":"Acme","level":"12",)"
+                            R"("type":"linux"},"status_info":{"code":-1,"msg":""}})");
+}

@@ -60,6 +60,42 @@ TEST(WireCodec, WritesEmptyListsAsArrays)
     EXPECT_EQ(pingNearFieldReqToJson({{}, 5}).toStdString(), R"({"devices":[],"timeout":5})");
 }
 
+TEST(WireCodec, ObjectAndFieldWritersFillTheGivenObjectAndKeepItsOtherMembers)
+{
+    Json::Value device(Json::objectValue);
+    device["kept"] = 1;
+    device["ext"] = "replaced";
+    writeDeviceInfo(sampleDevice(), device);
+    std::string expected = kDeviceText;
+    expected.insert(expected.find(R"("last_modified_time")"), R"("kept":1,)");
+    EXPECT_EQ(writeJsonText(device), expected);
+
+    SendMsgReq request;
+    request.body = {"a", 1, "c"};
+    request.sys_notify_info = {"cmd", "t", "e", "标题", "b"};
+    request.routeType = 2;
+    request.fileTransferEncrypt = true;
+    request.sendMode = 3;
+    request.operation = 4;
+    request.filePath = "/tmp/f";
+    Json::Value message(Json::objectValue);
+    writeSendMsgReq(request, message);
+    EXPECT_EQ(writeJsonText(message),
+              R"({"body":{"action":"a","content":"c","version":1},"filePath":"/tmp/f","fileTransferEncrypt":true,)"
+              R"("operation":4,"routeType":2,"sendMode":3,)"
+              R"("sys_notify_info":{"body":"b","cmd":"cmd","ext":"e","target_type":"t","title":"标题"},"targets":[]})");
+
+    Json::Value fields(Json::objectValue);
+    fields["n"] = "text";
+    setValues(fields, qint32(-5), "n", true, quint64(18446744073709551615ULL), "big", false,
+              OsInfo{"linux", "12", "Acme"}, "os", false, QList<qint32>{}, "ports", true);
+    EXPECT_EQ(writeJsonText(fields),
+              R"({"big":18446744073709551615,"n":-5,)"
+              R"("os":{"branch":"Acme","brand":"Acme","level":"12","type":"linux"},"ports":[]})");
+    EXPECT_EQ(writeJsonText(abilityListToJson({{"x", 1}, {"y", 2}})),
+              R"([{"action":"x","version":1},{"action":"y","version":2}])");
+}
+
 TEST(WireCodec, ReadsEveryKeyOfADevice)
 {
     DeviceResponse<DeviceInfo> reply;

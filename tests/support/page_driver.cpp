@@ -46,7 +46,10 @@ QString textOf(QWebEngineView* view, const QString& selector)
 
 void clickElement(QWebEngineView* view, const QString& element, int part)
 {
+    // A hidden element takes no click: the press would reach whatever lies below it, such as the row under a row
+    // action that shows only while the row has the pointer or the focus.
     const QString script = QStringLiteral("(() => { const e = %1; if (!e) return null;"
+                                          " if (getComputedStyle(e).visibility !== 'visible') return null;"
                                           " const r = e.getBoundingClientRect();"
                                           " return [r.x + r.width / %2, r.y + r.height / 2]; })()")
                                .arg(element, QString::number(part));

@@ -17,7 +17,8 @@ bool waitForScript(QWebEngineView* view, const QString& script);
 QString scriptString(const QString& text);
 /// The text of the first element that `selector` finds, once there is one.
 QString textOf(QWebEngineView* view, const QString& selector);
-/// Clicks the element that the script expression `element` finds, once it is there, at 1/`part` of its width.
+/// Clicks the element that the script expression `element` finds, once it is there and visible, at 1/`part` of its
+/// width.
 void clickElement(QWebEngineView* view, const QString& element, int part = 2);
 /// Clicks the middle of the first element that `selector` finds, once it is there.
 void click(QWebEngineView* view, const QString& selector);

@@ -1,5 +1,6 @@
 #include "workarea/cross_terminal_util.h"
 
+#include "labelsync/label_sync_records.h"
 #include "manager/plugin_settings.h"
 #include "support/recorded_lines.h"
 #include "support/temporary_home.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 
 #include <memory>
 
@@ -155,23 +157,51 @@ TEST_F(CrossTerminal, TheStartUpActionMustBeginWithLabelSyncExactly)
     EXPECT_EQ(getLabelSyncSoftbusAction(), "");
 }
 
-TEST_F(CrossTerminal, ARecordedDocumentOpensFromItsPath)
+TEST_F(CrossTerminal, ARecordedDocumentOpensFromTheCloudOnlyWithANumericIdAndNotRoaming)
 {
     const QString path = temporaryPath("reopened.txt");
     QFile(path).open(QIODevice::WriteOnly);
-    KVelkaWorkAreaRecoverItem item = record("42", 3, path, "123");
-    item.title = "reopened";
-    tryToOpenFile(window, item, KVelkaPage::ProxyDefault);
-
-    const auto subPages = window->centralArea()->subPages()->subPageList();
-    EXPECT_TRUE(std::any_of(subPages.begin(), subPages.end(), [](const QPointer<KVelkaSubPage>& subPage) {
-        return subPage && subPage->windowTitle().contains("reopened");
-    }));
-    EXPECT_EQ(logLinesWith("KCrossTerminalUtil::tryToOpenFile, try open local doc, itemId: 42, title: reopened, "
-                           "pageType: pageQor")
-                  .size(),
-              1);
-    tryToOpenFile(nullptr, item, KVelkaPage::ProxyDefault);
+    const auto isOpen = [this] {
+        const auto subPages = window->centralArea()->subPages()->subPageList();
+        return std::any_of(subPages.begin(), subPages.end(), [](const QPointer<KVelkaSubPage>& subPage) {
+            return subPage && subPage->windowTitle().contains("reopened");
+        });
+    };
+    struct Case
+    {
+        const char* fileId;
+        const char* roaming; // nullptr: no "isRoaming" value
+        bool fromCloud;
+    };
+    const Case cases[] = {
+        {"", nullptr, false}, {"0", nullptr, false},  {"a1b2", nullptr, false},
+        {"123", "1", false},  {"123", nullptr, true}, {"123", "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fileId " << c.fileId << ", isRoaming " << (c.roaming ? c.roaming : "-"));
+        KVelkaWorkAreaRecoverItem item = record("42", 3, path, c.fileId);
+        item.title = "reopened";
+        if (c.roaming)
+            item.extendMap.insert("isRoaming", c.roaming);
+        const QString cloudLine = "KCrossTerminalUtil::tryToOpenFile, try open roaming doc, itemId: 42, title: "
+                                  "reopened, pageType: pageQor, fileid: 123, url: ";
+        const QString localLine =
+            "KCrossTerminalUtil::tryToOpenFile, try open local doc, itemId: 42, title: reopened, pageType: pageQor";
+        const auto cloudLines = logLinesWith(cloudLine).size();
+        const auto localLines = logLinesWith(localLine).size();
+        tryToOpenFile(window, item, KVelkaPage::ProxyDefault);
+        EXPECT_EQ(logLinesWith(cloudLine).size(), cloudLines + (c.fromCloud ? 1 : 0));
+        EXPECT_EQ(logLinesWith(localLine).size(), localLines + (c.fromCloud ? 0 : 1));
+        if (c.fromCloud) {
+            EXPECT_FALSE(isOpen()) << "the local copy is not opened";
+        } else {
+            EXPECT_TRUE(isOpen());
+            for (KVelkaPage* page : window->centralArea()->pages())
+                if (page->subPage() && page->subPage()->windowTitle().contains("reopened"))
+                    delete page;
+        }
+    }
+    tryToOpenFile(nullptr, record("42", 3, path), KVelkaPage::ProxyDefault);
 }
 
 TEST_F(CrossTerminal, TheStartPageBecomesCurrent)
@@ -206,4 +236,31 @@ TEST_F(CrossTerminal, TheDrawingEntryIsNotForMultiLanguageBuilds)
 TEST(CrossTerminalResources, LieInTheAddOnsResourcesFolder)
 {
     EXPECT_TRUE(resourceFilePath("mui/default/icons.data").endsWith("/kvelkaworkarea/mui/default/icons.data"));
+}
+
+TEST(CrossTerminalDevice, ADeviceObjectFillsOnlyWhatItHolds)
+{
+    const QJsonObject full = QJsonDocument::fromJson(R"({"status": 1, "register_time": 1700000000,
+        "identify_info": {"app_id": "qor", "user_id": "u1", "device_id": "d1", "device_name": "Laptop"},
+        "client_info": {"type": "pc"}})")
+                                 .object();
+    KLabelSyncDevice device;
+    ASSERT_TRUE(parseSoftBusDeviceInfo(full, &device));
+    EXPECT_EQ(device.status, 1);
+    EXPECT_EQ(device.registerTime, 1700000000);
+    EXPECT_EQ(device.appId, "qor");
+    EXPECT_EQ(device.userId, "u1");
+    EXPECT_EQ(device.deviceId, "d1");
+    EXPECT_EQ(device.deviceName, "Laptop");
+    EXPECT_EQ(device.deviceType, "pc");
+
+    // A later object without identity or client parts keeps those fields; mistyped numbers read as 0.
+    const QJsonObject partial = QJsonDocument::fromJson(R"({"status": "2", "identify_info": {}})").object();
+    ASSERT_TRUE(parseSoftBusDeviceInfo(partial, &device));
+    EXPECT_EQ(device.status, 0);
+    EXPECT_EQ(device.registerTime, 0);
+    EXPECT_EQ(device.deviceId, "d1");
+    EXPECT_EQ(device.deviceType, "pc");
+
+    EXPECT_FALSE(parseSoftBusDeviceInfo(full, nullptr));
 }

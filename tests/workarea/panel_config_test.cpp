@@ -1,9 +1,12 @@
 #include "workarea/panel_config.h"
 
+#include "crossterminaljsapipanel/panel.h"
 #include "frame/application.h"
 #include "runtime/config.h"
 
 #include "host/uikit/with_application.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +67,16 @@ TEST_F(PanelConfig, TheMappedFileSizeIsReadOnce)
     EXPECT_EQ(maxMMapFileSize(), 4096);
     plx::config::setValue("zfc/zivedarez/plugins/kvelkaworkarea/maxMMapFileSize", 8192);
     EXPECT_EQ(maxMMapFileSize(), 4096);
+}
+
+TEST_F(PanelConfig, APanelIsFoundFromAnyWidgetInsideIt)
+{
+    KVelkaCrossTerminalPanel panel;
+    auto* frame = new QWidget(&panel);
+    auto* nested = new QWidget(frame);
+    QWidget outside;
+    EXPECT_EQ(findCrossTerminalPanel(nested), &panel);
+    EXPECT_EQ(findCrossTerminalPanel(&panel), &panel);
+    EXPECT_EQ(findCrossTerminalPanel(&outside), nullptr);
+    EXPECT_EQ(findCrossTerminalPanel(nullptr), nullptr);
 }

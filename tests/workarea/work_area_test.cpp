@@ -73,6 +73,25 @@ TEST_F(WorkAreaTest, AnUntouchedDefaultAreaIsNotWrittenUntilItGetsADocument)
     EXPECT_TRUE(isWritePending(area));
 }
 
+TEST_F(WorkAreaTest, ADirtyStatusNoticeWithSaveStartsTheWriteButLeavesTheFlag)
+{
+    KVelkaWorkArea* area = newArea();
+    QSignalSpy written(area, &KVelkaWorkArea::dataChanged);
+    ASSERT_TRUE(QMetaObject::invokeMethod(area, "onDirtyStatus", Q_ARG(bool, true), Q_ARG(bool, false)));
+    EXPECT_FALSE(isWritePending(area)) << "without save nothing starts";
+
+    area->blockDirty(true);
+    ASSERT_TRUE(QMetaObject::invokeMethod(area, "onDirtyStatus", Q_ARG(bool, false), Q_ARG(bool, true)));
+    EXPECT_TRUE(isWritePending(area)) << "the blocker holds back changes, not this notice";
+    EXPECT_FALSE(area->isDirty());
+    area->blockDirty(false);
+    ASSERT_TRUE(waitUntil([&] { return written.count() == 1; }));
+
+    KVelkaWorkArea* untouched = manager().createWorkArea(/*isDefault=*/true);
+    untouched->onDirtyStatus(false, true);
+    EXPECT_FALSE(isWritePending(untouched)) << "an untouched default area is not written";
+}
+
 TEST_F(WorkAreaTest, AWriteDeletesTheGroupsOfItemsThatLeftButKeepsPendingOnes)
 {
     KVelkaWorkArea* area = newArea();

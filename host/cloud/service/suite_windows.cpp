@@ -8,7 +8,8 @@
 
 void addSuiteWindows(KCloudService& service)
 {
-    for (const char* name : {"showAddMobileDeviceDlg", "showSendMyDevicePanel", "showLumoBubble"}) {
+    for (const char* name :
+         {"showAddMobileDeviceDlg", "showSendMyDevicePanel", "showLumoBubble", "showTransferHelperDlg"}) {
         service.addMethod(name, [&service, name](KClientSession& caller, const KLumoArguments&) {
             service.afterReply([caller = QPointer(&caller), name] {
                 if (caller)

@@ -29,7 +29,7 @@ ContentCallback FileTaskNotify::hop(const std::string& action)
     };
 }
 
-void FileTaskNotify::nextNotify(int code, CommunicationContent content, const std::string& action)
+void FileTaskNotify::nextNotify(int code, const CommunicationContent& content, const std::string& action)
 {
     taskInfoListeners.deliver(action, [&](const Callback& callback) {
         return applyReplyRule<Protocol::KFileTaskInfo>(callback, &Protocol::fileTaskInfoFromJson, code, content);

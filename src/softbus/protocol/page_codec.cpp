@@ -13,6 +13,9 @@ using namespace Fields;
 
 namespace {
 
+// The public getters take part in reading records too.
+using Protocol::getValue;
+
 /// A page's number truncated toward zero and clamped to the range of `Integer`.
 template<typename Integer>
 Integer clampedInteger(double number)
@@ -39,12 +42,6 @@ bool take(const QJsonObject& object, const char* key, bool required, QJsonValue:
 bool getValue(const QJsonObject& object, QString& out, const char* key, bool required)
 {
     return take(object, key, required, QJsonValue::String, [&](const QJsonValue& value) { out = value.toString(); });
-}
-
-bool getValue(const QJsonObject& object, std::string& out, const char* key, bool required)
-{
-    return take(object, key, required, QJsonValue::String,
-                [&](const QJsonValue& value) { out = value.toString().toStdString(); });
 }
 
 bool getValue(const QJsonObject& object, bool& out, const char* key, bool required)
@@ -154,6 +151,72 @@ QJsonObject toPage(const Record& record)
 }
 
 } // namespace
+
+bool getValue(const QJsonObject& object, QList<DeviceInfo>& out, const char* key, bool required)
+{
+    return getValue<DeviceInfo>(object, out, key, required);
+}
+
+bool getValue(const QJsonObject& object, std::string& out, const char* key, bool required)
+{
+    return take(object, key, required, QJsonValue::String,
+                [&](const QJsonValue& value) { out = value.toString().toStdString(); });
+}
+
+void setValue(QJsonObject& object, const IdentifyInfo& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const ClientInfo& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const AdditionalInfo& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const OsInfo& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const NetInfo& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const MsgBody& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const StatusInfo& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const QList<AbilityInfo>& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const QList<Identify>& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const QList<DeviceStatus>& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
+
+void setValue(QJsonObject& object, const DeviceInfoList& value, const char* key, bool)
+{
+    object.insert(QLatin1String(key), toPage(value));
+}
 
 bool readIdentify(const QJsonObject& object, Identify& out)
 {

@@ -36,6 +36,31 @@ bool readDiscoverServiceReq(const QJsonObject& object, DiscoverServiceReq& out);
 /// Takes "taskId" only as text, into `taskIdText`.
 bool readCommunicationContent(const QJsonObject& object, JsCommunicationContent& out);
 
+// Field getters: a value of exactly the expected type under `key` is stored in `out` (true); otherwise `out` keeps
+// its value and the result is !required.
+
+/// An array of devices; an element that is no object reads as an empty one.
+bool getValue(const QJsonObject& object, QList<DeviceInfo>& out, const char* key, bool required);
+/// A string, as its UTF-8 bytes.
+bool getValue(const QJsonObject& object, std::string& out, const char* key, bool required);
+
+// Field writers: set the member `key` of `object` to the value's page form, replacing what stood there. `required`
+// matters only to readers.
+
+void setValue(QJsonObject& object, const IdentifyInfo& value, const char* key, bool required);
+void setValue(QJsonObject& object, const ClientInfo& value, const char* key, bool required);
+void setValue(QJsonObject& object, const AdditionalInfo& value, const char* key, bool required);
+/// The brand under "brand" and again under "branch".
+void setValue(QJsonObject& object, const OsInfo& value, const char* key, bool required);
+void setValue(QJsonObject& object, const NetInfo& value, const char* key, bool required);
+void setValue(QJsonObject& object, const MsgBody& value, const char* key, bool required);
+void setValue(QJsonObject& object, const StatusInfo& value, const char* key, bool required);
+void setValue(QJsonObject& object, const QList<AbilityInfo>& value, const char* key, bool required);
+void setValue(QJsonObject& object, const QList<Identify>& value, const char* key, bool required);
+void setValue(QJsonObject& object, const QList<DeviceStatus>& value, const char* key, bool required);
+/// {"devices": [...]}
+void setValue(QJsonObject& object, const DeviceInfoList& value, const char* key, bool required);
+
 // Object writers.
 
 QJsonObject writeIdentifyInfo(const IdentifyInfo& identify);

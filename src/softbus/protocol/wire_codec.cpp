@@ -445,6 +445,103 @@ std::string writeJsonText(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
+// Field and object writers
+
+void setValue(Json::Value& object, const QString& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, qint32 value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, quint64 value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, bool value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const std::string& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const QList<qint32>& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const Identify& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const IdentifyInfo& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const ClientInfo& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const AdditionalInfo& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const OsInfo& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const NetInfo& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const MsgBody& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const QList<AbilityInfo>& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void setValue(Json::Value& object, const QList<DeviceInfo>& value, const char* key, bool)
+{
+    object[key] = toJson(value);
+}
+
+void writeDeviceInfo(const DeviceInfo& device, Json::Value& object)
+{
+    writeFields(device, object, RecordFields<DeviceInfo>::list);
+}
+
+void writeSysNotifyInfo(const SysNotifyInfo& notify, Json::Value& object)
+{
+    writeFields(notify, object, RecordFields<SysNotifyInfo>::list);
+}
+
+void writeSendMsgReq(const SendMsgReq& request, Json::Value& object)
+{
+    writeFields(request, object, RecordFields<SendMsgReq>::list);
+}
+
+Json::Value abilityListToJson(const QList<AbilityInfo>& abilities)
+{
+    return toJson(abilities);
+}
+
 std::string abilityInfoToJson(const AbilityInfo& ability)
 {
     return toJsonText(ability);

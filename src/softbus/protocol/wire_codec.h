@@ -98,6 +98,47 @@ bool unreadNumItemFromJson(const QString& text, UnreadNumItem& out);
 /// `value` as compact UTF-8 text.
 std::string writeJsonText(const Json::Value& value);
 
+// Field writers. Each sets the member `key` of `object` to the value's JSON form, replacing what stood there: a
+// text a string, a number an integer (unsigned 64-bit values unsigned), a record an object with all its keys, a list
+// an array in list order. `required` matters only to readers.
+
+void setValue(Json::Value& object, const QString& value, const char* key, bool required);
+/// A literal would otherwise become a boolean.
+void setValue(Json::Value& object, const char* value, const char* key, bool required) = delete;
+void setValue(Json::Value& object, qint32 value, const char* key, bool required);
+void setValue(Json::Value& object, quint64 value, const char* key, bool required);
+void setValue(Json::Value& object, bool value, const char* key, bool required);
+/// UTF-8 bytes, as they are.
+void setValue(Json::Value& object, const std::string& value, const char* key, bool required);
+void setValue(Json::Value& object, const QList<qint32>& value, const char* key, bool required);
+void setValue(Json::Value& object, const Identify& value, const char* key, bool required);
+void setValue(Json::Value& object, const IdentifyInfo& value, const char* key, bool required);
+void setValue(Json::Value& object, const ClientInfo& value, const char* key, bool required);
+void setValue(Json::Value& object, const AdditionalInfo& value, const char* key, bool required);
+/// The brand under "brand" and again under "branch".
+void setValue(Json::Value& object, const OsInfo& value, const char* key, bool required);
+void setValue(Json::Value& object, const NetInfo& value, const char* key, bool required);
+void setValue(Json::Value& object, const MsgBody& value, const char* key, bool required);
+void setValue(Json::Value& object, const QList<AbilityInfo>& value, const char* key, bool required);
+void setValue(Json::Value& object, const QList<DeviceInfo>& value, const char* key, bool required);
+
+/// Applies setValue to each (value, key, required) triple in order.
+template<typename Value, typename... Rest>
+void setValues(Json::Value& object, const Value& value, const char* key, bool required, Rest&&... rest)
+{
+    setValue(object, value, key, required);
+    if constexpr (sizeof...(Rest) > 0)
+        setValues(object, std::forward<Rest>(rest)...);
+}
+
+// Object writers: every key of the record into `object`, whose other members stay.
+
+void writeDeviceInfo(const DeviceInfo& device, Json::Value& object);
+void writeSysNotifyInfo(const SysNotifyInfo& notify, Json::Value& object);
+void writeSendMsgReq(const SendMsgReq& request, Json::Value& object);
+/// [{"action", "version"}, ...]
+Json::Value abilityListToJson(const QList<AbilityInfo>& abilities);
+
 // Text writers.
 
 std::string abilityInfoToJson(const AbilityInfo& ability);

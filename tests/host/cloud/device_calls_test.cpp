@@ -75,8 +75,9 @@ TEST_F(DeviceCallsTest, CallsForWindowsOfTheSuiteAreAnsweredAndNamedToTheCallerA
     const auto b = join("home-b", "u1");
     EXPECT_EQ(a->call("showAddMobileDeviceDlg", {{"taskbarIcon", "0"}}).state, 0);
     EXPECT_EQ(a->call("showLumoBubble", {{"type", "softbuss_notify"}}).state, 0);
-    ASSERT_TRUE(waitUntil([&] { return a->windowRequests().size() == 2; }));
-    EXPECT_THAT(a->windowRequests(), ElementsAre("showAddMobileDeviceDlg", "showLumoBubble"));
+    EXPECT_EQ(a->call("showTransferHelperDlg", {{"src", "crossterminalpanel"}}).state, 0);
+    ASSERT_TRUE(waitUntil([&] { return a->windowRequests().size() == 3; }));
+    EXPECT_THAT(a->windowRequests(), ElementsAre("showAddMobileDeviceDlg", "showLumoBubble", "showTransferHelperDlg"));
     EXPECT_THAT(b->windowRequests(), IsEmpty());
 }
 
