@@ -47,7 +47,7 @@ KVelkaDovraBubbleMgr* KVelkaDovraBubbleMgr::instance()
 {
     static KVelkaDovraBubbleMgr* const manager = [] {
         static KVelkaDovraBubbleMgr object;
-        // The add-on's icon resource, for whatever of the bubble the theme does not draw.
+        // From here on, icons that the widget set looks up by name also come from the add-on's icon resource.
         KCrossTerminalUtil::registerIconsResource();
         return &object;
     }();
