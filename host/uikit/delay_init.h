@@ -19,7 +19,10 @@ protected:
         if (m_inited)
             return;
         m_inited = true;
+        // Widgets made during the set-up can tell that their owner is still being built.
+        this->setProperty("_initializing_", true);
         init();
+        this->setProperty("_initializing_", false);
     }
 
     void showEvent(QShowEvent* event) override

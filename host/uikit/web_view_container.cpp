@@ -96,6 +96,34 @@ KxWebViewRenderProcessAbnormalTermination toTermination(QWebEnginePage::RenderPr
     }
 }
 
+/// Qt's web channel looks for changed properties every 50 ms while its page is idle, also while nobody can see the
+/// page. A hidden view holds its property updates back, which stops that timer; they go out when it shows again.
+/// Signals and calls are not held back.
+class KxHiddenViewUpdateBlocker : public QObject
+{
+public:
+    KxHiddenViewUpdateBlocker(QWidget* view, QWebChannel* channel)
+        : QObject(channel)
+        , m_channel(channel)
+    {
+        channel->setBlockUpdates(!view->isVisible());
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_channel->setBlockUpdates(false);
+        else if (event->type() == QEvent::Hide)
+            m_channel->setBlockUpdates(true);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWebChannel* m_channel;
+};
+
 } // namespace
 
 struct KxWebViewContainer::Private
@@ -137,6 +165,7 @@ struct KxWebViewContainer::Private
         channel = new QWebChannel(page);
         if (bridge)
             channel->registerObject(objectName, bridge);
+        new KxHiddenViewUpdateBlocker(view, channel);
         page->setWebChannel(channel);
     }
 

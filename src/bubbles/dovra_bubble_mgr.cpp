@@ -8,6 +8,7 @@
 #include "uikit/cloud_svr_proxy.h"
 #include "uikit/core_application.h"
 #include "uikit/json_helper.h"
+#include "workarea/cross_terminal_util.h"
 
 #include <QCoreApplication>
 
@@ -44,8 +45,13 @@ bool needsBubble(int pageAction)
 
 KVelkaDovraBubbleMgr* KVelkaDovraBubbleMgr::instance()
 {
-    static KVelkaDovraBubbleMgr manager;
-    return &manager;
+    static KVelkaDovraBubbleMgr* const manager = [] {
+        static KVelkaDovraBubbleMgr object;
+        // From here on, icons that the widget set looks up by name also come from the add-on's icon resource.
+        KCrossTerminalUtil::registerIconsResource();
+        return &object;
+    }();
+    return manager;
 }
 
 KVelkaDovraBubbleMgr::KVelkaDovraBubbleMgr() = default;

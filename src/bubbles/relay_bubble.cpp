@@ -38,6 +38,12 @@ constexpr int kNameWidth = 276;
 constexpr int kNamePointSize = 10;
 
 constexpr auto kLabelsClass = "KVelkaRelayBubble_labelsWidget";
+constexpr auto kScrollBarClass = "KVelkaRelayBubble_scrollBar";
+/// The slider's colour in the theme, with its hover and pressed forms.
+constexpr char kSliderColor[] = "content";
+constexpr char kSliderHoverColor[] = "content-hover";
+constexpr char kSliderDownColor[] = "content-down";
+constexpr int kSliderAlpha = 38;
 constexpr auto kPanelSource = "message";
 constexpr const char* kButtonKeys[] = {"device_id", "fileId", "tagId", "uuid"};
 
@@ -68,9 +74,14 @@ KScrollBarStyle::KScrollBarStyle()
 
 void KScrollBarStyle::loadThemeColors()
 {
-    normal = QColor(0, 0, 0, 38);
-    hover = QColor(0, 0, 0, 76);
-    pressed = QColor(0, 0, 0, 114);
+    // A theme without the class keeps a shade of black, darker under the mouse and darker again when pressed.
+    const auto themed = [](const char* property, const QColor& current, int shade) {
+        return KDrawHelper::getColorFromTheme(kScrollBarClass, property,
+                                              current.isValid() ? current : QColor(0, 0, 0, kSliderAlpha * shade));
+    };
+    normal = themed(kSliderColor, normal, 1);
+    hover = themed(kSliderHoverColor, hover, 2);
+    pressed = themed(kSliderDownColor, pressed, 3);
 }
 
 void KScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

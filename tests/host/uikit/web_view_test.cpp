@@ -5,11 +5,14 @@
 #include "uikit/js_api_event_handler.h"
 #include "uikit/skin_image_scheme_handler.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebChannel>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +23,18 @@ namespace {
 QString reportedValue(const QVariantMap& report)
 {
     return JsonHelper::convertVariantToString(report.value(QStringLiteral("value")));
+}
+
+/// The timers that the web channels of the view and the objects below them hold.
+int channelTimers(QWebEngineView* view)
+{
+    int count = 0;
+    for (QWebChannel* channel : view->findChildren<QWebChannel*>()) {
+        count += QAbstractEventDispatcher::instance()->registeredTimers(channel).size();
+        for (QObject* part : channel->findChildren<QObject*>())
+            count += QAbstractEventDispatcher::instance()->registeredTimers(part).size();
+    }
+    return count;
 }
 
 } // namespace
@@ -350,4 +365,25 @@ TEST_F(WebViewTest, AnAnswerForAPageThatHasGoneIsDropped)
     orphan.result()["answer"] = "nobody";
     pageObject->publishResult(orphan);
     drainEvents();
+}
+
+TEST_F(WebViewTest, AHiddenViewRunsNoTimerAndHearsItsEventsWhenShownAgain)
+{
+    openFixture();
+    QWebEngineView* webView = engineView(&view);
+    ASSERT_TRUE(webView);
+    webView->hide();
+    // A round trip while hidden: the page's channel reports itself idle again afterwards.
+    view.executeJavaScript(QStringLiteral("report('hidden', kvelka.call('echo', {n: 1}));"));
+    pageObject->waitForReport(QStringLiteral("hidden"));
+    drainEvents();
+    EXPECT_EQ(channelTimers(webView), 0);
+
+    webView->show();
+    view.executeJavaScript(
+        QStringLiteral("report('shown', new Promise(resolve => kvelka.on('fixture.event', data => resolve(data))));"
+                       "window.listening = true;"));
+    ASSERT_TRUE(waitForScript(view, QStringLiteral("window.listening")));
+    pageObject->eventHandler()->broadcastEvent(QStringLiteral("fixture.event"), QStringLiteral(R"({"n":2})"));
+    EXPECT_EQ(reportedValue(pageObject->waitForReport(QStringLiteral("shown"))), QStringLiteral(R"({"n":2})"));
 }
