@@ -262,16 +262,33 @@ function renderDocuments(device, tags) {
     return list;
 }
 
-function renameField(device) {
-    const input = el('input', {className: 'rename', attrs: {'aria-label': 'Device name', maxlength: 64}});
-    input.value = device.device_name || '';
+// A name field that ends once: Enter or leaving it keeps the name, Escape drops it.
+function nameField(label, value, finish) {
+    const input = el('input', {className: 'rename', attrs: {'aria-label': label, maxlength: 64}});
+    input.value = value;
     let finished = false;
-    const finish = save => {
+    const end = save => {
         if (finished)
             return;
         finished = true;
+        finish(save, input.value.trim());
+    };
+    input.addEventListener('keydown', event => {
+        event.stopPropagation();
+        if (event.key === 'Enter')
+            end(true);
+        else if (event.key === 'Escape')
+            end(false);
+    });
+    input.addEventListener('click', event => event.stopPropagation());
+    input.addEventListener('blur', () => end(true));
+    requestAnimationFrame(() => { input.focus(); input.select(); });
+    return input;
+}
+
+function renameField(device) {
+    return nameField('Device name', device.device_name || '', (save, name) => {
         state.renamingDeviceId = null;
-        const name = input.value.trim();
         if (save && name && name !== device.device_name) {
             device.device_name = name;
             softbus('renameSoftbussDevice', {deviceId: device.device_id, deviceName: name});
@@ -280,17 +297,7 @@ function renameField(device) {
         const row = $('devices').querySelector('[data-key="' + CSS.escape('device:' + device.device_id) + '"]');
         if (row)
             row.focus();
-    };
-    input.addEventListener('keydown', event => {
-        event.stopPropagation();
-        if (event.key === 'Enter')
-            finish(true);
-        else if (event.key === 'Escape')
-            finish(false);
     });
-    input.addEventListener('blur', () => finish(true));
-    requestAnimationFrame(() => { input.focus(); input.select(); });
-    return input;
 }
 
 function startRename(deviceId) {
@@ -518,17 +525,10 @@ function areaActions(area) {
 }
 
 function areaRenameField(area) {
-    const input = el('input', {className: 'rename', attrs: {'aria-label': 'Work area name', maxlength: 64}});
-    input.value = state.areaNameDraft !== null ? state.areaNameDraft : area.name || '';
-    input.addEventListener('input', () => { state.areaNameDraft = input.value; });
-    let finished = false;
-    const finish = save => {
-        if (finished)
-            return;
-        finished = true;
+    const draft = state.areaNameDraft !== null ? state.areaNameDraft : area.name || '';
+    const input = nameField('Work area name', draft, (save, name) => {
         state.renamingAreaId = null;
         state.areaNameDraft = null;
-        const name = input.value.trim();
         const renamed = save && name && name !== area.name;
         if (renamed)
             area.name = name;
@@ -538,17 +538,8 @@ function areaRenameField(area) {
             row.focus();
         if (renamed)
             common('renameWorkArea', {workAreaId: area.workAreaId, name}).then(pullWorkAreas);
-    };
-    input.addEventListener('keydown', event => {
-        event.stopPropagation();
-        if (event.key === 'Enter')
-            finish(true);
-        else if (event.key === 'Escape')
-            finish(false);
     });
-    input.addEventListener('click', event => event.stopPropagation());
-    input.addEventListener('blur', () => finish(true));
-    requestAnimationFrame(() => { input.focus(); input.select(); });
+    input.addEventListener('input', () => { state.areaNameDraft = input.value; });
     return input;
 }
 
