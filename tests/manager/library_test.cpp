@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -46,6 +49,48 @@ QString privateCopyOfTheLibrary(const QString& folder)
     QString copy = folder + "/libkvelkaworkarea.so";
     QFile::copy(libraryPath(), copy);
     return copy;
+}
+
+/// The names of the functions and objects that a shared library defines for others: the defined global and weak
+/// symbols of its dynamic symbol table, which is all the dynamic linker ever hands out.
+QStringList definedDynamicSymbols(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray image = file.readAll();
+    const auto at = [&image](quint64 offset, quint64 size) {
+        return offset + size <= quint64(image.size()) ? image.constData() + offset : nullptr;
+    };
+    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(at(0, sizeof(Elf64_Ehdr)));
+    if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64)
+        return {};
+    const auto* sections =
+        reinterpret_cast<const Elf64_Shdr*>(at(header->e_shoff, quint64(header->e_shnum) * sizeof(Elf64_Shdr)));
+    if (!sections)
+        return {};
+
+    QStringList names;
+    for (int index = 0; index < header->e_shnum; ++index) {
+        const Elf64_Shdr& table = sections[index];
+        if (table.sh_type != SHT_DYNSYM || table.sh_link >= header->e_shnum)
+            continue;
+        const Elf64_Shdr& strings = sections[table.sh_link];
+        const auto* symbols = reinterpret_cast<const Elf64_Sym*>(at(table.sh_offset, table.sh_size));
+        const char* text = at(strings.sh_offset, strings.sh_size);
+        if (!symbols || !text)
+            return {};
+        for (quint64 symbol = 0; symbol < table.sh_size / sizeof(Elf64_Sym); ++symbol) {
+            const Elf64_Sym& entry = symbols[symbol];
+            const int binding = ELF64_ST_BIND(entry.st_info);
+            if (entry.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)
+                || entry.st_name >= strings.sh_size)
+                continue;
+            names.append(QString::fromLatin1(text + entry.st_name));
+        }
+    }
+    names.sort();
+    return names;
 }
 
 // Reports every file opened, read or made below some folders.
@@ -127,11 +172,21 @@ TEST_F(Library, LoadingItAndCreatingTheManagerReadNoFileAndStartNoThread)
     EXPECT_FALSE(application.property("__KVelkaWorkAreaManager__").isValid());
 }
 
-TEST_F(Library, ExportsOnlyTheEntryPoints)
+TEST_F(Library, ExportsExactlyItsSevenEntryPoints)
 {
+    const QStringList entries{"CreateManagerImpl",
+                              "DeleteManagerImpl",
+                              "GetAppEntryObject",
+                              "GetExtensionJsApiObj",
+                              "GetManagerName",
+                              "RegisterCrossTerminalPanelImpl",
+                              "RegisterSoftbusCenterManagerImpl"};
+    // Nothing else, not even a class's inline or template code, may reach the frame by name.
+    EXPECT_EQ(definedDynamicSymbols(libraryPath()), entries);
+
     ASSERT_TRUE(library.load());
-    for (const char* entry : {"CreateManagerImpl", "DeleteManagerImpl", "GetManagerName", "GetExtensionJsApiObj"})
-        EXPECT_NE(library.resolve(entry), nullptr) << entry;
+    for (const QString& entry : entries)
+        EXPECT_NE(library.resolve(entry.toLatin1().constData()), nullptr) << entry.toStdString();
     for (const char* hidden : {"_ZN21KVelkaWorkAreaManager8instanceEv",
                                "_Z17postWorkAreaEvent13WorkAreaEventRK7QStringRK4QMapIS0_8QVariantE"})
         EXPECT_EQ(library.resolve(hidden), nullptr) << hidden;
