@@ -75,6 +75,111 @@ bool currentTabRecord(KVelkaMainWindow* window, KVelkaWorkAreaRecoverItem& recor
     return subPage && isRecordedPageType(subPage->widgetType()) && subPage->getWorkAreaRecoverItem(record);
 }
 
+/// What the record of a closing window lists: how many documents it keeps, and the title of the first, which names
+/// the window among the closed ones.
+struct WindowDocuments
+{
+    int count = 0;
+    QString firstTitle;
+};
+
+/// The record of a closing window: the id of its own residual record, the residual user it is written for, when the
+/// window closed, and how many of its tabs the record keeps.
+struct WindowRecord
+{
+    QString residualId;
+    QString userId;
+    qint64 closedAt = 0;
+    int maxTabs = 0;
+};
+
+/// Counts the window's documents in tab order. Locked tabs come back with the frame's own snapshot, not from the
+/// closed window, so they are left out of its record.
+WindowDocuments countWindowDocuments(const KVelkaWorkAreaManager& manager, const QList<KVelkaWorkAreaItem*>& items)
+{
+    WindowDocuments documents;
+    for (KVelkaWorkAreaItem* item : items) {
+        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
+        if (record.bLock || manager.isFixedItemIncluded(record)) {
+            item->setSaveStatus(false);
+        } else if (isRecordedPageType(record.pageType)) {
+            if (++documents.count == 1)
+                documents.firstTitle = record.title;
+        }
+    }
+    return documents;
+}
+
+/// The shared residual area of the record's user, which lists the closed window. Made here, it opens on the window.
+KVelkaWorkArea* sharedAreaListingWindow(KVelkaWorkAreaManager& manager, const WindowRecord& record,
+                                        const KVelkaWorkArea& closing)
+{
+    bool created = false;
+    KVelkaWorkArea* shared = manager.getUserResidualWorkArea(record.userId, /*useSettingsUser=*/false, &created);
+    if (shared && created) {
+        shared->setActiveItemId(record.residualId);
+        shared->setActiveItemName(closing.getData().activeItemName);
+    }
+    return shared;
+}
+
+/// The shared area's entry for the closed window, counting at most the tabs that its record keeps.
+KVelkaWorkAreaItem* createWindowEntry(const WindowRecord& record, const WindowDocuments& documents)
+{
+    KVelkaWorkAreaRecoverItem entry;
+    entry.id = record.residualId;
+    entry.title = documents.firstTitle;
+    entry.itemType = ResidualRecord::kWindowEntry;
+    entry.itemCount = std::min(documents.count, record.maxTabs);
+    entry.extendMap.insert(RecordKey::kLastClosedDateTime, record.closedAt);
+    auto* item = KVelkaWorkArea::createItem();
+    item->setRecoverItem(entry);
+    return item;
+}
+
+/// The closing window's area is from now on the residual set of its own record, written for the record's user.
+void becomeWindowRecord(KVelkaWorkArea& area, const WindowRecord& record)
+{
+    area.setResidual(true);
+    area.setResidualType(KVelkaWorkArea::WindowResidual);
+    area.setResidualUserId(record.userId);
+}
+
+/// Marks the window's documents closed with it and points them at its record. The first tabs up to the window
+/// limit are kept, in tab order; the others and every tab that is no document stay out of the record.
+void markDocumentsClosedWithWindow(KVelkaWorkAreaManager& manager, const QList<KVelkaWorkAreaItem*>& items,
+                                   const WindowRecord& record)
+{
+    int index = 1;
+    for (KVelkaWorkAreaItem* item : items) {
+        if (!item->getSaveStatus())
+            continue;
+        KVelkaWorkAreaRecoverItem closed = item->getRecoverItem();
+        if (!isRecordedPageType(closed.pageType)) {
+            item->setSaveStatus(false);
+            continue;
+        }
+        manager.setFreeItemExtension(item->getItemId(), RecordKey::kRelativeWorkAreaId, record.residualId);
+        item->setResidualSaved(true);
+        item->setSaveStatus(index <= record.maxTabs);
+        ResidualRecord::markClosed(closed, record.closedAt);
+        closed.extendMap.insert(RecordKey::kRelativeWorkAreaId, record.residualId);
+        item->setRecoverItem(closed);
+        ++index;
+    }
+}
+
+/// An area without an active item takes the window's current tab, so that the window reopens on it.
+void keepCurrentTabActive(KVelkaWorkArea& area, KVelkaMainWindow* window)
+{
+    if (!area.getActiveItemId().isEmpty())
+        return;
+    if (KVelkaWorkAreaRecoverItem active; currentTabRecord(window, active)) {
+        area.setActiveItemId(active.id);
+        area.setActiveItemName(active.title);
+    }
+}
+
 } // namespace
 
 KVelkaWorkArea* KVelkaWorkAreaManager::createResidualWorkArea(const QString& id)
@@ -293,84 +398,30 @@ void KVelkaWorkAreaManager::saveWindowResidualCfgFile(KVelkaMainWindow* window, 
         logError("%1, workAreaId: %2 hashItems isEmpty", kName, areaId);
         return;
     }
-
-    int documentCount = 0;
-    QString windowTitle;
-    for (KVelkaWorkAreaItem* item : items) {
-        const KVelkaWorkAreaRecoverItem& record = item->getRecoverItem();
-        if (record.bLock || isFixedItemIncluded(record)) {
-            // Locked tabs come back with the frame's own snapshot, not from the closed window.
-            item->setSaveStatus(false);
-        } else if (isRecordedPageType(record.pageType)) {
-            if (++documentCount == 1)
-                windowTitle = record.title;
-        }
-    }
-    if (documentCount < 2) {
+    const WindowDocuments documents = countWindowDocuments(*this, items);
+    if (documents.count < 2) {
         logError("%1, nDocPageCnt <= 1, workAreaId: %2", kName, areaId);
         return;
     }
 
-    const QString residualId = KVelkaWorkAreaHelper::newResidualId();
-    area->setResidualUuid(residualId);
+    const WindowRecord record{KVelkaWorkAreaHelper::newResidualId(), getResidualUserId(),
+                              QDateTime::currentMSecsSinceEpoch(),
+                              KCrossTerminalPanelConfig::maxWindowResidualVisibilityNum()};
+    area->setResidualUuid(record.residualId);
     // The window's record is written anew: what the integrated panel knew of the area's old one no longer holds.
     if (auto* panelHandle = KVelkaCrossTerminalPanelJsHandle::getInstance())
         panelHandle->removeInvalidResidualCfgFile(areaId);
-    const QString userId = getResidualUserId();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const int maxWindowTabs = KCrossTerminalPanelConfig::maxWindowResidualVisibilityNum();
-
-    bool created = false;
-    KVelkaWorkArea* shared = getUserResidualWorkArea(userId, /*useSettingsUser=*/false, &created);
+    KVelkaWorkArea* shared = sharedAreaListingWindow(*this, record, *area);
     if (!shared)
         return;
-    if (created) {
-        shared->setActiveItemId(residualId);
-        shared->setActiveItemName(area->getData().activeItemName);
-    }
+    shared->addItem(createWindowEntry(record, documents), /*pending=*/false);
 
-    auto* windowEntry = KVelkaWorkArea::createItem();
-    KVelkaWorkAreaRecoverItem entry;
-    entry.id = residualId;
-    entry.title = windowTitle;
-    entry.itemType = ResidualRecord::kWindowEntry;
-    entry.itemCount = std::min(documentCount, maxWindowTabs);
-    entry.extendMap.insert(RecordKey::kLastClosedDateTime, now);
-    windowEntry->setRecoverItem(entry);
-    shared->addItem(windowEntry, /*pending=*/false);
-
-    area->setResidual(true);
-    area->setResidualType(KVelkaWorkArea::WindowResidual);
-    area->setResidualUserId(userId);
-
-    // The first tabs up to the window limit are kept, in tab order.
-    int index = 1;
-    for (KVelkaWorkAreaItem* item : items) {
-        if (!item->getSaveStatus())
-            continue;
-        KVelkaWorkAreaRecoverItem record = item->getRecoverItem();
-        if (!isRecordedPageType(record.pageType)) {
-            item->setSaveStatus(false);
-            continue;
-        }
-        setFreeItemExtension(item->getItemId(), RecordKey::kRelativeWorkAreaId, residualId);
-        item->setResidualSaved(true);
-        item->setSaveStatus(index <= maxWindowTabs);
-        ResidualRecord::markClosed(record, now);
-        record.extendMap.insert(RecordKey::kRelativeWorkAreaId, residualId);
-        item->setRecoverItem(record);
-        ++index;
-    }
-
-    if (area->getActiveItemId().isEmpty()) {
-        if (KVelkaWorkAreaRecoverItem active; currentTabRecord(window, active)) {
-            area->setActiveItemId(active.id);
-            area->setActiveItemName(active.title);
-        }
-    }
+    becomeWindowRecord(*area, record);
+    markDocumentsClosedWithWindow(*this, items, record);
+    keepCurrentTabActive(*area, window);
     area->setDirty(true);
     area->serializeToSettings();
-    logInfo("%1, oldUuid: %2, residualUuid: %3", kName, areaId, residualId);
+    logInfo("%1, oldUuid: %2, residualUuid: %3", kName, areaId, record.residualId);
 }
 
 void KVelkaWorkAreaManager::setFreeItemExtension(const QString& itemId, const QString& key, const QVariant& value)
