@@ -37,6 +37,11 @@ struct NotifyActionsMapArg {
     3: map<string, string> extraParam,
 }
 
+// What the suite hands its clients when the user asks to open a document's cloud location. The work-area manager's
+// slot for it only names it, so no field of it is read here.
+struct NotifyOpenCloudLocationActionArg {
+}
+
 // The reply of "lumoIpcCall" and "notifyAllClientActionsMap": `state` 0 is success, any other value the service's
 // failure code; `resultMap` holds the named values of the answer.
 struct LumoIpcResult {

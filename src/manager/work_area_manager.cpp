@@ -416,6 +416,10 @@ void KVelkaWorkAreaManager::onNotifyActionsMapDefault(const QMap<QString, QStrin
 {
 }
 
+void KVelkaWorkAreaManager::onNotifyOpenCloudLocation(const NotifyOpenCloudLocationActionArg& /*argument*/)
+{
+}
+
 KVelkaWorkAreaManager::ItemHash& KVelkaWorkAreaManager::getRefFreeItems()
 {
     return m_freeItems;

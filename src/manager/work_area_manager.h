@@ -27,6 +27,11 @@ class KVelkaWorkAreaWidget;
 class KVelkaWorkAreaSettingsChangedHandler;
 class KVelkaWorkAreaSettingsWrapper;
 class KVelkaWorkAreas;
+namespace qor::lumo {
+class NotifyOpenCloudLocationActionArg;
+}
+// The frame's name for the cloud service's argument, as the signature of the manager's slot spells it.
+using NotifyOpenCloudLocationActionArg = qor::lumo::NotifyOpenCloudLocationActionArg;
 
 /// The add-on's central object, one per process: it holds every work area, residual area and loose item, follows
 /// the frame's main windows, and answers the frame, which reaches it only by method name through the application
@@ -175,7 +180,25 @@ public:
     void resetResidualWorkAreas();
     void collectCrashInfo(KVelkaWorkArea* area);
 
-    // Called by the frame by name. The popup, the start-up command line and label sync add theirs.
+    // The work-area popup below a window's corner button (work_area_manager_popup.cpp)
+
+    /// A mouse press anywhere on the screen, from the process's mouse hook, for the popup, which closes on a press
+    /// outside it.
+    void onHookMouseEvent(int code, quintptr message, qintptr data);
+    bool isWorkAreaPopupVisible() const;
+    void refreshDeviceTags(const QString& json);
+
+    // Label sync and the start-up command line (work_area_manager_label_sync.cpp)
+
+    /// Runs one action line "labelsync&<action>&<argument>&<token>"; a token runs once.
+    void handleCommandLine(const QString& line);
+    void handleGuideLogin();
+    void showRelayFailedDialog();
+    void showSendMyDeviceToast();
+
+    // Called by the frame by name, in the order in which the meta-object lists them. The popup's are in
+    // work_area_manager_popup.cpp, the tab menu's in work_area_manager_tab_menu.cpp, the start-up command line's
+    // and label sync's in work_area_manager_label_sync.cpp.
 
     Q_INVOKABLE bool isAutoRecoverDefaultWorkArea();
     Q_INVOKABLE void setAutoRecoverDefaultWorkArea(bool on);
@@ -184,9 +207,16 @@ public:
     Q_INVOKABLE void notifyOnMainWindowAboutQueryClose(KVelkaMainWindow* window);
     Q_INVOKABLE void notifyOnMainWindowAboutToClose(KVelkaMainWindow* window);
     Q_INVOKABLE void notifyOnCrash();
+    /// Shows the window's work-area popup below its corner button, `anchor` in global coordinates; null before
+    /// `init` and for a null window.
+    Q_INVOKABLE QObject* notifyPopup(KVelkaMainWindow* window, QRect anchor);
+    Q_INVOKABLE void notifyPopoff(KVelkaMainWindow* window);
     /// A new handler tree for the window; the caller owns and runs it.
     Q_INVOKABLE KVelkaCloseHandler* createMainWindowCloseHandler(KVelkaMainWindow* window);
     Q_INVOKABLE void notifySubPageAboutActive(KVelkaSubPage* subPage);
+    /// The work-area entries of a tab's context menu.
+    Q_INVOKABLE void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab,
+                                              const QVariantMap& postInfo = QVariantMap());
     Q_INVOKABLE int getAllRecoverFileCount(int* activeCount);
     Q_INVOKABLE QStringList getAllRecoverFileList(int pageType);
     Q_INVOKABLE KVelkaWorkAreaData getWorkAreaData(KVelkaMainWindow* window);
@@ -195,39 +225,17 @@ public:
     Q_INVOKABLE void notifyUpdateWorkArea(KVelkaMainWindow* window, const QString& itemId);
     Q_INVOKABLE void notifyReCreateWorkArea(KVelkaMainWindow* window);
     Q_INVOKABLE bool checkSettingDataGroupId(const QString& group);
-    Q_INVOKABLE void notifySettingsFileOverSize();
-    /// The work-area entries of a tab's context menu (work_area_manager_tab_menu.cpp).
-    Q_INVOKABLE void addTabMenuWorkAreaAction(KVelkaMenu* menu, KVelkaTab* tab,
-                                              const QVariantMap& postInfo = QVariantMap());
-    /// Lets the tab-menu telemetry follow the menu (work_area_manager_tab_menu.cpp).
-    Q_INVOKABLE void addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo = QVariantMap());
-
-    /// A mouse press anywhere on the screen, from the process's mouse hook, for the popup, which closes on a press
-    /// outside it.
-    void onHookMouseEvent(int code, quintptr message, qintptr data);
-
-    /// The work-area popup below a window's corner button (work_area_manager_popup.cpp). Shows the window's popup
-    /// at the button, `anchor` in global coordinates; null before `init` and for a null window.
-    Q_INVOKABLE QObject* notifyPopup(KVelkaMainWindow* window, QRect anchor);
-    Q_INVOKABLE void notifyPopoff(KVelkaMainWindow* window);
-    bool isWorkAreaPopupVisible() const;
-    void refreshDeviceTags(const QString& json);
-
-    // Label sync and the start-up command line (work_area_manager_label_sync.cpp)
-
     /// Runs the start-up action line now, once this device is online, or after a guide login.
     Q_INVOKABLE void notifyCommandLineChanged();
     Q_INVOKABLE void notifyProcessStartupGuideLogin();
+    Q_INVOKABLE void notifySettingsFileOverSize();
     /// Asks another device about a document it shows; true when the question was sent.
     Q_INVOKABLE bool queryDocumentStatus(const QVariantMap& params, QObject* receiver, const QString& slot);
     /// Asks another device to hand a document over ("relay_file") or to close it ("close_file"); true when sent.
     Q_INVOKABLE bool relayDocumentStatus(const QString& cmd, const QVariantMap& params, QObject* receiver,
                                          const QString& slot, const QJsonObject& uploadConf);
-    /// Runs one action line "labelsync&<action>&<argument>&<token>"; a token runs once.
-    void handleCommandLine(const QString& line);
-    void handleGuideLogin();
-    void showRelayFailedDialog();
-    void showSendMyDeviceToast();
+    /// Lets the tab-menu telemetry follow the menu.
+    Q_INVOKABLE void addTabMenuPostInfo(KVelkaMenu* menu, KVelkaTab* tab, const QVariantMap& postInfo = QVariantMap());
 
 signals:
     void sigWorkAreaDataChanged(KVelkaWorkArea* area);
@@ -235,17 +243,20 @@ signals:
 
 public slots:
     void onWorkAreaDoCloseFinished();
+    /// A change of this device's online state, on the GUI thread; answers whether to keep listening (0).
+    SoftBus::Export::CobLifeState onCurrentDeviceOnlineChange(int code, bool online);
+    /// Empty, as are `onUserSettingChanged`, `onNotifyActionsMapDefault` and `onNotifyOpenCloudLocation`: the frame
+    /// may connect them by name, and none of them has anything to do here.
     void onPopupWidgetDestory(QObject* popup);
     void onUserSettingChanged();
     void onSettingsVersionChanged();
     void onCurrentMainWindowChanged(KVelkaMainWindow* window);
     void onWorkAreaDataChanged();
-    void onNotifyActionsMapDefault(const QMap<QString, QString>& actions);
-    void onMainWindowSplashFinished();
     void onSdkUserInfoChange();
+    void onMainWindowSplashFinished();
     void onSocketConnected();
-    /// A change of this device's online state, on the GUI thread; answers whether to keep listening (0).
-    SoftBus::Export::CobLifeState onCurrentDeviceOnlineChange(int code, bool online);
+    void onNotifyActionsMapDefault(const QMap<QString, QString>& actions);
+    void onNotifyOpenCloudLocation(const NotifyOpenCloudLocationActionArg& argument);
 
 private:
     /// Starts and stops label sync and its listeners with the manager (work_area_manager_label_sync.cpp).

@@ -123,8 +123,27 @@ TEST_F(Manager, GivesResidualFilePathsOnlyForIdsThatMayNameOne)
 
 TEST_F(Manager, AnswersTheFrameByName)
 {
-    // The frame calls these by their signatures; a typo would leave it talking to nothing.
-    const char* const signatures[] = {
+    // The frame calls and connects these by their signatures, and the meta-object lists them in this order: the
+    // signals, the slots, then the invokables. A typo would leave the frame talking to nothing.
+    const QStringList signals_{
+        "sigWorkAreaDataChanged(KVelkaWorkArea*)",
+        "sigFileLabelMessageNotice(QString)",
+    };
+    const QStringList slots_{
+        "onWorkAreaDoCloseFinished()",
+        "onCurrentDeviceOnlineChange(int,bool)",
+        "onPopupWidgetDestory(QObject*)",
+        "onUserSettingChanged()",
+        "onSettingsVersionChanged()",
+        "onCurrentMainWindowChanged(KVelkaMainWindow*)",
+        "onWorkAreaDataChanged()",
+        "onSdkUserInfoChange()",
+        "onMainWindowSplashFinished()",
+        "onSocketConnected()",
+        "onNotifyActionsMapDefault(QMap<QString,QString>)",
+        "onNotifyOpenCloudLocation(NotifyOpenCloudLocationActionArg)",
+    };
+    const QStringList invokables{
         "isAutoRecoverDefaultWorkArea()",
         "setAutoRecoverDefaultWorkArea(bool)",
         "notifyMainWindowAdd(KVelkaMainWindow*)",
@@ -132,8 +151,12 @@ TEST_F(Manager, AnswersTheFrameByName)
         "notifyOnMainWindowAboutQueryClose(KVelkaMainWindow*)",
         "notifyOnMainWindowAboutToClose(KVelkaMainWindow*)",
         "notifyOnCrash()",
+        "notifyPopup(KVelkaMainWindow*,QRect)",
+        "notifyPopoff(KVelkaMainWindow*)",
         "createMainWindowCloseHandler(KVelkaMainWindow*)",
         "notifySubPageAboutActive(KVelkaSubPage*)",
+        "addTabMenuWorkAreaAction(KVelkaMenu*,KVelkaTab*,QVariantMap)",
+        "addTabMenuWorkAreaAction(KVelkaMenu*,KVelkaTab*)",
         "getAllRecoverFileCount(int*)",
         "getAllRecoverFileList(int)",
         "getWorkAreaData(KVelkaMainWindow*)",
@@ -142,15 +165,27 @@ TEST_F(Manager, AnswersTheFrameByName)
         "notifyUpdateWorkArea(KVelkaMainWindow*,QString)",
         "notifyReCreateWorkArea(KVelkaMainWindow*)",
         "checkSettingDataGroupId(QString)",
+        "notifyCommandLineChanged()",
+        "notifyProcessStartupGuideLogin()",
         "notifySettingsFileOverSize()",
-        "sigWorkAreaDataChanged(KVelkaWorkArea*)",
-        "sigFileLabelMessageNotice(QString)",
-        "onSettingsVersionChanged()",
-        "onCurrentMainWindowChanged(KVelkaMainWindow*)",
+        "queryDocumentStatus(QVariantMap,QObject*,QString)",
+        "relayDocumentStatus(QString,QVariantMap,QObject*,QString,QJsonObject)",
+        "addTabMenuPostInfo(KVelkaMenu*,KVelkaTab*,QVariantMap)",
+        "addTabMenuPostInfo(KVelkaMenu*,KVelkaTab*)",
     };
+    QStringList listed[3];
     const QMetaObject* meta = manager->metaObject();
-    for (const char* signature : signatures)
-        EXPECT_GE(meta->indexOfMethod(signature), 0) << signature;
+    for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+        const QMetaMethod method = meta->method(index);
+        const int kind = method.methodType() == QMetaMethod::Signal ? 0
+                         : method.methodType() == QMetaMethod::Slot ? 1
+                                                                    : 2;
+        EXPECT_EQ(method.access(), QMetaMethod::Public) << method.methodSignature().constData();
+        listed[kind].append(QString::fromLatin1(method.methodSignature()));
+    }
+    EXPECT_EQ(listed[0], signals_);
+    EXPECT_EQ(listed[1], slots_);
+    EXPECT_EQ(listed[2], invokables);
 
     bool valid = true;
     ASSERT_TRUE(QMetaObject::invokeMethod(manager, "checkSettingDataGroupId", Q_RETURN_ARG(bool, valid),
