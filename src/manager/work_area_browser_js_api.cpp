@@ -2,6 +2,7 @@
 
 #include "labelsync/label_sync_js_api_handler.h"
 #include "manager/tab_menu_actions.h"
+#include "manager/work_area_browser.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
 #include "workarea/item_order.h"
@@ -387,7 +388,7 @@ void KVelkaWorkAreaBrowserJsApi::setGeomtry(KxWebViewJSContext& context)
         rect.setWidth(params.value(QStringLiteral("width")).toString().toInt());
     if (params.value(QStringLiteral("height")).isValid())
         rect.setHeight(params.value(QStringLiteral("height")).toString().toInt());
-    const QRect anchor = m_webView->property("anchor").toRect();
+    const QRect anchor = m_webView->property(WorkAreaPageProperty::kAnchor).toRect();
     rect.moveTop(anchor.bottom());
     rect.moveRight(anchor.right());
     QScreen* screen = QGuiApplication::screenAt(anchor.topLeft());
@@ -409,14 +410,14 @@ void KVelkaWorkAreaBrowserJsApi::setGeomtry(KxWebViewJSContext& context)
 
 void KVelkaWorkAreaBrowserJsApi::getAnchorPos(KxWebViewJSContext& context)
 {
-    const QRect anchor = m_webView ? m_webView->property("anchor").toRect() : QRect();
+    const QRect anchor = m_webView ? m_webView->property(WorkAreaPageProperty::kAnchor).toRect() : QRect();
     setResult(context, QJsonObject{{QStringLiteral("x"), anchor.right()}, {QStringLiteral("y"), anchor.bottom()}});
 }
 
 void KVelkaWorkAreaBrowserJsApi::setHasOperation(KxWebViewJSContext& /*context*/)
 {
     if (m_webView)
-        m_webView->setProperty("isOperationDuring", true);
+        m_webView->setProperty(WorkAreaPageProperty::kOperationDuring, true);
 }
 
 void KVelkaWorkAreaBrowserJsApi::getWorkSpaceMode(KxWebViewJSContext& context)

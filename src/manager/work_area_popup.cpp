@@ -2,7 +2,6 @@
 
 #include "labelsync/work_area_label_sync.h"
 #include "manager/telemetry.h"
-#include "manager/work_area_browser_js_api.h"
 #include "manager/work_area_manager.h"
 #include "platform/decorated_name.h"
 #include "platform/mouse_hook.h"
@@ -15,25 +14,24 @@
 #include "frame/main_window.h"
 #include "frame/sync_settings.h"
 #include "runtime/config.h"
-#include "runtime/i18n.h"
-#include "runtime/product.h"
 #include "uikit/draw_helper.h"
 #include "uikit/lite_style.h"
 #include "uikit/shadow_border.h"
 #include "uikit/web_view_container.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace {
 
 const int kManagerControl = KVelkaMultiControlBool::registerControlType(QStringLiteral("workAreaPopupManager"));
 const int kPageControl = KVelkaMultiControlBool::registerControlType(QStringLiteral("workAreaPopupPage"));
+// Before the page sets its own size.
+constexpr QSize kPopupSize(1050, 560);
+constexpr int kShadowBorderWidth = 10;
+constexpr qint64 kMillisecondsPerSecond = 1000;
 
 bool isHookBlocked()
 {
@@ -41,116 +39,6 @@ bool isHookBlocked()
 }
 
 } // namespace
-
-// The browser
-
-KVelkaWorkAreaBrowser::KVelkaWorkAreaBrowser(QWidget* parent)
-    : QWidget(parent)
-    , m_creator(new KVelkaBrowserCreator(this))
-{
-    connect(m_creator, &KVelkaBrowserCreator::createSucceeded, this, &KVelkaWorkAreaBrowser::onCreateSucceeded);
-    CreateVelkaBrowserWidget(this, m_creator, QStringLiteral("kvelka_work_area_browser"),
-                             KxWebViewCefJsApiFlag::Bridge);
-}
-
-KVelkaWorkAreaBrowser::~KVelkaWorkAreaBrowser() = default;
-
-void KVelkaWorkAreaBrowser::initBrowser()
-{
-    if (m_started)
-        return;
-    m_started = true;
-    if (m_creator->isCreateSucceeded() && m_webView)
-        loadPage();
-    else
-        m_loadPending = true;
-}
-
-void KVelkaWorkAreaBrowser::onCreateSucceeded(KVelkaBrowserWidgetBase* webView)
-{
-    m_webView = webView;
-    m_webView->setContextMenuEnabled(false);
-    if (m_loadPending) {
-        m_loadPending = false;
-        loadPage();
-    }
-    if (m_anchorPending && m_creator->isCreateSucceeded() && m_webView) {
-        m_anchorPending = false;
-        m_webView->setProperty("anchor", QVariant(m_anchor));
-    }
-}
-
-void KVelkaWorkAreaBrowser::loadPage()
-{
-    m_webView->setOption(KVelkaBrowserWidgetBase::FocusOnLoad, true);
-    m_webView->setStartupUrl(getStartupUrl());
-    connect(m_webView, &KVelkaBrowserWidgetBase::creatingApi, this, &KVelkaWorkAreaBrowser::onCreatingApi,
-            Qt::DirectConnection);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_webView);
-    m_webView->start(true);
-}
-
-QString KVelkaWorkAreaBrowser::getStartupUrl()
-{
-    static QString url;
-    if (!url.isEmpty())
-        return url;
-    const QDir resources(KVelkaWorkAreaHelper::getResourcesDir());
-    QString address = resources.filePath(QStringLiteral("mui/default/html/workarea/index.html"));
-    if (!QFileInfo::exists(address))
-        address = resources.filePath(plx::tovc::value(QStringLiteral("VelkaWorkArea"), QStringLiteral("relativeUrl")));
-    address += QStringLiteral("?lang=%1").arg(plx::i18n::language(2, true));
-    address +=
-        QStringLiteral("&disableGlobalInfoCollect=%1")
-            .arg(plx::product::isDisableGlobalInfocollect(true) ? QStringLiteral("true") : QStringLiteral("false"));
-    url = address;
-    return url;
-}
-
-void KVelkaWorkAreaBrowser::onCreatingApi(KxWebViewContainer* container, QObject** api)
-{
-    m_pageApi = new KVelkaWorkAreaBrowserJsApi(this, container, m_webView);
-    connect(m_pageApi, &KVelkaWorkAreaBrowserJsApi::queryClose, this, &KVelkaWorkAreaBrowser::queryClose);
-    connect(m_pageApi, &KVelkaWorkAreaBrowserJsApi::querySetVisible, this, &KVelkaWorkAreaBrowser::querySetVisible);
-    *api = m_pageApi.data();
-}
-
-void KVelkaWorkAreaBrowser::setAnchorRect(const QRect& anchor)
-{
-    if (m_creator->isCreateSucceeded() && m_webView) {
-        m_webView->setProperty("anchor", QVariant(anchor));
-        return;
-    }
-    m_anchorPending = true;
-    m_anchor = anchor;
-}
-
-bool KVelkaWorkAreaBrowser::isOperationDuring() const
-{
-    return m_webView && m_webView->property("isOperationDuring").toBool();
-}
-
-void KVelkaWorkAreaBrowser::resetOperation()
-{
-    if (m_webView)
-        m_webView->setProperty("isOperationDuring", false);
-}
-
-void KVelkaWorkAreaBrowser::refreshPage(const QString& /*workAreaId*/)
-{
-    if (m_pageApi)
-        m_pageApi->refreshPage();
-}
-
-void KVelkaWorkAreaBrowser::refreshDeviceTags(const QString& json)
-{
-    if (m_pageApi)
-        m_pageApi->refreshDeviceTags(json);
-}
-
-// The popup
 
 KVelkaWorkAreaWidget::KVelkaWorkAreaWidget(KVelkaMainWindow* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
@@ -160,7 +48,7 @@ KVelkaWorkAreaWidget::KVelkaWorkAreaWidget(KVelkaMainWindow* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_browser = new KVelkaWorkAreaBrowser(this);
     layout->addWidget(m_browser);
-    resize(KLiteStyle::dpiScaledSize(QSize(1050, 560)));
+    resize(KLiteStyle::dpiScaledSize(kPopupSize));
     m_browser->initBrowser();
     connect(m_browser, &KVelkaWorkAreaBrowser::queryClose, this, &KVelkaWorkAreaWidget::onBrowserQueryClose,
             Qt::QueuedConnection);
@@ -170,7 +58,7 @@ KVelkaWorkAreaWidget::KVelkaWorkAreaWidget(KVelkaMainWindow* parent)
     if (KVelkaMainWindow* window = application ? application->findRelativeVelkaMainWindow(this) : nullptr)
         window->installEventFilter(this);
     m_visibility.setValue(kPageControl, false);
-    new KLiteShadowBorder(this, this, false, 10, nullptr);
+    new KLiteShadowBorder(this, this, false, kShadowBorderWidth, nullptr);
     if (application)
         connect(application, &KVelkaApplication::currentMainWindowChanged, this,
                 &KVelkaWorkAreaWidget::onCurrentMainWindowChanged);
@@ -207,7 +95,7 @@ void KVelkaWorkAreaWidget::closeWidget()
         if (m_openTimer.isValid()) {
             const qint64 elapsed = m_openTimer.elapsed();
             m_openTimer.invalidate();
-            postWorkAreaEvent(WorkAreaEvent::CloseWorkspace, QString::number(elapsed / 1000));
+            postWorkAreaEvent(WorkAreaEvent::CloseWorkspace, QString::number(elapsed / kMillisecondsPerSecond));
         }
     }
     if (m_visibility.setValue(kManagerControl, false))

@@ -1,61 +1,14 @@
 #pragma once
 
 #include "frame/multi_control_bool.h"
+#include "manager/work_area_browser.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
-class KVelkaBrowserWidgetBase;
 class KVelkaMainWindow;
 class KVelkaWorkArea;
-class KVelkaWorkAreaBrowserJsApi;
-class KxWebViewContainer;
-
-/// The child of the popup that holds the web view of the work-area page. The frame makes the web view from the
-/// event loop; the page loads once both it exists and the popup has asked. It passes the page's wishes to close or
-/// show up to the popup, and the corner button's rectangle, refreshes and the "user changed something" marker down
-/// to the page (the last two through the web view's properties "anchor" and "isOperationDuring").
-class KVelkaWorkAreaBrowser : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit KVelkaWorkAreaBrowser(QWidget* parent);
-    ~KVelkaWorkAreaBrowser() override;
-
-    /// Loads the page as soon as the web view exists. Only the first call counts.
-    void initBrowser();
-    /// The page file in the add-on's resources with the language and the data-collection switch as its query;
-    /// computed once per process.
-    static QString getStartupUrl();
-    void setAnchorRect(const QRect& anchor);
-    bool isOperationDuring() const;
-    void resetOperation();
-    void refreshPage(const QString& workAreaId);
-    void refreshDeviceTags(const QString& json);
-    /// Null until the frame has made it.
-    KVelkaBrowserWidgetBase* webView() const { return m_webView; }
-
-signals:
-    void queryClose();
-    void querySetVisible(bool visible);
-
-public slots:
-    void onCreateSucceeded(KVelkaBrowserWidgetBase* webView);
-    void onCreatingApi(KxWebViewContainer* container, QObject** api);
-
-private:
-    void loadPage();
-
-    bool m_loadPending = false;
-    bool m_started = false;
-    bool m_anchorPending = false;
-    QRect m_anchor;
-    KVelkaBrowserWidgetBase* m_webView = nullptr;
-    class KVelkaBrowserCreator* m_creator;
-    QPointer<KVelkaWorkAreaBrowserJsApi> m_pageApi;
-};
 
 /// The work-area popup of one main window: a frameless tool window below the window's corner button that shows
 /// the work-area page. It is visible only while the manager wants it and the page has said that it is ready, and
