@@ -267,6 +267,11 @@ private:
     // Steps of the windows' arrival and recovery (work_area_manager_windows.cpp).
     void recoverFirstMainWindow(KVelkaMainWindow* window, bool markers);
     void addFurtherMainWindow(KVelkaMainWindow* window, bool markers);
+    /// Brings back the recent areas of the crashed run: the first into the window, each other into a window of its
+    /// own, the last active one last. Answers the areas brought back.
+    QList<QPointer<KVelkaWorkArea>> bringBackCrashedRun(KVelkaMainWindow* window);
+    /// The first area placed goes into the window, every later one into a new window.
+    void placeCrashedRunArea(KVelkaMainWindow* window, const QString& id, bool& placed);
     KVelkaWorkArea* recoverLocalWorkArea(KVelkaWorkAreas* container);
     KVelkaWorkArea* recoverStoredWorkArea(KVelkaWorkAreas* container, const QString& id, bool forRecoverNotice);
     /// A stored group that names no area yet, is a number and was not deleted by this process.

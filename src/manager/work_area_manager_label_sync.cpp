@@ -34,6 +34,7 @@ constexpr auto kLineWord = "labelsync";
 constexpr auto kShowOtherDevice = "show_crossterminal_other_device";
 constexpr auto kRelayFile = "relay_file";
 constexpr auto kConfirmIdQuery = "login.params.confirmId";
+constexpr QSize kRelayFailedDialogSize(428, 200);
 
 enum LineField { Word = 0, Action = 1, Argument = 2, Token = 3 };
 
@@ -274,7 +275,7 @@ void KVelkaWorkAreaManager::showRelayFailedDialog()
     postManuRelayChangeLogin();
     auto* dialog = new KLiteContentDlg(window, KLiteContentDlg::WarningIcon);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setCustomFrameSize(KLiteStyle::dpiScaledSize(QSize(428, 200)));
+    dialog->setCustomFrameSize(KLiteStyle::dpiScaledSize(kRelayFailedDialogSize));
     dialog->setTitle(tr("document relay fail"));
     dialog->setContent(
         tr("Qor accounts logged in on the two devices are inconsistent,and the document cannot be continued"));

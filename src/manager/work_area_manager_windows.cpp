@@ -189,6 +189,23 @@ bool isShownInOpenWindow(KVelkaWorkArea* area)
     return area->isVisible() && window && !window->isClosing() && !window->isMainWinClosing();
 }
 
+/// The last active area that the "workarea" record names; empty without a record.
+QString storedLastActiveWorkAreaId(ISyncSettingsController* settings)
+{
+    ISyncSettingsData* record = settings ? settings->data() : nullptr;
+    return record ? record->value(RecordKey::kLastActiveWorkAreaId) : QString();
+}
+
+/// Each area brought back after a crash is written again, now as this run's: a second crash looks for the areas of
+/// this run, and an area that nobody touches would still name the run before and be left behind.
+void storeAsThisRun(const QList<QPointer<KVelkaWorkArea>>& broughtBack)
+{
+    for (const auto& area : broughtBack) {
+        if (area && area->getMainWindow())
+            area->setDirty(true);
+    }
+}
+
 } // namespace
 
 KVelkaWorkAreas* KVelkaWorkAreaManager::getWorkAreas(KVelkaMainWindow* window) const
@@ -562,55 +579,52 @@ void KVelkaWorkAreaManager::recoverCrashedWorkAreas(KVelkaMainWindow* window)
     {
         BatchScope batch(getWorkAreaSettings());
         loadWorkAreasFromSettings(false, true);
-
-        auto* backup = backupManager();
-        const QStringList ids = getRecentWorkAreaIdsOfPid(backup ? backup->recoverPid() : QString());
-        ISyncSettingsData* record = getWorkAreaSettings() ? getWorkAreaSettings()->data() : nullptr;
-        const QString lastId = record ? record->value(RecordKey::kLastActiveWorkAreaId) : QString();
-
-        bool lastActiveIsRecent = ids.isEmpty();
-        bool placed = false;
-        for (const QString& id : ids) {
-            if (id == lastId) {
-                lastActiveIsRecent = true;
-                continue;
-            }
-            KVelkaWorkArea* area = getWorkArea(id);
-            if (!area)
-                continue;
-            if (ids.size() > 1) {
-                area->ensureLoaded(false, {});
-                area->setActiveItemId({});
-            }
-            broughtBack.append(area);
-            DirtyBlock block(area);
-            if (!placed) {
-                recoverWorkArea(window, id, false);
-                placed = true;
-            } else {
-                KVelkaWorkAreaFace::openWorkAreaInNewWindow(id);
-            }
-        }
-        if (lastActiveIsRecent) {
-            broughtBack.append(getWorkArea(lastId));
-            DirtyBlock block(getWorkArea(lastId));
-            if (!placed)
-                recoverWorkArea(window, lastId, false);
-            else if (getWorkArea(lastId))
-                KVelkaWorkAreaFace::openWorkAreaInNewWindow(lastId);
-        }
+        broughtBack = bringBackCrashedRun(window);
         // Whatever the crashed run left, the window is never left without a work area.
         KVelkaWorkAreas* container = getWorkAreas(window);
         if (!container || !container->getCurrentWorkArea())
             recoverWorkArea(window, {}, false);
     }
-    // Each area brought back is written again, now as this run's: a second crash looks for the areas of this run,
-    // and an area that nobody touches would still name the run before and be left behind.
-    for (const auto& area : std::as_const(broughtBack)) {
-        if (area && area->getMainWindow())
-            area->setDirty(true);
-    }
+    storeAsThisRun(broughtBack);
     m_recovering = false;
+}
+
+QList<QPointer<KVelkaWorkArea>> KVelkaWorkAreaManager::bringBackCrashedRun(KVelkaMainWindow* window)
+{
+    auto* backup = backupManager();
+    const QStringList ids = getRecentWorkAreaIdsOfPid(backup ? backup->recoverPid() : QString());
+    const QString lastId = storedLastActiveWorkAreaId(getWorkAreaSettings());
+
+    QList<QPointer<KVelkaWorkArea>> broughtBack;
+    bool placed = false;
+    for (const QString& id : ids) {
+        KVelkaWorkArea* area = id == lastId ? nullptr : getWorkArea(id);
+        if (!area)
+            continue;
+        if (ids.size() > 1) {
+            area->ensureLoaded(false, {});
+            area->setActiveItemId({});
+        }
+        broughtBack.append(area);
+        placeCrashedRunArea(window, id, placed);
+    }
+    // The last active area comes back last, and only when it was one of the crashed run's recent areas.
+    if (ids.isEmpty() || ids.contains(lastId)) {
+        broughtBack.append(getWorkArea(lastId));
+        placeCrashedRunArea(window, lastId, placed);
+    }
+    return broughtBack;
+}
+
+void KVelkaWorkAreaManager::placeCrashedRunArea(KVelkaMainWindow* window, const QString& id, bool& placed)
+{
+    DirtyBlock block(getWorkArea(id));
+    if (!placed) {
+        recoverWorkArea(window, id, false);
+        placed = true;
+    } else if (getWorkArea(id)) {
+        KVelkaWorkAreaFace::openWorkAreaInNewWindow(id);
+    }
 }
 
 void KVelkaWorkAreaManager::recoverWorkAreaAfterUpdate(KVelkaMainWindow* window)
