@@ -75,6 +75,44 @@ bool currentTabRecord(KVelkaMainWindow* window, KVelkaWorkAreaRecoverItem& recor
     return subPage && isRecordedPageType(subPage->widgetType()) && subPage->getWorkAreaRecoverItem(record);
 }
 
+/// The record of a locked tab that leaves its area, with what the sub-page itself knows where the record is silent.
+bool closedTabRecord(KVelkaSubPage& subPage, KVelkaWorkAreaRecoverItem& record)
+{
+    if (!subPage.getWorkAreaRecoverItem(record))
+        return false;
+    if (record.title.isEmpty())
+        record.title = subPage.windowTitle();
+    if (record.id.isEmpty())
+        record.id = subPage.getWorkAreaItemId();
+    if (record.pageType == -1)
+        record.pageType = subPage.widgetType();
+    if (record.suffix.isEmpty())
+        record.suffix = QFileInfo(record.title).suffix();
+    return true;
+}
+
+/// A recently closed document, closed now.
+KVelkaWorkAreaItem* newResidualItem(KVelkaWorkAreaRecoverItem record, qint64 closedAt)
+{
+    auto* item = KVelkaWorkArea::createItem();
+    ResidualRecord::markClosed(record, closedAt);
+    item->setRecoverItem(record);
+    return item;
+}
+
+/// The entry of the same document takes the closing tab's id and time. It is stored under its id, so it moves to the
+/// new key, and the group of the old one goes at the next write.
+void takeOverResidualEntry(KVelkaWorkArea& shared, KVelkaWorkAreaItem& found, const QString& id, qint64 closedAt)
+{
+    KVelkaWorkAreaRecoverItem entry = found.getRecoverItem();
+    entry.bLock = false;
+    entry.id = id;
+    entry.extendMap.insert(RecordKey::kLastClosedDateTime, closedAt);
+    shared.removeItem(found.getItemId());
+    found.setRecoverItem(entry);
+    shared.addItem(&found, /*pending=*/false);
+}
+
 /// What the record of a closing window lists: how many documents it keeps, and the title of the first, which names
 /// the window among the closed ones.
 struct WindowDocuments
@@ -335,18 +373,10 @@ void KVelkaWorkAreaManager::addWorkAreaFixedResidualItem(KVelkaSubPage* subPage)
         return;
     }
     KVelkaWorkAreaRecoverItem record;
-    if (!subPage->getWorkAreaRecoverItem(record)) {
+    if (!closedTabRecord(*subPage, record)) {
         logInfo("%1 getWorkAreaRecoverItem failed", kName);
         return;
     }
-    if (record.title.isEmpty())
-        record.title = subPage->windowTitle();
-    if (record.id.isEmpty())
-        record.id = subPage->getWorkAreaItemId();
-    if (record.pageType == -1)
-        record.pageType = subPage->widgetType();
-    if (record.suffix.isEmpty())
-        record.suffix = QFileInfo(record.title).suffix();
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     KVelkaWorkArea* shared = getUserResidualWorkArea(getResidualUserId(), /*useSettingsUser=*/false);
@@ -356,26 +386,13 @@ void KVelkaWorkAreaManager::addWorkAreaFixedResidualItem(KVelkaSubPage* subPage)
         record.bLock = false;
         removeFixedItem(record.id);
     }
-
     KVelkaWorkAreaItem* found = nullptr;
     if (!KCrossTerminalUtil::findWorkAreaItem(record, shared->getItems(), &found) || !found) {
-        auto* item = KVelkaWorkArea::createItem();
-        ResidualRecord::markClosed(record, now);
-        item->setRecoverItem(record);
-        shared->addItem(item, /*pending=*/false);
+        shared->addItem(newResidualItem(record, now), /*pending=*/false);
         logInfo("%1 addResidualItem uid: %2", kName, record.id);
         return;
     }
-
-    // The entry of the same document takes the closing tab's id and time. It is stored under its id, so it moves to
-    // the new key, and the group of the old one goes at the next write.
-    KVelkaWorkAreaRecoverItem entry = found->getRecoverItem();
-    entry.bLock = false;
-    entry.id = record.id;
-    entry.extendMap.insert(RecordKey::kLastClosedDateTime, now);
-    shared->removeItem(found->getItemId());
-    found->setRecoverItem(entry);
-    shared->addItem(found, /*pending=*/false);
+    takeOverResidualEntry(*shared, *found, record.id, now);
     logInfo("%1, includedResidualItem, uid: %2", kName, record.id);
 }
 
