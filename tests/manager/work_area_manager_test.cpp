@@ -4,7 +4,9 @@
 
 #include "manager/plugin_settings.h"
 #include "manager/settings_wrapper.h"
+#include "runtime/config.h"
 #include "runtime/settings.h"
+#include "uikit/cloud_svr_proxy.h"
 #include "workarea/group_guard.h"
 
 #include <QMetaMethod>
@@ -91,6 +93,23 @@ TEST_F(Manager, TheAutoRecoverSettingSurvivesAManagerMadeAgain)
     EXPECT_FALSE(storedAutoRecover());
     manager->setAutoRecoverDefaultWorkArea(true);
     EXPECT_TRUE(storedAutoRecover());
+}
+
+TEST_F(Manager, FollowsTheCloudServicesConnectionUnlessTheLoginSourceIsXa)
+{
+    // What the manager listens to is found by taking the connection down: that answers whether there was one.
+    const auto listens = [this] {
+        return QObject::disconnect(application.cloudSvrProxy(), &KCloudSvrProxy::socketConnected, manager,
+                                   &KVelkaWorkAreaManager::onSocketConnected);
+    };
+    manager->init();
+    EXPECT_TRUE(listens());
+
+    delete manager;
+    plx::config::setValue("LoginSrc/version", "xa");
+    manager = new KVelkaWorkAreaManager(&application);
+    manager->init();
+    EXPECT_FALSE(listens());
 }
 
 TEST_F(Manager, NamesTheDeviceAndTheDefaultResidualUser)
