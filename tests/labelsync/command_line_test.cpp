@@ -87,4 +87,18 @@ TEST_F(CommandLine, GuideLoginRunsTheLineOnceTheDeviceIsOnline)
     EXPECT_EQ(panels.size(), 1) << "the line ran and was cleared";
 }
 
+TEST_F(CommandLine, ALoginTheGuideDidNotAskForDropsTheLine)
+{
+    application().getAccountSDK()->signOut();
+    QSignalSpy panels(window()->tabBar(), &KVelkaTabBar::crossTerminalPanelRequested);
+    application().startupInfo()->setSoftbusAction("labelsync&show_crossterminal_other_device&u1&t1");
+    // Another part of the suite asks for a login of its own, and that one completes.
+    application().getAccountSDK()->login({{"src", "elsewhere"}, {"confirmId", "not-the-guides"}});
+    application().getAccountSDK()->signIn("u1");
+
+    manager().onCurrentDeviceOnlineChange(0, true);
+    EXPECT_EQ(panels.size(), 0);
+    EXPECT_EQ(failedDialogs(), 0);
+}
+
 } // namespace
