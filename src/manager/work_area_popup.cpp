@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace {
 
 const int kManagerControl = KVelkaMultiControlBool::registerControlType(QStringLiteral("workAreaPopupManager"));
@@ -64,7 +66,12 @@ KVelkaWorkAreaWidget::KVelkaWorkAreaWidget(KVelkaMainWindow* parent)
                 &KVelkaWorkAreaWidget::onCurrentMainWindowChanged);
 }
 
-KVelkaWorkAreaWidget::~KVelkaWorkAreaWidget() = default;
+KVelkaWorkAreaWidget::~KVelkaWorkAreaWidget()
+{
+    // A popup that goes with its window while it shows is hidden too late for its own hide event.
+    if (std::exchange(m_holdsMouseHook, false))
+        KVelkaWorkAreaHelper::uninstallMouseHook();
+}
 
 void KVelkaWorkAreaWidget::setVisibilityControl(int control, bool visible, const char* caller)
 {
@@ -146,7 +153,8 @@ void KVelkaWorkAreaWidget::beforeShow()
     postWorkAreaEvent(WorkAreaEvent::PanelShow);
     const QRect rect = geometry();
     logInfo(kAddOnLog, "%1%2 %3 %4 %5", KVELKA_DECORATED_NAME, rect.x(), rect.y(), rect.width(), rect.height());
-    KVelkaWorkAreaHelper::installMouseHook();
+    if (!std::exchange(m_holdsMouseHook, true))
+        KVelkaWorkAreaHelper::installMouseHook();
 }
 
 void KVelkaWorkAreaWidget::refreshPage(const QString& workAreaId)
@@ -235,7 +243,7 @@ void KVelkaWorkAreaWidget::hideEvent(QHideEvent* /*event*/)
 {
     if (plx::tovc::support("VelkaWorkAreaSendPanelCloseStatus"))
         KWorkAreaLabelSync::instance()->sendPanelCloseStatus();
-    if (!isHookBlocked())
+    if (std::exchange(m_holdsMouseHook, false))
         KVelkaWorkAreaHelper::uninstallMouseHook();
     emit aboutToHide();
 }

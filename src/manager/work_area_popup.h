@@ -63,4 +63,7 @@ private:
     KVelkaWorkAreaBrowser* m_browser = nullptr;
     KVelkaMultiControlBool m_visibility;
     QElapsedTimer m_openTimer;
+    /// Whether this showing took a reference of the process's mouse hook, which its hiding gives back. The setting
+    /// that keeps the hook away may change while the popup shows.
+    bool m_holdsMouseHook = false;
 };

@@ -7,16 +7,20 @@
 #include "frame/main_window.h"
 #include "frame/sync_settings.h"
 #include "manager/frame_run.h"
+#include "platform/mouse_hook.h"
 #include "support/display.h"
 #include "support/page_driver.h"
 #include "support/wait.h"
+#include "uikit/core_application.h"
 #include "uikit/web_view_js_context.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -41,6 +45,13 @@ protected:
         auto* popup = qobject_cast<KVelkaWorkAreaWidget*>(shown);
         EXPECT_TRUE(popup && waitUntil([&] { return popup->isVisible(); }));
         return popup;
+    }
+
+    static void blockMouseHook(bool block)
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                  KCoreApplication::productName())
+            .setValue(KCoreApplication::productVersion() + "/plugins/workarea/isBlockHook", block);
     }
 
     QWebEngineView* view(KVelkaWorkAreaWidget* popup)
@@ -87,6 +98,31 @@ TEST_F(Popup, AreaIsCreatedRenamedRecolouredAndSwitchedToByClicks)
     click(page, QStringLiteral("#switch"));
     EXPECT_TRUE(waitUntil([&] { return currentArea(window()) == area; }));
     EXPECT_TRUE(waitUntil([&] { return !popup->isVisible(); }));
+}
+
+TEST_F(Popup, GivesBackTheMouseHookItTookWhateverTheSettingSaysMeanwhile)
+{
+    KVelkaWorkAreaWidget* popup = open();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(KVelkaMouseHook::isInstalled());
+    blockMouseHook(true);
+    popup->closeWidget();
+    EXPECT_FALSE(KVelkaMouseHook::isInstalled()) << "the hook would watch every press for good";
+
+    // Shown while the hook is kept away, it has nothing to give back, and another holder keeps its reference.
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(KVelkaMouseHook::isInstalled());
+    KVelkaWorkAreaHelper::installMouseHook();
+    blockMouseHook(false);
+    popup->closeWidget();
+    EXPECT_TRUE(KVelkaMouseHook::isInstalled());
+    KVelkaWorkAreaHelper::uninstallMouseHook();
+
+    // A popup that goes while it shows gives its reference back too.
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(KVelkaMouseHook::isInstalled());
+    delete popup;
+    EXPECT_FALSE(KVelkaMouseHook::isInstalled());
 }
 
 TEST_F(Popup, APopupThatGaveWayStaysClosedUntilAskedAgain)
