@@ -131,6 +131,19 @@ void raiseSoon(QObject* context, KVelkaMainWindow* window, KVelkaSubPage* subPag
     });
 }
 
+/// What a per-area move action shows: in panel mode the area's active or only document, else its stored name.
+QString moveTargetText(const KVelkaWorkArea& area, bool panelMode, const QFont& font)
+{
+    const KVelkaWorkAreaData& data = area.getData();
+    if (!panelMode)
+        return KLiteMenu::escapeMnemonics(data.name);
+    const auto items = area.getItems();
+    const KVelkaWorkAreaItem* first = items.isEmpty() ? nullptr : items.first().data();
+    const QString firstTitle = first ? first->getRecoverItem().title : QString();
+    return KLiteMenu::escapeMnemonics(
+        KVelkaWorkAreaMenuActionManager::areaLabel(data, area.getItemCount(), firstTitle, font));
+}
+
 } // namespace
 
 KVelkaWorkAreaMenuActionManager::KVelkaWorkAreaMenuActionManager(QObject* parent)
@@ -189,19 +202,11 @@ void KVelkaWorkAreaMenuActionManager::addTabMenuWorkAreaAction(KVelkaMenu* menu,
         area->ensureLoaded(false, {});
         if (!area)
             continue;
-        const KVelkaWorkAreaData data = area->getData();
         QAction* target = createAction({}, "moveToWorkAreaAction",
                                        QStringLiteral("tabMenu_workArea_%1").arg(submenu->actions().size()), submenu);
-        if (panelMode) {
-            const auto items = area->getItems();
-            const KVelkaWorkAreaItem* first = items.isEmpty() ? nullptr : items.first().data();
-            target->setText(KLiteMenu::escapeMnemonics(areaLabel(
-                data, area->getItemCount(), first ? first->getRecoverItem().title : QString(), target->font())));
-        } else {
-            target->setText(KLiteMenu::escapeMnemonics(data.name));
-        }
+        target->setText(moveTargetText(*area, panelMode, target->font()));
         ids.applyTo(target);
-        target->setProperty(kDesWorkAreaId, data.id);
+        target->setProperty(kDesWorkAreaId, area->getUid());
         connect(target, &QAction::triggered, this, &KVelkaWorkAreaMenuActionManager::onWorkAreaItemTrigger);
         submenu->addAction(target);
     }
