@@ -52,9 +52,12 @@ QObject* KVelkaWorkAreaManager::notifyPopup(KVelkaMainWindow* window, QRect anch
         popup = new KVelkaWorkAreaWidget(window);
         m_popups.insert(window, popup);
         connect(popup, &QObject::destroyed, this, &KVelkaWorkAreaManager::onPopupWidgetDestory);
-        if (m_thumbnailMgr)
+        if (m_thumbnailMgr) {
+            connect(m_thumbnailMgr, &KVelkaWorkAreaThumbnailMgr::restoreFinished, popup,
+                    &KVelkaWorkAreaWidget::onThumbnailChanged);
             connect(m_thumbnailMgr, &KVelkaWorkAreaThumbnailMgr::updateFinished, popup,
                     &KVelkaWorkAreaWidget::onThumbnailChanged);
+        }
         connect(this, &KVelkaWorkAreaManager::sigWorkAreaDataChanged, popup,
                 &KVelkaWorkAreaWidget::onWorkAreaDataChanged);
     }

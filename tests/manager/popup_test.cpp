@@ -13,6 +13,7 @@
 #include "support/wait.h"
 #include "uikit/core_application.h"
 #include "uikit/web_view_js_context.h"
+#include "workarea/thumbnail_mgr.h"
 #include "workarea/work_area.h"
 #include "workarea/work_area_helper.h"
 #include "workarea/work_area_item.h"
@@ -58,6 +59,17 @@ protected:
     {
         KVelkaBrowserWidgetBase* browser = popup->browser()->webView();
         return browser ? engineView(browser->container()) : nullptr;
+    }
+};
+
+/// The popup where pictures of the tabs are kept: only while the cross-terminal entrance is off.
+class PopupWithPictures : public Popup
+{
+protected:
+    void SetUp() override
+    {
+        setPluginSetting("crossTerminalEntranceVisible", false);
+        Popup::SetUp();
     }
 };
 
@@ -123,6 +135,23 @@ TEST_F(Popup, GivesBackTheMouseHookItTookWhateverTheSettingSaysMeanwhile)
     EXPECT_TRUE(KVelkaMouseHook::isInstalled());
     delete popup;
     EXPECT_FALSE(KVelkaMouseHook::isInstalled());
+}
+
+TEST_F(PopupWithPictures, ShowsNewPicturesOfTheTabsWhileItIsOpen)
+{
+    KVelkaWorkAreaWidget* popup = open();
+    ASSERT_TRUE(popup);
+    KVelkaWorkAreaThumbnailMgr* pictures = manager().getThumbnailMgr();
+    ASSERT_TRUE(pictures);
+    QWebEngineView* page = view(popup);
+    ASSERT_TRUE(page);
+    evaluate(page, QStringLiteral("window.refreshes = 0; const reload = onRefreshCallback;"
+                                  "onRefreshCallback = () => { ++window.refreshes; reload(); }; 0"));
+
+    emit pictures->updateFinished();
+    EXPECT_TRUE(waitUntil([&] { return evaluate(page, QStringLiteral("window.refreshes")) == 1; }));
+    emit pictures->restoreFinished();
+    EXPECT_TRUE(waitUntil([&] { return evaluate(page, QStringLiteral("window.refreshes")) == 2; }));
 }
 
 TEST_F(Popup, APopupThatGaveWayStaysClosedUntilAskedAgain)
