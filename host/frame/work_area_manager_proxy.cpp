@@ -86,47 +86,13 @@ bool KVelkaWorkAreaManagerProxy::load(const QString& libraryPath)
 {
     if (m_manager)
         return true;
-    auto exports = std::make_unique<Exports>();
-    exports->resolve(programSymbol);
-    if (!exports->complete()) {
-        const QString path =
-            libraryPath.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(kLibraryName) : libraryPath;
-        exports = std::make_unique<Exports>();
-        if (!QFileInfo::exists(path)) {
-            m_loadError = tr("%1 is not there").arg(path);
-            frame_log::warning(m_loadError);
-            return false;
-        }
-        exports->library = std::make_unique<QLibrary>(path);
-        if (!exports->library->load()) {
-            m_loadError = tr("%1 cannot be loaded: %2").arg(path, exports->library->errorString());
-            frame_log::warning(m_loadError);
-            return false;
-        }
-        exports->resolve([&](const char* name) { return reinterpret_cast<void*>(exports->library->resolve(name)); });
-        if (!exports->complete()) {
-            m_loadError = tr("%1 lacks the functions of the work-area add-on").arg(path);
-            frame_log::warning(m_loadError);
-            return false;
-        }
-    }
-
-    exports->createManager();
-    const int size = exports->managerName(nullptr, 0);
-    QByteArray name(size, '\0');
-    if (size <= 0 || exports->managerName(name.data(), size) != 0) {
-        m_loadError = tr("the work-area add-on does not name its manager");
-        frame_log::warning(m_loadError);
-        exports->deleteManager();
+    std::unique_ptr<Exports> exports = findExports(libraryPath);
+    if (!exports)
         return false;
-    }
-    m_manager = qApp->property(name.constData()).value<QObject*>();
-    if (!m_manager) {
-        m_loadError = tr("the work-area add-on made no manager");
-        frame_log::warning(m_loadError);
-        exports->deleteManager();
+    QByteArray name;
+    m_manager = startManager(*exports, name);
+    if (!m_manager)
         return false;
-    }
     if (exports->registerPanel)
         exports->registerPanel();
     if (exports->registerSoftbusCenter)
@@ -138,6 +104,57 @@ bool KVelkaWorkAreaManagerProxy::load(const QString& libraryPath)
     m_loadError.clear();
     frame_log::info(frame_log::format("work-area add-on loaded: %1", QString::fromLatin1(name)));
     return true;
+}
+
+std::unique_ptr<KVelkaWorkAreaManagerProxy::Exports> KVelkaWorkAreaManagerProxy::findExports(const QString& libraryPath)
+{
+    auto exports = std::make_unique<Exports>();
+    exports->resolve(programSymbol);
+    if (exports->complete())
+        return exports;
+
+    const QString path =
+        libraryPath.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(kLibraryName) : libraryPath;
+    exports = std::make_unique<Exports>();
+    if (!QFileInfo::exists(path)) {
+        refuseLoad(tr("%1 is not there").arg(path));
+        return nullptr;
+    }
+    exports->library = std::make_unique<QLibrary>(path);
+    if (!exports->library->load()) {
+        refuseLoad(tr("%1 cannot be loaded: %2").arg(path, exports->library->errorString()));
+        return nullptr;
+    }
+    exports->resolve([&](const char* name) { return reinterpret_cast<void*>(exports->library->resolve(name)); });
+    if (!exports->complete()) {
+        refuseLoad(tr("%1 lacks the functions of the work-area add-on").arg(path));
+        return nullptr;
+    }
+    return exports;
+}
+
+QObject* KVelkaWorkAreaManagerProxy::startManager(const Exports& exports, QByteArray& name)
+{
+    exports.createManager();
+    const int size = exports.managerName(nullptr, 0);
+    name = QByteArray(qMax(size, 0), '\0');
+    if (size <= 0 || exports.managerName(name.data(), size) != 0) {
+        refuseLoad(tr("the work-area add-on does not name its manager"));
+        exports.deleteManager();
+        return nullptr;
+    }
+    QObject* manager = qApp->property(name.constData()).value<QObject*>();
+    if (!manager) {
+        refuseLoad(tr("the work-area add-on made no manager"));
+        exports.deleteManager();
+    }
+    return manager;
+}
+
+void KVelkaWorkAreaManagerProxy::refuseLoad(const QString& reason)
+{
+    m_loadError = reason;
+    frame_log::warning(reason);
 }
 
 void KVelkaWorkAreaManagerProxy::registerScriptExtension(const Exports& exports)

@@ -89,6 +89,13 @@ private:
     struct Exports;
     template<typename... Args>
     bool call(const char* method, QGenericReturnArgument result, Args... args) const;
+    /// The exports of the program itself (the add-on's tests link its objects in), else those of the library.
+    /// Null, with `loadError` saying why, when neither has them.
+    std::unique_ptr<Exports> findExports(const QString& libraryPath);
+    /// Makes the manager and finds it under the name that the add-on gives. Null, with `loadError` saying why, when
+    /// the add-on names none or made none; it is deleted again then.
+    QObject* startManager(const Exports& exports, QByteArray& name);
+    void refuseLoad(const QString& reason);
     /// Hands the add-on's script object to the script core, when both are there.
     void registerScriptExtension(const Exports& exports);
 

@@ -39,6 +39,21 @@ TEST_F(Application, WithoutTheAddOnItSaysSoAndRunsOn)
     EXPECT_TRUE(open(window, writeTemporaryFile("a.txt", "a")));
 }
 
+TEST_F(Application, ALibraryThatIsNoAddOnIsRefusedWithItsReason)
+{
+    KVelkaWorkAreaManagerProxy* proxy = application.workAreaManagerProxy();
+    const QString notALibrary = writeTemporaryFile("libkvelkaworkarea.so", "not a library");
+    EXPECT_FALSE(proxy->load(notALibrary));
+    EXPECT_THAT(proxy->loadError().toStdString(),
+                testing::StartsWith(QStringLiteral("%1 cannot be loaded: ").arg(notALibrary).toStdString()));
+
+    // A real library of the host, which has none of the add-on's functions.
+    const QString other = QCoreApplication::applicationDirPath() + "/libplx.so";
+    EXPECT_FALSE(proxy->load(other));
+    EXPECT_EQ(proxy->loadError(), QStringLiteral("%1 lacks the functions of the work-area add-on").arg(other));
+    EXPECT_FALSE(proxy->isLoaded());
+}
+
 TEST_F(Application, WindowTitleStartsWithTheCurrentTabsTitle)
 {
     KVelkaMainWindow* window = newWindow();
