@@ -77,8 +77,21 @@ void KVelkaWorkAreaSettingsChangedHandler::onSettingsAboutChanged()
         connect(window, &QObject::destroyed, this, &KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy);
         // Listed first: a window may be gone before `close` returns.
         m_closingMainWindows.append(window);
-        window->close();
+        if (!window->close())
+            keepRefusedWindow(window);
     }
+    // The close handler may have finished while a window asked its user; a refused window is not waited for.
+    if (m_closingMainWindows.isEmpty() && !m_waitCloseHandler)
+        onAllMainWindowCloseFinish();
+}
+
+void KVelkaWorkAreaSettingsChangedHandler::keepRefusedWindow(KVelkaMainWindow* window)
+{
+    // Hidden, its document could not be reached, and the change would wait for it for good. Its next close asks.
+    m_closingMainWindows.removeAll(window);
+    disconnect(window, &QObject::destroyed, this, &KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy);
+    window->setProperty(kForceCloseProperty, QVariant());
+    window->show();
 }
 
 void KVelkaWorkAreaSettingsChangedHandler::onMainWindowDestroy(QObject* window)
@@ -107,6 +120,9 @@ bool KVelkaWorkAreaSettingsChangedHandler::event(QEvent* event)
 
 void KVelkaWorkAreaSettingsChangedHandler::onAllMainWindowCloseFinish()
 {
+    // Once a change: the last window and the close handler may both report the end.
+    if (!m_settingsChanging)
+        return;
     if (KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance()) {
         manager->resetAllWorkAreas();
         manager->resetResidualWorkAreas();

@@ -28,6 +28,8 @@ public slots:
 
 private:
     void onAllMainWindowCloseFinish();
+    /// Keeps a window whose close was refused: its user chose to keep a document that could not be put aside.
+    void keepRefusedWindow(KVelkaMainWindow* window);
 
     QPointer<KVelkaWorkAreaSettingsWrapper> m_settingsWrapper;
     QList<QObject*> m_closingMainWindows;

@@ -2,12 +2,14 @@
 
 #include "frame/application.h"
 #include "frame/main_window.h"
+#include "frame/qor_sub_page.h"
 #include "frame/sync_settings.h"
 #include "frame/sync_settings_store.h"
 #include "frame/work_area_manager_proxy.h"
 #include "manager/settings_wrapper.h"
 #include "manager/work_area_manager.h"
 #include "runtime/dirs.h"
+#include "support/save_prompt_answer.h"
 #include "support/wait.h"
 #include "uikit/account_sdk.h"
 #include "workarea/record_keys.h"
@@ -56,6 +58,37 @@ TEST_F(UserChange, ClosesTheOtherWindowsAndRestoresIntoTheCurrentOne)
     EXPECT_FALSE(oldArea) << "the old user's areas are released";
     ASSERT_TRUE(currentArea(current));
     EXPECT_TRUE(currentArea(current)->isDefault());
+    EXPECT_EQ(manager().getWorkAreaSettings()->userId(), kUser);
+}
+
+TEST_F(UserChange, AWindowWhoseUserKeepsADocumentStaysShownAndTheChangeEnds)
+{
+    start();
+    QPointer<KVelkaMainWindow> other = window();
+    auto* document =
+        qobject_cast<KVelkaQorSubPage*>(openDocuments({writeDocument("kept.txt", "saved")}, other).value(0));
+    ASSERT_TRUE(document);
+    document->setText("only here");
+    QPointer<KVelkaMainWindow> current = newWindow();
+    ASSERT_EQ(application().currentMainWindow(), current);
+    // A file where the folder of copies belongs: the forced close cannot put the changes aside and asks instead.
+    const QString backup = QDir(plx::dirs::dedivoHome()).filePath("backup");
+    QDir().mkpath(backup);
+    QFile blocker(QDir(backup).filePath("unsaved"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SavePromptAnswer cancel(QMessageBox::Cancel);
+
+    signIn();
+    announceUserChange();
+    ASSERT_TRUE(waitUntil([&] { return !manager().isSettingsChanging(); }));
+
+    EXPECT_EQ(cancel.answered(), 1);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_FALSE(other->property("ForceClose").toBool()) << "its next close asks as any close does";
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->text(), "only here");
     EXPECT_EQ(manager().getWorkAreaSettings()->userId(), kUser);
 }
 
