@@ -7,6 +7,7 @@
 #include "uikit/web_view_bridge.h"
 #include "uikit/web_view_scheme.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -454,7 +454,7 @@ QJsonObject KVelkaCrossTerminalPanelJsHandle::generateWorkareaAndTagsJson()
     for (const Timed& entry : closed.newestFirst())
         listClosedEntry(listing, entry, {fixedIndex, openIndex, isCfgValid, newFormat});
 
-    const QJsonObject list = tabList(open, closed, listing);
+    QJsonObject list = tabList(open, closed, listing);
     if (!listing.excluded.isEmpty())
         KCrossTerminalUtil::removeInvalidListWorkAreaItems(residualAreas, listing.excluded.values());
     if (!residualUser.isEmpty() && !m_cleanedResidualUser.value(residualUser)) {

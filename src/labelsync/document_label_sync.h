@@ -197,7 +197,7 @@ public slots:
 public slots:
     bool onFileLabelMessageNotice(const QString& text);
     void onQueryDocumentPagePos(const QMap<QString, QString>& result);
-    void onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result);
+    void onUploadStarted(bool ok, const QString& requestId, const LumoIpcResult& result);
     void onTimerEvent();
     void onGetUploadStatus(bool ok, const QString& requestId, const LumoIpcResult& result);
     void onNotifyCloudFileState(bool ok, const QString& requestId, const KRpcResponse& response);

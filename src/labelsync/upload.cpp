@@ -64,7 +64,7 @@ QString startedTaskId(const qor::lumo::LumoIpcResult& result, const QString& req
         logInfo("%1 invalid result", kName);
         return {};
     }
-    const QString taskId = QString::fromStdString(found->second);
+    QString taskId = QString::fromStdString(found->second);
     if (taskId.isEmpty()) {
         logInfo("%1 empty taskId", kName);
         return {};
@@ -135,7 +135,7 @@ void KDocumentLabelSync::uploadLocalFile(const QString& filePath, const QString&
     m_uploadRequests.insert(requestId, uuid);
 }
 
-void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, LumoIpcResult result)
+void KDocumentLabelSync::onUploadStarted(bool ok, const QString& requestId, const LumoIpcResult& result)
 {
     constexpr auto kName = "KDocumentLabelSync::onUploadStarted";
     const bool known = m_uploadRequests.contains(requestId);
