@@ -133,11 +133,6 @@ QString KVelkaLabelRelay::fileName() const
     return m_fileName;
 }
 
-QString KVelkaLabelRelay::statusText() const
-{
-    return m_statusText;
-}
-
 int KVelkaLabelRelay::progress() const
 {
     return m_progress;
@@ -282,7 +277,6 @@ void KVelkaLabelRelay::advance(Stage stage, int progress, const QString& text)
 {
     m_stage = stage;
     m_progress = progress;
-    m_statusText = text;
     if (m_window)
         m_window->showProgress(progress, text);
     emit progressChanged();
@@ -293,7 +287,6 @@ void KVelkaLabelRelay::fail(const QString& reason)
     if (!isRunning())
         return;
     m_stage = Stage::Failed;
-    m_statusText = reason;
     m_silence.stop();
     for (const auto& connection : std::as_const(m_connections))
         disconnect(connection);

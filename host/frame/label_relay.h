@@ -44,8 +44,6 @@ public:
     Stage stage() const;
     /// The document's name, a file name of its own whatever the other device sent.
     QString fileName() const;
-    /// What the page shows of the hand-over.
-    QString statusText() const;
     /// 0 to 100.
     int progress() const;
     /// The time-out; `kSilenceLimit` unless a test shortens it.
@@ -82,7 +80,6 @@ private:
     QString m_deviceName;
     Stage m_stage = Stage::Asking;
     int m_progress = 0;
-    QString m_statusText;
     /// Where the user was in the document on the other device; -1 when it did not say.
     int m_position = -1;
     QTimer m_silence;
