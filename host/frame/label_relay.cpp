@@ -123,19 +123,9 @@ bool KVelkaLabelRelay::isRunning() const
     return m_stage == Stage::Asking || m_stage == Stage::HandingOver || m_stage == Stage::Downloading;
 }
 
-KVelkaLabelRelay::Stage KVelkaLabelRelay::stage() const
-{
-    return m_stage;
-}
-
 QString KVelkaLabelRelay::fileName() const
 {
     return m_fileName;
-}
-
-int KVelkaLabelRelay::progress() const
-{
-    return m_progress;
 }
 
 void KVelkaLabelRelay::setSilenceLimit(std::chrono::milliseconds limit)
@@ -276,10 +266,8 @@ void KVelkaLabelRelay::open(const QString& path, const QString& fileId)
 void KVelkaLabelRelay::advance(Stage stage, int progress, const QString& text)
 {
     m_stage = stage;
-    m_progress = progress;
     if (m_window)
         m_window->showProgress(progress, text);
-    emit progressChanged();
 }
 
 void KVelkaLabelRelay::fail(const QString& reason)
@@ -293,7 +281,6 @@ void KVelkaLabelRelay::fail(const QString& reason)
     frame_log::warning(frame_log::format("taking over %1 failed: %2", m_fileName, reason));
     if (m_window)
         m_window->showFailure(reason);
-    emit progressChanged();
     emit finished(false, reason);
 }
 
