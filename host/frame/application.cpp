@@ -24,10 +24,6 @@
 #include "runtime/dirs.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QWindow>
 
 #include <exception>
@@ -36,7 +32,6 @@ namespace {
 
 constexpr auto kBackupFolder = "backup";
 constexpr auto kSyncFolder = "sync";
-constexpr auto kLockedTabsFile = "frame/locked-tabs.json";
 
 QString homePath(const char* relative)
 {
@@ -86,7 +81,6 @@ struct KVelkaApplication::Private
     bool started = false;
     bool quitting = false;
     bool activateOpenedPages = true;
-    bool tabsSnapshot = false;
     bool crashNotified = false;
     bool shutDown = false;
 };
@@ -149,15 +143,12 @@ void KVelkaApplication::start(const QStringList& files)
         d->startup->setFiles(files);
     if (!d->backup->start())
         frame_log::error("start: this run has no run marker; a crash of it will go unnoticed");
-    const bool tabsSnapshot = d->tabsSnapshot;
     if (!d->proxy->load())
         frame_log::warning(frame_log::format("start: running without work areas: %1", d->proxy->loadError()));
 
     beginOpeningFiles();
     KVelkaMainWindow* window = createMainWindow();
     window->restoreWindowRect(false);
-    if (tabsSnapshot)
-        reopenLockedTabs(window);
     window->notifyOpenFiles(d->startup->files(), KVelkaPage::ProxyDefault, nullptr, {}, true, 0);
     endOpeningFiles();
     window->centralArea()->ensureCurrent();
@@ -372,12 +363,7 @@ bool KVelkaApplication::isOpenPreview(int pageType) const
 
 bool KVelkaApplication::isTabsSnapshotEnabled() const
 {
-    return d->tabsSnapshot;
-}
-
-void KVelkaApplication::setTabsSnapshotEnabled(bool enabled)
-{
-    d->tabsSnapshot = enabled;
+    return false;
 }
 
 void KVelkaApplication::notifyCrash()
@@ -434,47 +420,6 @@ KVelkaSubPage* KVelkaApplication::findOpenDocument(const QString& path) const
     const bool open =
         document && document->page() && document->page()->subPages()->contains(document) && document->mainWindow();
     return open ? document : nullptr;
-}
-
-void KVelkaApplication::keepLockedTabs(KVelkaMainWindow* window)
-{
-    if (!d->tabsSnapshot || !window)
-        return;
-    QFile file(homePath(kLockedTabsFile));
-    QStringList paths;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QJsonValue path : QJsonDocument::fromJson(file.readAll()).array())
-            paths.append(path.toString());
-    file.close();
-    for (KVelkaTab* tab : window->tabBar()->tabs())
-        if (auto* document = qobject_cast<KVelkaQorSubPage*>(tab->subPage());
-            document && tab->isLock() && !document->getDocPath().isEmpty() && !paths.contains(document->getDocPath()))
-            paths.append(document->getDocPath());
-    QDir().mkpath(QFileInfo(file).path());
-    QSaveFile out(file.fileName());
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(QJsonDocument(QJsonArray::fromStringList(paths)).toJson());
-        if (!out.flush() || !out.commit())
-            frame_log::error(
-                frame_log::format("cannot keep the locked tabs in %1: %2", out.fileName(), out.errorString()));
-    }
-}
-
-void KVelkaApplication::reopenLockedTabs(KVelkaMainWindow* window)
-{
-    QFile file(homePath(kLockedTabsFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonArray paths = QJsonDocument::fromJson(file.readAll()).array();
-    file.close();
-    file.remove();
-    for (const QJsonValue& path : paths) {
-        if (findOpenDocument(path.toString()))
-            continue;
-        window->notifyOpenFiles({path.toString()}, KVelkaPage::ProxyBackground, nullptr, {}, false, 0);
-        if (KVelkaSubPage* opened = findOpenDocument(path.toString()); opened && opened->getTab())
-            opened->getTab()->setLock(true);
-    }
 }
 
 void KVelkaApplication::shutDown()

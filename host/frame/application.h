@@ -90,9 +90,8 @@ public:
 
     /// Files of this page type open as read-only previews here.
     bool isOpenPreview(int pageType) const;
-    /// The frame keeps the locked tabs of each window itself and brings them back at the next start.
+    /// Off: this frame keeps no snapshot of locked tabs, so the add-on brings them back with the others.
     bool isTabsSnapshotEnabled() const;
-    void setTabsSnapshotEnabled(bool enabled);
 
     /// Tells the add-on that the process is going down abnormally, so that it saves what it can; called once.
     void notifyCrash();
@@ -109,8 +108,6 @@ private:
     void endOpeningFiles();
     /// The sub-page of a document open in any window, or null.
     KVelkaSubPage* findOpenDocument(const QString& path) const;
-    void keepLockedTabs(KVelkaMainWindow* window);
-    void reopenLockedTabs(KVelkaMainWindow* window);
     void shutDown();
 
     struct Private;

@@ -1,6 +1,5 @@
 #include "frame/central_area.h"
 
-#include "frame/application.h"
 #include "frame/browser_sub_page.h"
 #include "frame/frame_log.h"
 #include "frame/main_window.h"
@@ -8,7 +7,6 @@
 #include "frame/plugin_widget.h"
 #include "frame/proxy_sub_page.h"
 #include "frame/qor_page.h"
-#include "frame/startup.h"
 #include "frame/sub_page.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
@@ -16,16 +14,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-bool startPageEnabled()
-{
-    auto* app = KVelkaApplication::instance();
-    return !app || app->startupInfo()->isEnableStartPage();
-}
-
-} // namespace
 
 KVelkaCentralArea::KVelkaCentralArea(KVelkaMainWindow* window)
     : QWidget(window)
@@ -169,7 +157,7 @@ void KVelkaCentralArea::ensureCurrent()
             return;
         }
     }
-    if (!current && (bar->options() & KVelkaTabBar::StartPageWhenEmpty) && startPageEnabled())
+    if (!current && (bar->options() & KVelkaTabBar::StartPageWhenEmpty))
         showStartPage();
 }
 

@@ -131,11 +131,6 @@ void KVelkaCloseHandler::setSelfDoClose(bool selfDoClose)
     m_selfDoClose = selfDoClose;
 }
 
-bool KVelkaCloseHandler::isSelfDoClose() const
-{
-    return m_selfDoClose;
-}
-
 bool KVelkaCloseHandler::isAborted() const
 {
     return m_aborted;

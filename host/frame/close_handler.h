@@ -55,7 +55,6 @@ public:
     /// False: this handler, when it is the one that runs, leaves its own object open (a window keeps living with
     /// its tabs closed). Its children are closed all the same.
     void setSelfDoClose(bool selfDoClose);
-    bool isSelfDoClose() const;
     bool isAborted() const;
 
     void addChild(KVelkaCloseHandler* child);

@@ -123,24 +123,9 @@ bool KVelkaLabelRelay::isRunning() const
     return m_stage == Stage::Asking || m_stage == Stage::HandingOver || m_stage == Stage::Downloading;
 }
 
-KVelkaLabelRelay::Stage KVelkaLabelRelay::stage() const
-{
-    return m_stage;
-}
-
 QString KVelkaLabelRelay::fileName() const
 {
     return m_fileName;
-}
-
-QString KVelkaLabelRelay::statusText() const
-{
-    return m_statusText;
-}
-
-int KVelkaLabelRelay::progress() const
-{
-    return m_progress;
 }
 
 void KVelkaLabelRelay::setSilenceLimit(std::chrono::milliseconds limit)
@@ -281,11 +266,8 @@ void KVelkaLabelRelay::open(const QString& path, const QString& fileId)
 void KVelkaLabelRelay::advance(Stage stage, int progress, const QString& text)
 {
     m_stage = stage;
-    m_progress = progress;
-    m_statusText = text;
     if (m_window)
         m_window->showProgress(progress, text);
-    emit progressChanged();
 }
 
 void KVelkaLabelRelay::fail(const QString& reason)
@@ -293,14 +275,12 @@ void KVelkaLabelRelay::fail(const QString& reason)
     if (!isRunning())
         return;
     m_stage = Stage::Failed;
-    m_statusText = reason;
     m_silence.stop();
     for (const auto& connection : std::as_const(m_connections))
         disconnect(connection);
     frame_log::warning(frame_log::format("taking over %1 failed: %2", m_fileName, reason));
     if (m_window)
         m_window->showFailure(reason);
-    emit progressChanged();
     emit finished(false, reason);
 }
 

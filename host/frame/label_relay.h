@@ -41,13 +41,8 @@ public:
 
     void start();
     bool isRunning() const;
-    Stage stage() const;
     /// The document's name, a file name of its own whatever the other device sent.
     QString fileName() const;
-    /// What the page shows of the hand-over.
-    QString statusText() const;
-    /// 0 to 100.
-    int progress() const;
     /// The time-out; `kSilenceLimit` unless a test shortens it.
     void setSilenceLimit(std::chrono::milliseconds limit);
 
@@ -55,7 +50,6 @@ public:
     Q_INVOKABLE void onHandOverAcknowledged(bool ok, const QString& requestId, const qor::lumo::LumoIpcResult& result);
 
 signals:
-    void progressChanged();
     /// The document is open in the page, or `message` says why not.
     void finished(bool ok, const QString& message);
 
@@ -81,8 +75,6 @@ private:
     QString m_fileName;
     QString m_deviceName;
     Stage m_stage = Stage::Asking;
-    int m_progress = 0;
-    QString m_statusText;
     /// Where the user was in the document on the other device; -1 when it did not say.
     int m_position = -1;
     QTimer m_silence;

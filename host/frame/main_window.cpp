@@ -170,17 +170,7 @@ bool KVelkaMainWindow::isLockFocusInCurrentPage() const
 
 QList<QPointer<QObject>> KVelkaMainWindow::getCloseHandlerObjectList() const
 {
-    QList<QPointer<QObject>> live;
-    for (const auto& object : m_closeHandlerObjects)
-        if (object)
-            live.append(object);
-    return live;
-}
-
-void KVelkaMainWindow::addCloseHandlerObject(QObject* object)
-{
-    if (object && !m_closeHandlerObjects.contains(object))
-        m_closeHandlerObjects.append(object);
+    return {};
 }
 
 bool KVelkaMainWindow::notifyOpenFiles(const QStringList& files, KVelkaPage::ProxyStrategy strategy,

@@ -48,9 +48,9 @@ public:
     void setLockFocusInCurrentPage(bool lock);
     bool isLockFocusInCurrentPage() const;
 
-    /// Objects that take part in closing the window with a close handler of their own.
+    /// Objects that take part in closing the window with a close handler of their own. This frame has none: its
+    /// tabs and work areas close through the add-on's handlers.
     QList<QPointer<QObject>> getCloseHandlerObjectList() const;
-    void addCloseHandlerObject(QObject* object);
 
     /// Opens files as tabs. `strategy` says where, `reference` next to which tab (null: at the end), `activate`
     /// whether the last one becomes current; `options` and `openMode` are passed on to the pages. False when none
@@ -106,7 +106,6 @@ private:
     KVelkaTabBar* m_tabBar;
     KVelkaCentralArea* m_centralArea;
     QLabel* m_status;
-    QList<QPointer<QObject>> m_closeHandlerObjects;
     int m_closeLocks = 0;
     bool m_mainWinClosing = false;
     bool m_closing = false;

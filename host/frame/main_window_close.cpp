@@ -66,11 +66,7 @@ bool KVelkaMainWindow::runClose()
 
 void KVelkaMainWindow::closeDecided()
 {
-    if (m_closing)
-        return;
     m_closing = true;
-    if (auto* app = KVelkaApplication::instance())
-        app->keepLockedTabs(this);
 }
 
 void KVelkaMainWindow::closeApproved()

@@ -44,11 +44,6 @@ void KVelkaProxySubPage::setEnablePolish(bool enable)
         polish();
 }
 
-bool KVelkaProxySubPage::isEnablePolish() const
-{
-    return m_polishEnabled;
-}
-
 void KVelkaProxySubPage::polish()
 {
     if (!m_polishEnabled || !m_view) {

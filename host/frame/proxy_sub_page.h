@@ -15,7 +15,6 @@ public:
     /// Off: the page stops following the state it shows, so that a burst of changes does not redraw it each time;
     /// on again, it catches up at once.
     void setEnablePolish(bool enable);
-    bool isEnablePolish() const;
 
     /// Refreshes the lines that depend on the add-on and the last session.
     void polish();

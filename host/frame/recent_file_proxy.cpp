@@ -16,11 +16,9 @@ void KVelkaRecentFileProxy::addRecentFileRecord(const QString& path)
     m_files.prepend(clean);
     while (m_files.size() > kLongestList)
         m_files.removeLast();
-    emit recentFilesChanged();
 }
 
 void KVelkaRecentFileProxy::removeRecord(const QString& path)
 {
-    if (m_files.removeAll(QDir::cleanPath(QDir::fromNativeSeparators(path))) > 0)
-        emit recentFilesChanged();
+    m_files.removeAll(QDir::cleanPath(QDir::fromNativeSeparators(path)));
 }

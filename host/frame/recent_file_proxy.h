@@ -21,9 +21,6 @@ public:
     /// may use native separators.
     void removeRecord(const QString& path);
 
-signals:
-    void recentFilesChanged();
-
 private:
     QStringList m_files;
 };

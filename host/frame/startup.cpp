@@ -63,12 +63,7 @@ void KVelkaStartup::setIndependentAppType(int type)
 
 int KVelkaStartup::getAppMode() const
 {
-    return m_appMode;
-}
-
-void KVelkaStartup::setAppMode(int mode)
-{
-    m_appMode = mode;
+    return 0;
 }
 
 int KVelkaStartup::headerBarMode() const
@@ -83,12 +78,7 @@ void KVelkaStartup::setHeaderBarMode(int mode)
 
 bool KVelkaStartup::isEnableStartPage() const
 {
-    return m_startPage;
-}
-
-void KVelkaStartup::setEnableStartPage(bool enable)
-{
-    m_startPage = enable;
+    return true;
 }
 
 QStringList KVelkaStartup::files() const

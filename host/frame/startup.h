@@ -40,15 +40,15 @@ public:
     int getIndependentAppType() const;
     void setIndependentAppType(int type);
 
+    /// `AppModeFlag` bits. The shell starts every process in the plain mode: none of them.
     int getAppMode() const;
-    void setAppMode(int mode);
 
     /// `KVelkaHeaderBarBase::Mode` of the windows made from now on.
     int headerBarMode() const;
     void setHeaderBarMode(int mode);
 
+    /// Every window of this frame has its start page.
     bool isEnableStartPage() const;
-    void setEnableStartPage(bool enable);
 
     /// The files of the command line, absolute.
     QStringList files() const;
@@ -67,7 +67,5 @@ private:
     QStringList m_files;
     QString m_softbusAction;
     int m_independentAppType = NotIndependent;
-    int m_appMode = 0;
     int m_headerBarMode = 0;
-    bool m_startPage = true;
 };

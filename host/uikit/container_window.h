@@ -19,13 +19,11 @@ public:
 
     /// Takes ownership of `widget`, replacing an earlier content widget.
     void setContentWidget(QWidget* widget);
-    QWidget* contentWidget() const { return m_content; }
 
     /// The anchor of the next placement; a null widget means the related window of this one, and without one the
     /// primary screen.
     void presetShowAnchor(QWidget* anchor, Qt::Alignment alignment);
     void setAnchorOffset(const QPoint& offset);
-    QPoint anchorOffset() const { return m_offset; }
 
     /// Places the window against its anchor, then shows it.
     void showAt(QWidget* anchor, Qt::Alignment alignment);

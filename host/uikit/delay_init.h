@@ -11,7 +11,6 @@ public:
 
 protected:
     virtual void init() {}
-    bool isInited() const { return m_inited; }
 
     /// Runs `init` now when it has not run yet.
     void ensureInited()

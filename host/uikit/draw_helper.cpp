@@ -15,7 +15,6 @@ constexpr auto kThemeFolder = "theme";
 constexpr auto kResourceIcons = ":/icons/";
 constexpr auto kColorsFile = "colors.ini";
 constexpr auto kPluginStyleSheet = "mui/default/theme/style.qss";
-constexpr auto kSurfaceProperty = "kliteUiSurface";
 constexpr const char* kIconSuffixes[] = {".svg", ".png"};
 constexpr QIcon::Mode kStateModes[] = {QIcon::Normal, QIcon::Active, QIcon::Selected};
 
@@ -81,7 +80,6 @@ void KDrawHelper::regUISurface(QWidget* widget, const QString& pluginName)
 {
     if (!widget)
         return;
-    widget->setProperty(kSurfaceProperty, pluginName);
     QFile styleSheet(QDir(plx::dirs::resources(pluginName)).filePath(kPluginStyleSheet));
     if (styleSheet.open(QIODevice::ReadOnly))
         widget->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));

@@ -14,7 +14,6 @@ public:
     /// Theme properties of a class.
     static constexpr char Prop_Shadow[] = "shadow";
     static constexpr char Prop_Background[] = "background";
-    static constexpr char Prop_Text[] = "text";
 
     /// The icon of a theme name; "normal;hover;pressed" names the three states of one icon. A name that the theme
     /// lacks is looked up among the icons that plug-ins registered as resources (":/icons/<name>.svg" or .png). Null

@@ -42,7 +42,6 @@ HRESULT KJSCore::registerExtension(IJSExtentionObject* object, void* hostTypeInf
         return registered;
     // Without its event object, nothing the object pushes would reach a page.
     object->setApiEvent();
-    emit extensionRegistered(static_cast<const KJSHostTypeInfo*>(hostTypeInfo)->name);
     return S_OK;
 }
 

@@ -170,9 +170,6 @@ public:
     /// A context that no page has had yet.
     KJSContext newPageContext();
 
-signals:
-    void extensionRegistered(const QString& name);
-
 private:
     struct Extension
     {

@@ -104,6 +104,5 @@ void KLiteToastWidget::onFadeFinished()
             m_stay->start(m_stayFor);
         return;
     }
-    emit hidden();
     close();
 }

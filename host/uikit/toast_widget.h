@@ -30,10 +30,6 @@ public:
     /// Shows the toast against `anchor` (null: its related window) and starts fading it in.
     void showToast(QWidget* anchor, Qt::Alignment alignment);
 
-signals:
-    /// The toast has faded out; it closes right after.
-    void hidden();
-
 protected:
     void init() override;
 

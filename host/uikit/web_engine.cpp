@@ -136,11 +136,6 @@ QWebEngineProfile* profile()
     return e.profile;
 }
 
-bool isStarted()
-{
-    return engine().state != Engine::State::NotStarted;
-}
-
 void track(QWebEnginePage* page)
 {
     auto& pages = engine().pages;

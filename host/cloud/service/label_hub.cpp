@@ -65,11 +65,6 @@ KLabelHub::KLabelHub(KCloudService& service)
     });
 }
 
-QMap<QString, KLabelHub::Label> KLabelHub::labelsOf(const QString& deviceId) const
-{
-    return m_labels.value(deviceId);
-}
-
 void KLabelHub::deviceUserChanged(const QString& deviceId, const QString& oldUser, const QString& newUser)
 {
     if (!oldUser.isEmpty()) {

@@ -34,9 +34,6 @@ public:
 
     explicit KLabelHub(KCloudService& service);
 
-    /// The device's labels by page uuid.
-    QMap<QString, Label> labelsOf(const QString& deviceId) const;
-
     /// The device signed in as `newUser` instead of `oldUser` (either empty: nobody). Signed in, it is asked for its
     /// labels again ("get_all_labels"); signed out or gone, its labels are dropped.
     void deviceUserChanged(const QString& deviceId, const QString& oldUser, const QString& newUser);

@@ -21,8 +21,6 @@ public:
     explicit KScanPlayer(KCloudService& service, QObject* parent = nullptr);
     ~KScanPlayer() override;
 
-    bool isFinished() const { return m_finished; }
-
 private:
     void start();
     void step();

@@ -51,12 +51,6 @@ std::optional<int> int32(const Json::Value& object, const char* key)
     return value.isInt() ? std::optional(value.asInt()) : std::nullopt;
 }
 
-std::optional<Json::UInt64> uint64(const Json::Value& object, const char* key)
-{
-    const Json::Value& value = member(object, key);
-    return value.isUInt64() ? std::optional(value.asUInt64()) : std::nullopt;
-}
-
 std::optional<Json::Value> object(const Json::Value& object, const char* key)
 {
     const Json::Value& value = member(object, key);

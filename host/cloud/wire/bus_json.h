@@ -16,7 +16,6 @@ std::optional<Json::Value> readObject(const std::string& text);
 /// A member of `object` of the named kind, or nothing when it is missing or of another kind.
 std::optional<std::string> text(const Json::Value& object, const char* key);
 std::optional<int> int32(const Json::Value& object, const char* key);
-std::optional<Json::UInt64> uint64(const Json::Value& object, const char* key);
 std::optional<Json::Value> object(const Json::Value& object, const char* key);
 std::optional<Json::Value> array(const Json::Value& object, const char* key);
 
