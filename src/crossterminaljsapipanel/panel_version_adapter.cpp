@@ -24,7 +24,6 @@ constexpr auto kV2Page = "/mui/default/html/crossterminal/indexv2.html";
 constexpr auto kV1Background = "KVelkaCrossTerminalPanel_TopBackGround";
 constexpr auto kV2Background = "KVelkaCrossTerminalPanel_TopBackGroundV2";
 constexpr auto kLightSkinSuffix = "_Specific";
-constexpr auto kThemeClassProperty = "themeClassName";
 
 constexpr QSize kV1Size{400, 600};
 constexpr int kV1MaxHeight = 1200;
@@ -59,29 +58,14 @@ void addListRow(QPainterPath& path, int x, int y, int lineX, int lineWidth)
     addRoundedRect(path, QRect(lineX, y, lineWidth, 16));
 }
 
-QWidget* makeBackground(QWidget* host, QWidget* background, const char* themeClass, Qt::Alignment alignment)
+QWidget* makeBackground(QWidget* host, KLiteWidget* background, const char* themeClass, Qt::Alignment alignment)
 {
     auto* layout = new QVBoxLayout(host);
-    background->setProperty(kThemeClassProperty, QString::fromLatin1(themeClass));
+    background->setThemeClassName(QString::fromLatin1(themeClass));
     layout->addWidget(background, 0, alignment);
     background->hide();
     return background;
 }
-
-/// The decoration of the classic page: a band at the top in the theme's colour.
-class KTopBackground : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        const QColor color = KDrawHelper::getColorFromTheme(property(kThemeClassProperty).toString(),
-                                                            KDrawHelper::Prop_Background, QColor(Qt::transparent));
-        QPainter(this).fillRect(rect(), color);
-    }
-};
 
 } // namespace
 
@@ -116,7 +100,8 @@ void CrossPanelVersionAdapterV1::modifyHeight(KVelkaCrossTerminalPanel* /*panel*
 
 void CrossPanelVersionAdapterV1::createTopBackground(QWidget* host)
 {
-    auto* background = new KTopBackground(host);
+    // A band at the top in the theme's colour.
+    auto* background = new KLiteWidget(host);
     background->setMinimumHeight(scaled(kV1BackgroundHeight));
     m_topBackground = makeBackground(host, background, kV1Background, Qt::AlignTop);
 }
@@ -256,15 +241,16 @@ bool LeftCrossPanelVersionAdapter::eventFilter(QObject* watched, QEvent* event)
 
 QString KVelkaCrossTerminalPanelBackWidget::themeClass() const
 {
-    const QString themeClass = property(kThemeClassProperty).toString();
+    const QString themeClass = getThemeClassName();
     // The suite's default skin is the light one; the page follows the palette, so the decoration does too.
     const bool lightSkin = palette().color(QPalette::Window).lightness() >= 128;
     return lightSkin ? themeClass + QLatin1String(kLightSkinSuffix) : themeClass;
 }
 
-void KVelkaCrossTerminalPanelBackWidget::paintEvent(QPaintEvent* /*event*/)
+void KVelkaCrossTerminalPanelBackWidget::initStyleOption(QStyleOption* option) const
 {
-    const QColor color =
-        KDrawHelper::getColorFromTheme(themeClass(), KDrawHelper::Prop_Background, palette().color(QPalette::Window));
-    QPainter(this).fillRect(rect(), color);
+    KLiteWidget::initStyleOption(option);
+    option->palette.setColor(
+        QPalette::Window,
+        KDrawHelper::getColorFromTheme(themeClass(), KDrawHelper::Prop_Background, palette().color(QPalette::Window)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/lite_widget.h"
+
 #include <QObject>
 #include <QPainterPath>
 #include <QPointer>
@@ -105,16 +107,16 @@ class CrossPanelVersionAdapterV3 : public QObject
 
 /// The decoration of the second version: the theme class that it draws with, followed by "_Specific" under the
 /// default light skin.
-class KVelkaCrossTerminalPanelBackWidget : public QWidget
+class KVelkaCrossTerminalPanelBackWidget : public KLiteWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    using KLiteWidget::KLiteWidget;
 
     /// The theme class name that it draws with under the current skin.
     QString themeClass() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void initStyleOption(QStyleOption* option) const override;
 };
