@@ -32,10 +32,15 @@ class IntegratedPanelPage : public IntegratedPanel
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(browserEngineAvailable()) << kOnePagedApplication;
         useRealDisplay();
         IntegratedPanel::SetUp();
         startLauncher();
     }
+
+    // The fixture's restart keeps to one application with pages, by restarting before the panel first opens.
+    static constexpr auto kOnePagedApplication = "An earlier test of this process shut the browser engine down; run "
+                                                 "each test in a process of its own, as ctest does.";
 
     void restartWithPanel()
     {
@@ -68,8 +73,24 @@ protected:
         EXPECT_TRUE(waitUntil([&] {
             panel = findPanel();
             return panel && panel->isVisible() && handle->isPanelShown();
-        }));
+        })) << stateOf(panel);
         return panel ? panel->findChild<QWebEngineView*>() : nullptr;
+    }
+
+    /// What the panel, the add-on and the page hold, for a failure message.
+    static std::string stateOf(QWidget* panel)
+    {
+        if (!panel)
+            return "there is no panel";
+        auto* view = panel->findChild<QWebEngineView*>();
+        const QString page = view ? evaluate(view, "document.visibilityState + ', error: ' + "
+                                                   "document.getElementById('error').textContent")
+                                        .toString()
+                                  : QStringLiteral("no view");
+        return QStringLiteral("the panel is %1, the add-on holds it %2, the page: %3")
+            .arg(panel->isVisible() ? "shown" : "hidden",
+                 KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown() ? "shown" : "hidden", page)
+            .toStdString();
     }
 
     static QWidget* findPanel()
@@ -185,6 +206,7 @@ protected:
         KVelkaCrossTerminalPanelProxy::configure(/*openTabManagerPanel=*/true, /*residualSaving=*/true);
         plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", true);
         setPluginSetting("crossTerminalEntranceVisible", true);
+        ASSERT_TRUE(browserEngineAvailable()) << kOnePagedApplication;
         useRealDisplay();
         // Past IntegratedPanelPage::SetUp on purpose: here the shell starts the launcher, not the test.
         IntegratedPanel::SetUp(); // NOLINT(bugprone-parent-virtual-call)
