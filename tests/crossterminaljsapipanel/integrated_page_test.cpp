@@ -62,9 +62,12 @@ protected:
     QWebEngineView* openPanel()
     {
         // The panel closes when its window loses the focus, and openbox moves a new window once it frames it: the
-        // window must be framed and active before the panel opens.
-        window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        // window must be framed and active before the panel opens. Active for the widgets, not only for its native
+        // window: a panel that has just hidden keeps the focus until openbox hands it back, which counts as its
+        // parent's, and a panel opened then belongs to no window and hides when the focus does come back.
+        if (QApplication::activeWindow() != window())
+            window()->activateWindow();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window(); }));
         EXPECT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
         QToolButton* button = window()->tabBar()->crossTerminalButton();
         launcher->showPanel(button, QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
