@@ -38,7 +38,7 @@ protected:
         startLauncher();
     }
 
-    // The fixture's restart keeps to one application with pages, by restarting before the panel first opens.
+    // Only the first application of a process can show pages; a test's restart comes before its panel first opens.
     static constexpr auto kOnePagedApplication = "An earlier test of this process shut the browser engine down; run "
                                                  "each test in a process of its own, as ctest does.";
 
