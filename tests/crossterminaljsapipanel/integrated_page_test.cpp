@@ -32,10 +32,15 @@ class IntegratedPanelPage : public IntegratedPanel
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(browserEngineAvailable()) << kOnePagedApplication;
         useRealDisplay();
         IntegratedPanel::SetUp();
         startLauncher();
     }
+
+    // Only the first application of a process can show pages; a test's restart comes before its panel first opens.
+    static constexpr auto kOnePagedApplication = "An earlier test of this process shut the browser engine down; run "
+                                                 "each test in a process of its own, as ctest does.";
 
     void restartWithPanel()
     {
@@ -57,9 +62,12 @@ protected:
     QWebEngineView* openPanel()
     {
         // The panel closes when its window loses the focus, and openbox moves a new window once it frames it: the
-        // window must be framed and active before the panel opens.
-        window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        // window must be framed and active before the panel opens. Active for the widgets, not only for its native
+        // window: a panel that has just hidden keeps the focus until openbox hands it back, which counts as its
+        // parent's, and a panel opened then belongs to no window and hides when the focus does come back.
+        if (QApplication::activeWindow() != window())
+            window()->activateWindow();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window(); }));
         EXPECT_TRUE(waitUntil([&] { return window()->frameGeometry() != window()->geometry(); }));
         QToolButton* button = window()->tabBar()->crossTerminalButton();
         launcher->showPanel(button, QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
@@ -68,8 +76,24 @@ protected:
         EXPECT_TRUE(waitUntil([&] {
             panel = findPanel();
             return panel && panel->isVisible() && handle->isPanelShown();
-        }));
+        })) << stateOf(panel);
         return panel ? panel->findChild<QWebEngineView*>() : nullptr;
+    }
+
+    /// What the panel, the add-on and the page hold, for a failure message.
+    static std::string stateOf(QWidget* panel)
+    {
+        if (!panel)
+            return "there is no panel";
+        auto* view = panel->findChild<QWebEngineView*>();
+        const QString page = view ? evaluate(view, "document.visibilityState + ', error: ' + "
+                                                   "document.getElementById('error').textContent")
+                                        .toString()
+                                  : QStringLiteral("no view");
+        return QStringLiteral("the panel is %1, the add-on holds it %2, the page: %3")
+            .arg(panel->isVisible() ? "shown" : "hidden",
+                 KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown() ? "shown" : "hidden", page)
+            .toStdString();
     }
 
     static QWidget* findPanel()
@@ -185,6 +209,7 @@ protected:
         KVelkaCrossTerminalPanelProxy::configure(/*openTabManagerPanel=*/true, /*residualSaving=*/true);
         plx::config::setValue("switch/VelkaWorkAreaCrossTerminal", true);
         setPluginSetting("crossTerminalEntranceVisible", true);
+        ASSERT_TRUE(browserEngineAvailable()) << kOnePagedApplication;
         useRealDisplay();
         // Past IntegratedPanelPage::SetUp on purpose: here the shell starts the launcher, not the test.
         IntegratedPanel::SetUp(); // NOLINT(bugprone-parent-virtual-call)

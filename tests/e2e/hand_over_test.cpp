@@ -151,6 +151,23 @@ public:
     TestDevice device;
 };
 
+/// Stops a shell for the life of the guard, as a device that is busy elsewhere would be, and lets it go on after.
+class HeldStill
+{
+public:
+    explicit HeldStill(const QorProcess& shell)
+        : m_shell(shell)
+    {
+        m_shell.sendSignal(SIGSTOP);
+    }
+    ~HeldStill() { m_shell.sendSignal(SIGCONT); }
+    HeldStill(const HeldStill&) = delete;
+    HeldStill& operator=(const HeldStill&) = delete;
+
+private:
+    const QorProcess& m_shell;
+};
+
 struct WithDesktop
 {
     WithDesktop() { desktop::start(); }
@@ -342,9 +359,15 @@ TEST_F(HandOver, WhenTheServiceDiesMidwayTheTextStaysAndBetaSaysSo)
     qint64 servicePid = 0;
     ASSERT_TRUE(QLockFile(QDir(cloud).filePath("qor-cloud.lock")).getLockInfo(&servicePid, nullptr, nullptr));
 
-    takeOver("home-Beta", alphaId, *onAlpha);
-    ::kill(pid_t(servicePid), SIGKILL);
-    EXPECT_TRUE(saysItFailed(beta)) << beta.describe();
+    {
+        // Midway whatever the machine's load: Beta has begun (its window shows), and Alpha, held still, has not yet
+        // answered. The start line only hands the request over; Beta may still be asking the service then.
+        const HeldStill held(alpha);
+        takeOver("home-Beta", alphaId, *onAlpha);
+        ASSERT_FALSE(desktop::waitForWindow("^Taking over", beta.pid()).isEmpty()) << beta.describe();
+        ::kill(pid_t(servicePid), SIGKILL);
+        EXPECT_TRUE(saysItFailed(beta)) << beta.describe();
+    }
 
     // The shells start the service again; the text is still open on Alpha, or in its file.
     ASSERT_TRUE(watcher.device.waitForConnection(2));
@@ -352,6 +375,8 @@ TEST_F(HandOver, WhenTheServiceDiesMidwayTheTextStaysAndBetaSaysSo)
     ASSERT_EQ(watcher.deviceNamed("Alpha"), alphaId);
     const QJsonObject status = watcher.statusOf(alphaId, *onAlpha);
     ASSERT_EQ(status.value("status").toInt(), 6) << "still open on Alpha, with its changes; " << alpha.describe();
+    // Each shell comes back in its own time; Beta asks the service for its devices before it takes anything over.
+    ASSERT_EQ(watcher.deviceNamed("Beta"), betaId);
     expectBetaTakesOver(*onAlpha, "safe Hello");
 }
 

@@ -1,6 +1,7 @@
 #include "support/page_driver.h"
 
 #include "support/wait.h"
+#include "uikit/web_engine.h"
 #include "uikit/web_view_container.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,9 @@ int browserProcessCount()
             ++count;
     }
     return count;
+}
+
+bool browserEngineAvailable()
+{
+    return !kx::webengine::isStarted() || kx::webengine::profile();
 }

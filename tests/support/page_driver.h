@@ -26,3 +26,6 @@ void click(QWebEngineView* view, const QString& selector);
 QWebEngineView* engineView(KxWebViewContainer* container);
 /// The browser processes that this process has started.
 int browserProcessCount();
+/// Whether this process can still show pages: the engine starts once per process and shuts down with the first
+/// application that used it, so a later application of the same process gets no web view.
+bool browserEngineAvailable();
