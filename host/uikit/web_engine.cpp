@@ -136,6 +136,11 @@ QWebEngineProfile* profile()
     return e.profile;
 }
 
+bool isStarted()
+{
+    return engine().state != Engine::State::NotStarted;
+}
+
 void track(QWebEnginePage* page)
 {
     auto& pages = engine().pages;

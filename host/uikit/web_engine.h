@@ -17,6 +17,7 @@ inline constexpr auto kLogTag = L"webview";
 /// process runs as root, where the engine cannot start with it, and registers the custom schemes named so far.
 /// Null once the engine has shut down.
 QWebEngineProfile* profile();
+bool isStarted();
 
 /// Deletes `page` before the engine shuts down, if it is still there then.
 void track(QWebEnginePage* page);
