@@ -198,6 +198,7 @@ signals:
 
 public slots:
     void onTabActiveChanged(KVelkaTab* tab);
+    void onTabMoveFinished(KVelkaTab* tab);
     void onTabLockChanged(KVelkaTab* tab, bool locked);
     void onSubPageAdded(KVelkaSubPage* subPage);
     void onSubPageAddedBefore(KVelkaSubPage* subPage);

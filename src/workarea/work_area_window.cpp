@@ -242,6 +242,8 @@ void KVelkaWorkArea::setMainWindow(KVelkaMainWindow* window)
         connect(tabBar, &KVelkaTabBar::currentTabChanged, this,
                 queuedWithGuard<KVelkaTab>(this, &KVelkaWorkArea::onTabActiveChanged));
         connect(tabBar, &KVelkaTabBar::tabLockChanged, this, &KVelkaWorkArea::onTabLockChanged);
+        // Direct: the tab moves of a restore, made while the dirty marking is blocked, mark nothing.
+        connect(tabBar, &KVelkaTabBar::tabMoveFinished, this, &KVelkaWorkArea::onTabMoveFinished);
     }
     if (auto* subPages = window->centralArea() ? window->centralArea()->subPages() : nullptr) {
         // The direct connection announces the tab; the queued one binds it once the frame has finished adding it.
@@ -569,6 +571,15 @@ void KVelkaWorkArea::onTabActiveChanged(KVelkaTab* tab)
     // Kept without a write: the next change of the area carries it.
     m_data.activeItemId = subPage->getWorkAreaItemId();
     m_data.activeItemName = subPage->windowTitle();
+}
+
+void KVelkaWorkArea::onTabMoveFinished(KVelkaTab* tab)
+{
+    // A tab dragged to another place keeps it after a crash only once the new order is written.
+    if (!tab || !tab->subPage() || !m_visible)
+        return;
+    updateItemsDocInfo();
+    setDirty(true);
 }
 
 void KVelkaWorkArea::onTabLockChanged(KVelkaTab* tab, bool locked)
