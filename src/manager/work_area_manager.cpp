@@ -146,6 +146,7 @@ void KVelkaWorkAreaManager::uninit()
         m_translationInstalled = false;
     }
     uninstallResources();
+    KCrossTerminalUtil::unregisterIconsResource();
     if (auto* application = KVelkaApplication::instance())
         disconnect(application, &KVelkaApplication::currentMainWindowChanged, this,
                    &KVelkaWorkAreaManager::onCurrentMainWindowChanged);

@@ -71,8 +71,10 @@ void showStartPage(KVelkaMainWindow* window);
 void tryToOpenFile(KVelkaMainWindow* window, const KVelkaWorkAreaRecoverItem& item, KVelkaPage::ProxyStrategy strategy);
 /// A JSON object, or an empty one with a log line naming `caller`.
 QJsonObject parseJsonObject(const QString& content, const QString& caller);
-/// Registers the add-on's icon resource, once per process, whether or not that succeeds.
+/// Registers the add-on's icon resource once, whether or not that succeeds, until `unregisterIconsResource`.
 void registerIconsResource();
+/// Gives the icon resource back to Qt: the add-on does so as it shuts down, or the registration outlives it.
+void unregisterIconsResource();
 /// A file in the add-on's resources folder.
 QString resourceFilePath(const QString& relativePath);
 
