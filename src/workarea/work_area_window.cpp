@@ -201,6 +201,7 @@ void takeInSubPage(KVelkaWorkArea* area, KVelkaSubPage* subPage)
         area->createItemForSubPage(subPage);
         return;
     }
+    const bool held = area->containsItem(itemId);
     KVelkaWorkAreaFace::takeSubPageItem(subPage, area);
     auto* item = area->getItem(itemId);
     if (item) {
@@ -212,6 +213,12 @@ void takeInSubPage(KVelkaWorkArea* area, KVelkaSubPage* subPage)
         area->addItem(item, false);
     }
     area->updateWindowResidualItemInfo(item);
+    // A tab moved here from another window brings the place it had there: the area's record learns its place
+    // here, or a crash would bring it back among this area's tabs at its old position.
+    if (!held && area->containsItem(itemId)) {
+        area->updateItemsDocInfo();
+        area->setDirty(true);
+    }
 }
 
 } // namespace
