@@ -82,6 +82,8 @@ KVelkaWorkAreaManager::KVelkaWorkAreaManager(QObject* parent)
 KVelkaWorkAreaManager::~KVelkaWorkAreaManager()
 {
     KVelkaWorkAreaHelper::uninstallMouseHook();
+    // The add-on is being unloaded: a registration that outlived it would point into nothing.
+    KCrossTerminalUtil::unregisterIconsResource();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -146,7 +148,6 @@ void KVelkaWorkAreaManager::uninit()
         m_translationInstalled = false;
     }
     uninstallResources();
-    KCrossTerminalUtil::unregisterIconsResource();
     if (auto* application = KVelkaApplication::instance())
         disconnect(application, &KVelkaApplication::currentMainWindowChanged, this,
                    &KVelkaWorkAreaManager::onCurrentMainWindowChanged);
