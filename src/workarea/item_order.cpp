@@ -48,7 +48,7 @@ bool lessByTabIndex(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* s
         if (hasTabPosition(a) && first != second)
             return first < second;
         // Items of one place, or of none, keep one order from run to run: the items come from a hash, whose order
-        // changes with every start, and a tab that came back elsewhere than it was would be out of its order.
+        // changes with every start, so such tabs would otherwise swap places at a restart.
         return olderId(a, b);
     });
 }
