@@ -294,7 +294,7 @@ QList<RelayDeviceInfo> KVelkaRelayBubbleMgr::relayInfosForWindow(const QString& 
 
 KVelkaRelayBubble* KVelkaRelayBubbleMgr::bubbleForWindow(const QString& windowUuid) const
 {
-    return m_relayBubbles.value(windowUuid);
+    return qobject_cast<KVelkaRelayBubble*>(m_relayBubbles.value(windowUuid));
 }
 
 void KVelkaRelayBubbleMgr::popupRelayBubbleBefore(const QString& windowUuid, const QList<RelayDeviceInfo>& infos)
@@ -303,7 +303,7 @@ void KVelkaRelayBubbleMgr::popupRelayBubbleBefore(const QString& windowUuid, con
     if (KVelkaWorkAreaManager* manager = KVelkaWorkAreaManager::instance())
         manager->installResources();
     // An entry whose bubble is gone counts as none.
-    KVelkaRelayBubble* bubble = m_relayBubbles.value(windowUuid);
+    auto* bubble = qobject_cast<KVelkaRelayBubble*>(m_relayBubbles.value(windowUuid));
     if (!bubble) {
         bubble = new KVelkaRelayBubble(KCrossTerminalUtil::findMainWindowByUuid(windowUuid));
         bubble->setWindowUuid(windowUuid);
@@ -328,7 +328,7 @@ void KVelkaRelayBubbleMgr::onBubbleClose()
 void KVelkaRelayBubbleMgr::removeBubble(const QString& windowUuid)
 {
     // The bubble is inside its own close: it goes once that has returned.
-    if (QPointer<KVelkaRelayBubble> bubble = m_relayBubbles.take(windowUuid))
+    if (const QPointer<QObject> bubble = m_relayBubbles.take(windowUuid))
         bubble->deleteLater();
 }
 

@@ -79,6 +79,7 @@ private:
     QMap<QString, KLabelSyncDevice> m_softBusDevices;
     QMap<QString, RelayDeviceInfo> m_queryStatusDeviceInfo;
     QMap<QString, RelayDeviceInfo> m_relayedDeviceInfo;
-    QMap<QString, QPointer<KVelkaRelayBubble>> m_relayBubbles;
+    // Held as objects: an entry is looked at while its bubble is being destroyed, when it is no bubble any more.
+    QMap<QString, QPointer<QObject>> m_relayBubbles;
     QPointer<KVelkaRelayHintWidget> m_relayHintWidget;
 };

@@ -82,6 +82,8 @@ KVelkaWorkAreaManager::KVelkaWorkAreaManager(QObject* parent)
 KVelkaWorkAreaManager::~KVelkaWorkAreaManager()
 {
     KVelkaWorkAreaHelper::uninstallMouseHook();
+    // The add-on is being unloaded: a registration that outlived it would point into nothing.
+    KCrossTerminalUtil::unregisterIconsResource();
     if (g_instance == this)
         g_instance = nullptr;
 }

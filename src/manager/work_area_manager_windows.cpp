@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -282,7 +283,11 @@ QString KVelkaWorkAreaManager::createWorkAreaName(bool isDefault)
     if (KVelkaCrossTerminalPanelMgr::instance()->isCrossTerminalAvailable()) {
         if (isDefault)
             return tr("Default Work Window");
-        return tr("New Work Window") + QString::number(m_newWorkAreaNumber++);
+        const QString name = tr("New Work Window") + QString::number(m_newWorkAreaNumber);
+        // A damaged record may have stored the largest number: the numbers stop there rather than wrap around.
+        if (m_newWorkAreaNumber < std::numeric_limits<int>::max())
+            ++m_newWorkAreaNumber;
+        return name;
     }
     if (isDefault)
         return tr("Default Work Area");

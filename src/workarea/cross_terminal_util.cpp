@@ -26,6 +26,13 @@
 
 namespace {
 
+/// The file of the icon resource once it has been registered, whether or not that succeeded; empty otherwise.
+QString& registeredIconsResource()
+{
+    static QString file;
+    return file;
+}
+
 constexpr auto kEntranceVisibleKey = "crossTerminalEntranceVisible";
 constexpr auto kVendor = "VIREO";
 constexpr auto kLabelSyncAction = "labelsync";
@@ -168,11 +175,20 @@ bool KCrossTerminalUtil::parseSoftBusDeviceInfo(const QJsonObject& object, KLabe
 
 void KCrossTerminalUtil::registerIconsResource()
 {
-    static bool registered = false;
-    if (registered)
+    QString& registered = registeredIconsResource();
+    if (!registered.isEmpty())
         return;
-    registered = true;
-    QResource::registerResource(resourceFilePath(kIconsResource));
+    registered = resourceFilePath(kIconsResource);
+    QResource::registerResource(registered);
+}
+
+void KCrossTerminalUtil::unregisterIconsResource()
+{
+    QString& registered = registeredIconsResource();
+    if (registered.isEmpty())
+        return;
+    QResource::unregisterResource(registered);
+    registered.clear();
 }
 
 QString KCrossTerminalUtil::resourceFilePath(const QString& relativePath)

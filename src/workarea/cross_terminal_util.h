@@ -75,8 +75,10 @@ QJsonObject parseJsonObject(const QString& content, const QString& caller);
 /// Fills the device's status, registration time, identity and type from a device object of the device bus; a part
 /// that the object lacks leaves those fields as they were. False only for a null device.
 bool parseSoftBusDeviceInfo(const QJsonObject& object, KLabelSyncDevice* device);
-/// Registers the add-on's icon resource, once per process, whether or not that succeeds.
+/// Registers the add-on's icon resource once, whether or not that succeeds, until `unregisterIconsResource`.
 void registerIconsResource();
+/// Gives the icon resource back to Qt: the add-on does so as it shuts down, or the registration outlives it.
+void unregisterIconsResource();
 /// A file in the add-on's resources folder.
 QString resourceFilePath(const QString& relativePath);
 

@@ -22,6 +22,15 @@ bool hasTabPosition(const KVelkaWorkAreaItem& item)
     return item.getRecoverItem().tabIndex >= 0;
 }
 
+// Ids are decimal numbers made of the time and a counter: the shorter one is the older, and among ids of one length
+// the text decides.
+bool olderId(const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b)
+{
+    const QString& first = a.getRecoverItem().id;
+    const QString& second = b.getRecoverItem().id;
+    return first.size() != second.size() ? first.size() < second.size() : first < second;
+}
+
 qint64 lastClosedDateTime(const KVelkaWorkAreaItem& item)
 {
     return item.getRecoverItem().extendMap.value(RecordKey::kLastClosedDateTime).toLongLong();
@@ -34,7 +43,13 @@ bool lessByTabIndex(const KVelkaWorkAreaItem* first, const KVelkaWorkAreaItem* s
     return liveFirst(first, second, [](const KVelkaWorkAreaItem& a, const KVelkaWorkAreaItem& b) {
         if (hasTabPosition(a) != hasTabPosition(b))
             return hasTabPosition(a);
-        return hasTabPosition(a) && a.getRecoverItem().tabIndex < b.getRecoverItem().tabIndex;
+        const int first = a.getRecoverItem().tabIndex;
+        const int second = b.getRecoverItem().tabIndex;
+        if (hasTabPosition(a) && first != second)
+            return first < second;
+        // Items of one place, or of none, keep one order from run to run: the items come from a hash, whose order
+        // changes with every start, so such tabs would otherwise swap places at a restart.
+        return olderId(a, b);
     });
 }
 

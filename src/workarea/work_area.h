@@ -200,7 +200,6 @@ signals:
 
 public slots:
     void onTabActiveChanged(KVelkaTab* tab);
-    /// No effect: the tab order reaches the records at their next refresh.
     void onTabMoveFinished(KVelkaTab* tab);
     void onTabLockChanged(KVelkaTab* tab, bool locked);
     /// No effect: the area's guarded window pointer clears itself.

@@ -2,6 +2,7 @@
 
 #include "frame/common_event.h"
 #include "frame/do_close_log_helper.h"
+#include "frame/main_window.h"
 #include "frame/sync_settings.h"
 #include "manager/work_area_manager.h"
 #include "workarea/blocker.h"
@@ -24,6 +25,18 @@
 #include <utility>
 
 namespace {
+
+/// Whether every document of the area has its tab in the area's open window: only then do the tabs' places
+/// make one order. While a window closes or its documents still reopen, some places are the old ones.
+bool showsEveryTab(const KVelkaWorkArea& area)
+{
+    const KVelkaMainWindow* window = area.getMainWindow();
+    if (!area.isVisible() || area.isDoClosing() || !window || window->isClosing() || window->isMainWinClosing())
+        return false;
+    const QList<QPointer<KVelkaWorkAreaItem>> items = area.getItems();
+    return std::all_of(items.cbegin(), items.cend(),
+                       [](const QPointer<KVelkaWorkAreaItem>& item) { return !item || item->getSubPage(); });
+}
 
 constexpr auto kCloseHandlerAbort = "closeHandlerAbort";
 
@@ -173,6 +186,10 @@ void KVelkaWorkArea::serializeToSettings()
         controller = residualSettings(/*useSettingsUser=*/false, {});
     if (!controller)
         return;
+    // Tabs move in ways that are not all told to the area (a tab that opens between others shifts them): the
+    // record takes their places as they are now.
+    if (showsEveryTab(*this))
+        updateItemsDocInfo();
     serialize(controller);
 
     // "active" holds the current area of the window written last, so that a normal quit can bring it back.

@@ -201,6 +201,7 @@ void takeInSubPage(KVelkaWorkArea* area, KVelkaSubPage* subPage)
         area->createItemForSubPage(subPage);
         return;
     }
+    const bool held = area->containsItem(itemId);
     KVelkaWorkAreaFace::takeSubPageItem(subPage, area);
     auto* item = area->getItem(itemId);
     if (item) {
@@ -212,6 +213,12 @@ void takeInSubPage(KVelkaWorkArea* area, KVelkaSubPage* subPage)
         area->addItem(item, false);
     }
     area->updateWindowResidualItemInfo(item);
+    // A tab moved here from another window brings the place it had there: the area's record learns its place
+    // here, or a crash would bring it back among this area's tabs at its old position.
+    if (!held && area->containsItem(itemId)) {
+        area->updateItemsDocInfo();
+        area->setDirty(true);
+    }
 }
 
 } // namespace
@@ -242,6 +249,8 @@ void KVelkaWorkArea::setMainWindow(KVelkaMainWindow* window)
         connect(tabBar, &KVelkaTabBar::currentTabChanged, this,
                 queuedWithGuard<KVelkaTab>(this, &KVelkaWorkArea::onTabActiveChanged));
         connect(tabBar, &KVelkaTabBar::tabLockChanged, this, &KVelkaWorkArea::onTabLockChanged);
+        // Direct: the tab moves of a restore, made while the dirty marking is blocked, mark nothing.
+        connect(tabBar, &KVelkaTabBar::tabMoveFinished, this, &KVelkaWorkArea::onTabMoveFinished);
     }
     if (auto* subPages = window->centralArea() ? window->centralArea()->subPages() : nullptr) {
         // The direct connection announces the tab; the queued one binds it once the frame has finished adding it.
@@ -571,8 +580,13 @@ void KVelkaWorkArea::onTabActiveChanged(KVelkaTab* tab)
     m_data.activeItemName = subPage->windowTitle();
 }
 
-void KVelkaWorkArea::onTabMoveFinished(KVelkaTab* /*tab*/)
+void KVelkaWorkArea::onTabMoveFinished(KVelkaTab* tab)
 {
+    // A tab dragged to another place keeps it after a crash only once the new order is written.
+    if (!tab || !tab->subPage() || !m_visible)
+        return;
+    updateItemsDocInfo();
+    setDirty(true);
 }
 
 void KVelkaWorkArea::onMainWindowDestroyed(QObject* /*window*/)

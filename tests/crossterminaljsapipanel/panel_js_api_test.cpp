@@ -221,11 +221,10 @@ TEST_F(ChildMethods, UnboundTheyAnswerFalseAndOpenTagRefusesWhatNamesNoTab)
     EXPECT_FALSE(call(api, "openTag", {{"workAreaId", "no-such-area"}, {"tagId", "x"}})["result"].asBool());
     EXPECT_EQ(windows().size(), windowCount);
 
-    // An item without a tab goes from its area.
-    EXPECT_TRUE(
-        call(api, "closeTag", {{"workAreaId", hidden->getUid()}, {"tagId", stored->getRecoverItem().id}})["result"]
-            .asBool());
-    EXPECT_FALSE(hidden->getItem(stored->getRecoverItem().id));
+    // An item without a tab goes from its area, and is deleted.
+    const QString storedId = stored->getRecoverItem().id;
+    EXPECT_TRUE(call(api, "closeTag", {{"workAreaId", hidden->getUid()}, {"tagId", storedId}})["result"].asBool());
+    EXPECT_FALSE(hidden->getItem(storedId));
 }
 
 } // namespace

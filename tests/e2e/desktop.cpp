@@ -16,6 +16,9 @@ namespace {
 constexpr int kCommandWaitMs = 30000;
 // Slow enough for the shell to see each key on a busy machine.
 constexpr auto kTypingDelayMs = "20";
+// A tab follows a drag only through the moves in between: one jump from start to end moves nothing.
+constexpr int kDragStep = 10;
+constexpr auto kDragPause = "0.03";
 
 QString xdotool(const QStringList& arguments, bool* ok = nullptr)
 {
@@ -83,6 +86,36 @@ bool click(const QString& window, int button)
     bool ok = false;
     xdotool({"mousemove", "--window", window, "20", "20", "click", QString::number(button)}, &ok);
     return ok;
+}
+
+bool clickAt(const QString& window, int x, int y, int button)
+{
+    bool ok = false;
+    xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", QString::number(button)},
+            &ok);
+    return ok;
+}
+
+bool drag(const QString& window, int fromX, int toX, int y)
+{
+    bool ok = false;
+    xdotool({"mousemove", "--window", window, QString::number(fromX), QString::number(y), "mousedown", "1"}, &ok);
+    const int step = toX >= fromX ? kDragStep : -kDragStep;
+    for (int x = fromX + step; ok && (step > 0 ? x < toX : x > toX); x += step)
+        xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "sleep", kDragPause}, &ok);
+    bool released = false;
+    xdotool({"mousemove", "--window", window, QString::number(toX), QString::number(y), "mouseup", "1"}, &released);
+    return ok && released;
+}
+
+int width(const QString& window)
+{
+    // "WIDTH=<n>" among the lines of the geometry.
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            return line.mid(int(qstrlen("WIDTH="))).toInt();
+    }
+    return 0;
 }
 
 QString saveScreenshot(const QString& name)

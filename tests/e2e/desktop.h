@@ -27,6 +27,14 @@ void press(const QString& keys);
 /// 9 back and forward.
 [[nodiscard]] bool click(const QString& window, int button);
 
+/// Clicks the button at the point (x, y) of the window.
+[[nodiscard]] bool clickAt(const QString& window, int x, int y, int button);
+/// Drags with the left button held along the row y of the window, from x `fromX` to x `toX`, in small steps as a
+/// hand moves.
+[[nodiscard]] bool drag(const QString& window, int fromX, int toX, int y);
+/// The width of the window, 0 when it is gone.
+int width(const QString& window);
+
 /// Saves a picture of the whole screen as `<name>.png` in the build's folder of end-to-end pictures, and gives its
 /// path; empty when it could not be taken.
 QString saveScreenshot(const QString& name);

@@ -1,7 +1,9 @@
 // The shell, driven as a person would drive it with seeded random actions and killed at a random moment, again and
-// again. After each restart every record still parses, every tab that had been open for a second is back exactly
-// once and in its order, and no document file is damaged. KVELKA_SOAK_ROUNDS sets the number of rounds (3 by
-// default) and KVELKA_SOAK_SEED the seed (the time by default); scripts/soak runs many rounds.
+// again. The actions open, edit, save, close and lock tabs, cancel closes, move tabs within a window and to other
+// windows and areas, switch areas and open and close windows; every other round runs the classic panel, which
+// switches to a new area by keyboard. After each restart every record still parses, every tab that had been open
+// for a second is back exactly once and in its order, and no document file is damaged. KVELKA_SOAK_ROUNDS sets the
+// number of rounds (3 by default) and KVELKA_SOAK_SEED the seed (the time by default); scripts/soak runs many rounds.
 
 #include "e2e/desktop.h"
 #include "e2e/qor_process.h"
@@ -32,8 +34,20 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kDocuments = 10;
+/// Windows beyond this number are not made: each costs the walk through its tabs twice a round.
+constexpr int kMostWindows = 4;
 /// How long a tab switch may take to show in the title: the soak walks the tabs of every window twice a round.
 constexpr auto kPatience = 1s;
+
+// Where things are in a main window, in its own coordinates: the menu bar, then the row of tabs, whose first tab
+// starts at the left edge; the work-area button ends the row on the right.
+constexpr int kTabRowY = 36;
+constexpr int kFirstTabX = 30;
+/// About the width of a tab of one of the soak's documents.
+constexpr int kTabWidth = 85;
+constexpr int kWorkAreasButtonFromRight = 50;
+/// The classic panel's window, which lists the areas of this device.
+constexpr auto kClassicPanelTitle = "^work with Qor$";
 
 /// One line of the soak's progress, out at once: a long soak is watched as it runs.
 template<typename... Values>
@@ -85,40 +99,74 @@ void letRun(std::chrono::milliseconds duration)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-/// What must hold after a restart: the tabs seen at least a second before the kill, less those closed since.
+/// What must hold after a restart: the tabs seen at least a second before the kill, less those closed since. The
+/// tabs of a window that was rearranged within that second may come back in either order and either window, but
+/// each once.
 struct Expected
 {
     QList<QStringList> windows;
+    QStringList loose;
 
     void drop(const QString& document)
     {
         for (QStringList& tabs : windows)
             tabs.removeAll(document);
+        loose.removeAll(document);
     }
+
+    /// The tabs of the window that shows `document` lose their order.
+    void loosen(const QString& document)
+    {
+        const auto window = std::find_if(windows.begin(), windows.end(),
+                                         [&](const QStringList& tabs) { return tabs.contains(document); });
+        if (window == windows.end())
+            return;
+        loose += *window;
+        windows.erase(window);
+    }
+};
+
+/// The actions of a round, in the order of their numbers.
+constexpr const char* kActionNames[] = {"open", "open",   "edit",         "save", "close", "cancelled-close",
+                                        "lock", "window", "close-window", "drag", "move",  "switch",
+                                        "open"};
+
+/// What the late actions of a round did that the expectation must know of.
+struct Late
+{
+    QStringList closed;
+    /// Documents shown in windows whose tabs were moved.
+    QStringList rearranged;
 };
 
 /// The drive of one seeded round.
 class Round
 {
 public:
-    Round(QorProcess& qor, unsigned seed, const QStringList& documents)
+    Round(QorProcess& qor, unsigned seed, const QStringList& documents, bool classicPanel)
         : m_qor(qor)
         , m_random(seed)
         , m_documents(documents)
+        , m_classicPanel(classicPanel)
     {
     }
 
-    /// Acts `count` times at random; returns the documents whose tabs it closed.
-    QStringList act(int count)
+    /// Acts `count` times at random. `late`: the kill may follow within a second, so moves only take tabs to new
+    /// windows, whose tabs are sure to come back.
+    Late act(int count, bool late)
     {
-        QStringList closed;
+        Late done;
         for (int step = 0; step < count; ++step) {
             const QString window = someWindow();
             if (window.isEmpty() || !desktop::activate(window))
                 continue;
-            switch (pick(9)) {
+            const QString shown = shellTabs::shownDocument(window);
+            const int action = pick(int(std::size(kActionNames)));
+            m_done.append(kActionNames[action]);
+            switch (action) {
             case 0:
             case 1:
+            case 12:
                 open();
                 break;
             case 2:
@@ -130,7 +178,7 @@ public:
                 break;
             case 4:
                 if (const QString document = close(window, /*cancel=*/false); !document.isEmpty())
-                    closed.append(document);
+                    done.closed.append(document);
                 break;
             case 5:
                 close(window, /*cancel=*/true);
@@ -146,12 +194,26 @@ public:
             case 8:
                 closeEmptyWindow(window);
                 break;
+            case 9:
+                if (dragTab(window))
+                    done.rearranged.append(shown);
+                break;
+            case 10:
+                if (moveTab(window, late))
+                    done.rearranged.append(shown);
+                break;
+            case 11:
+                switchArea(window);
+                break;
             }
         }
-        return closed;
+        return done;
     }
 
     int pick(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
+
+    /// The actions taken so far, by name, for the soak's progress.
+    QString done() const { return m_done.join(' '); }
 
 private:
     QString someWindow()
@@ -207,9 +269,68 @@ private:
             ADD_FAILURE() << "an empty window did not close";
     }
 
+    /// Drags the first tab of the window some tabs to the right; false when the window shows no document.
+    bool dragTab(const QString& window)
+    {
+        if (!shellTabs::shownDocument(window).endsWith(".txt"))
+            return false;
+        const int toX = kFirstTabX + (1 + pick(3)) * kTabWidth;
+        if (!desktop::drag(window, kFirstTabX, toX, kTabRowY))
+            ADD_FAILURE() << "a tab could not be dragged";
+        return true;
+    }
+
+    /// Moves the first tab of a window that shows a document through its menu, to a new window or to another area:
+    /// the area's entry is the last of the menu, and in it "New Window" comes first and the areas follow.
+    bool moveTab(const QString& window, bool late)
+    {
+        if (!shellTabs::shownDocument(window).endsWith(".txt"))
+            return false;
+        // The keys below must reach the menu, not the document: they would edit it.
+        const qsizetype before = desktop::windows({}, m_qor.pid()).size();
+        if (!desktop::clickAt(window, kFirstTabX, kTabRowY, 3)
+            || !waitUntil([&] { return desktop::windows({}, m_qor.pid()).size() > before; }, 2s))
+            return false;
+        desktop::press("Up");
+        desktop::press("Right");
+        const bool room = windowCount() < kMostWindows;
+        for (int other = late ? 0 : (room ? pick(3) : 1 + pick(2)); other > 0; --other)
+            desktop::press("Down");
+        desktop::press("Return");
+        return true;
+    }
+
+    /// Switches to another area as the shell offers it: the classic panel makes a new area and switches to it,
+    /// which gives the area a window of its own; otherwise the Window menu shows the default area, in its window
+    /// or in a new one.
+    void switchArea(const QString& window)
+    {
+        if (windowCount() >= kMostWindows)
+            return;
+        if (!m_classicPanel) {
+            desktop::press("alt+w");
+            desktop::press("d");
+            return;
+        }
+        const int width = desktop::width(window);
+        if (width == 0 || !desktop::clickAt(window, width - kWorkAreasButtonFromRight, kTabRowY, 1))
+            return;
+        QStringList panels;
+        if (!waitUntil([&] { return !(panels = desktop::windows(kClassicPanelTitle, m_qor.pid())).isEmpty(); }, 3s)
+            || !desktop::activate(panels.constFirst())) {
+            ADD_FAILURE() << "the classic panel did not open";
+            return;
+        }
+        desktop::press("ctrl+n");
+    }
+
+    int windowCount() const { return int(desktop::windows(" — ", m_qor.pid()).size()); }
+
     void newWindow()
     {
-        const int before = int(desktop::windows(" — ", m_qor.pid()).size());
+        const int before = windowCount();
+        if (before >= kMostWindows)
+            return;
         desktop::press("ctrl+shift+n");
         if (!waitUntil([&] { return desktop::windows(" — ", m_qor.pid()).size() > before; }))
             ADD_FAILURE() << "no new window came";
@@ -218,6 +339,8 @@ private:
     QorProcess& m_qor;
     std::mt19937 m_random;
     const QStringList m_documents;
+    const bool m_classicPanel;
+    QStringList m_done;
 };
 
 /// Waits until the shell has put up the windows of its restore, one after the other: until their number holds still
@@ -297,6 +420,10 @@ void expectRestored(const Expected& expected, const QList<QStringList>& shown)
         all += tabs;
     EXPECT_EQ(QSet<QString>(all.cbegin(), all.cend()).size(), all.size()) << "a tab came back twice";
 
+    for (const QString& tab : expected.loose) {
+        if (!all.contains(tab))
+            ADD_FAILURE() << "the tab " << tab.toStdString() << " did not come back";
+    }
     for (QStringList tabs : expected.windows) {
         if (tabs.isEmpty())
             continue;
@@ -341,7 +468,8 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
 
     for (int round = 0; round < rounds && !HasFailure(); ++round) {
         SCOPED_TRACE(testing::Message() << "KVELKA_SOAK_SEED=" << seed << ", round " << round);
-        QorProcess qor({});
+        const bool classicPanel = round % 2 == 1;
+        QorProcess qor(classicPanel ? QStringList{"--panel", "classic"} : QStringList{});
         ASSERT_FALSE(desktop::waitForWindow(" — ", qor.pid()).isEmpty()) << qor.describe();
         waitForWindowsToSettle(qor);
         const QList<QStringList> restored = shellTabs::tabsOfEachWindow(qor, kDocuments, kPatience);
@@ -354,13 +482,17 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
             keepHomeOfFailure();
         }
 
-        Round drive(qor, seed + unsigned(round), documents);
-        drive.act(2 + drive.pick(7));
+        Round drive(qor, seed + unsigned(round), documents, classicPanel);
+        drive.act(2 + drive.pick(7), /*late=*/false);
         letRun(1100ms);
-        expected.windows = shellTabs::tabsOfEachWindow(qor, kDocuments, kPatience);
-        for (const QString& closed : drive.act(drive.pick(4)))
+        expected = {shellTabs::tabsOfEachWindow(qor, kDocuments, kPatience), {}};
+        const Late late = drive.act(drive.pick(4), /*late=*/true);
+        for (const QString& closed : late.closed)
             expected.drop(closed);
-        say("round %d: expect %s", round, qPrintable(describe(expected.windows)));
+        for (const QString& shown : late.rearranged)
+            expected.loosen(shown);
+        say("round %d: did %s; expect %s, and anywhere %s", round, qPrintable(drive.done()),
+            qPrintable(describe(expected.windows)), qPrintable(expected.loose.join(' ')));
         letRun(std::chrono::milliseconds(drive.pick(700)));
         qor.sendSignal(SIGKILL);
         ASSERT_TRUE(qor.waitForExit());

@@ -54,6 +54,17 @@ TEST(ItemOrder, TabPositionsAscendWithUnplacedAndGoneItemsLast)
     EXPECT_EQ(idsSortedBy(list, lessByTabIndex), QStringList({"first", "second", "third", "unplaced", "gone"}));
 }
 
+TEST(ItemOrder, ItemsOfOnePlaceOrOfNoneComeOldestIdFirstInAnyOrderOfTheirList)
+{
+    Items items;
+    const QList<QPointer<KVelkaWorkAreaItem>> list{items.add("179854306112", -1), items.add("17985430619", -1),
+                                                   items.add("17985430612", 2), items.add("17985430611", 2)};
+    const QStringList expected{"17985430611", "17985430612", "17985430619", "179854306112"};
+
+    EXPECT_EQ(idsSortedBy(list, lessByTabIndex), expected);
+    EXPECT_EQ(idsSortedBy({list.crbegin(), list.crend()}, lessByTabIndex), expected);
+}
+
 TEST(ItemOrder, TimesSortNewestFirst)
 {
     Items items;

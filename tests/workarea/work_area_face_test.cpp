@@ -224,6 +224,22 @@ TEST_F(WorkAreaFace, MovingATabToTheShownAreaOfAnotherWindowCarriesTheTab)
     EXPECT_TRUE(window()->isVisible());
 }
 
+TEST_F(WorkAreaFace, ATabMovedToAnotherWindowIsWrittenAtItsPlaceThere)
+{
+    const auto opened = openDocuments({writeDocument("first.txt"), writeDocument("second.txt")});
+    auto* source = currentArea();
+    auto* other = windowWith({"a.txt", "b.txt"});
+    auto* target = currentArea(other);
+    ASSERT_TRUE(waitUntil([&] { return !isWritePending(target) && !isWritePending(source); }));
+    const QString itemId = itemIdOf(opened[0]);
+
+    ASSERT_TRUE(KVelkaWorkAreaFace::moveWorkAreaItem(source->getUid(), itemId, target->getUid(), {}));
+    ASSERT_TRUE(waitUntil([&] { return target->getItem(itemId) != nullptr; }));
+    EXPECT_TRUE(waitForWrite(target));
+    // It came first in its old window; here it is the last tab.
+    EXPECT_THAT(itemFileNames(target), ElementsAre("a.txt", "b.txt", "first.txt"));
+}
+
 TEST_F(WorkAreaFace, MovingAnUnopenedItemIntoTheShownAreaReopensIt)
 {
     auto* source = addHiddenArea();

@@ -55,6 +55,19 @@ TEST_F(WorkAreaWindow, OpenedTabsBecomeItemsOfTheShownArea)
     EXPECT_THAT(itemFileNames(area), ElementsAre("a.txt", "b.txt"));
 }
 
+TEST_F(WorkAreaWindow, ATabMovedToAnotherPlaceIsWrittenThere)
+{
+    const auto opened = openDocuments({writeDocument("a.txt"), writeDocument("b.txt"), writeDocument("c.txt")});
+    auto* area = currentArea();
+    ASSERT_TRUE(waitUntil([&] { return !isWritePending(area); }));
+
+    // As a drag ends: the first document's tab goes last.
+    KVelkaTabBar* bar = window()->tabBar();
+    bar->moveTab(bar->indexOf(opened[0]->getTab()), -1);
+    EXPECT_TRUE(waitForWrite(area));
+    EXPECT_THAT(itemFileNames(area), ElementsAre("b.txt", "c.txt", "a.txt"));
+}
+
 TEST_F(WorkAreaWindow, SwitchingAreasHidesTheOtherAreasTabsAndBringsThemBack)
 {
     openDocuments({writeDocument("a.txt"), writeDocument("b.txt")});
