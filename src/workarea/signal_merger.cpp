@@ -19,6 +19,14 @@ void KVelkaSignalMerger::execute()
         m_timer.start();
 }
 
+void KVelkaSignalMerger::flush()
+{
+    if (!m_timer.isActive())
+        return;
+    m_timer.stop();
+    emit startAtion();
+}
+
 void KVelkaSignalMerger::onTimeout()
 {
     emit startAtion();

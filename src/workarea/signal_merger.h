@@ -17,6 +17,8 @@ public:
     explicit KVelkaSignalMerger(QObject* parent = nullptr);
 
     bool isPending() const;
+    /// Acts at once on a request that waits, as if its time had come; nothing when none waits.
+    void flush();
 
 signals:
     void startAtion();

@@ -17,6 +17,8 @@
 #include "workarea/work_areas.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 
@@ -25,6 +27,9 @@
 #include <utility>
 
 namespace {
+
+/// Set while one area's write carries the other areas that wait to be written.
+bool g_writingTogether = false;
 
 /// Whether every document of the area has its tab in the area's open window: only then do the tabs' places
 /// make one order. While a window closes or its documents still reopen, some places are the old ones.
@@ -115,7 +120,9 @@ void KVelkaWorkArea::setDirty(bool dirty)
 
 void KVelkaWorkArea::startDelayedWrite()
 {
-    if (isUntouchedDefaultArea(*this))
+    // An area whose last tab has just gone is not untouched: its record still lists the tab, which a crash would
+    // bring back.
+    if (isUntouchedDefaultArea(*this) && m_removedItemIds.isEmpty())
         return;
     if (!m_merger) {
         m_merger = new KVelkaSignalMerger(this);
@@ -311,6 +318,30 @@ void KVelkaWorkArea::onItemDelayUpdateCachedFinished(const QString& /*itemId*/)
 
 void KVelkaWorkArea::onDirtyStatusStartAction()
 {
+    if (m_residual || g_writingTogether) {
+        serializeToSettings();
+        emit dataChanged();
+        return;
+    }
+    // A tab that moves leaves one area and enters another. Written apart, the two could reach the disk half a second
+    // apart, and a crash in between would bring the tab back twice or not at all: one write of the record carries
+    // every shown area that waits to be written.
+    auto* manager = KVelkaWorkAreaManager::instance();
+    ISyncSettingsController* record = manager ? manager->getWorkAreaSettings() : nullptr;
+    ISyncSettingsData* data = record ? record->data() : nullptr;
+    const QScopedValueRollback together(g_writingTogether, true);
+    if (data)
+        data->setBatch(true);
+    const auto endBatch = qScopeGuard([data] {
+        if (data)
+            data->setBatch(false);
+    });
+    if (manager) {
+        for (const QPointer<KVelkaWorkArea>& other : manager->getWorkAreaList()) {
+            if (other && other != this && !other->m_residual && other->m_merger)
+                other->m_merger->flush();
+        }
+    }
     serializeToSettings();
     emit dataChanged();
 }

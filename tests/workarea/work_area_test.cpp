@@ -71,6 +71,33 @@ TEST_F(WorkAreaTest, AnUntouchedDefaultAreaIsNotWrittenUntilItGetsADocument)
 
     area->addItem(documentItem("11"), /*pending=*/false);
     EXPECT_TRUE(isWritePending(area));
+    ASSERT_TRUE(waitUntil([&] { return storedItemIds(area).contains("11"); }));
+
+    // Empty again, it still has to take its last document out of the record, or a crash would bring it back.
+    area->removeItem("11");
+    EXPECT_TRUE(isWritePending(area));
+    EXPECT_TRUE(waitUntil([&] { return storedItemIds(area).isEmpty(); }));
+}
+
+TEST_F(WorkAreaTest, AnAreaThatIsWrittenTakesTheOtherWaitingAreasAlong)
+{
+    // A document moving between two areas is in exactly one of them on disk: the first write carries both.
+    KVelkaWorkArea* source = newArea();
+    KVelkaWorkArea* target = newArea();
+    source->addItem(documentItem("11"), /*pending=*/false);
+    ASSERT_TRUE(waitUntil([&] { return storedItemIds(source).contains("11"); }));
+
+    KVelkaWorkAreaItem* item = source->getItem("11");
+    target->addItem(item, /*pending=*/false);
+    source->removeItemObject(item);
+    QSignalSpy sourceWritten(source, &KVelkaWorkArea::dataChanged);
+    auto* targetMerger = target->findChild<KVelkaSignalMerger*>();
+    ASSERT_TRUE(targetMerger && targetMerger->isPending());
+    targetMerger->flush(); // the target's time comes first
+    EXPECT_EQ(sourceWritten.count(), 1) << "the source is written in the same turn";
+    EXPECT_FALSE(isWritePending(source));
+    EXPECT_THAT(storedItemIds(source), IsEmpty());
+    EXPECT_THAT(storedItemIds(target), Contains("11"));
 }
 
 TEST_F(WorkAreaTest, ADirtyStatusNoticeWithSaveStartsTheWriteButLeavesTheFlag)
