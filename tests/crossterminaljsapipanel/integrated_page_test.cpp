@@ -58,7 +58,8 @@ protected:
                          &KVelkaCrossTerminalPanelUtil::onWorkAreaDataChanged);
     }
 
-    /// Opens the panel at the window's corner button and waits until its page has said that it is shown.
+    /// Opens the panel at the window's corner button and waits until its page has said that it is shown; no view
+    /// if it did not show, so that a test stops there rather than drive a hidden page.
     QWebEngineView* openPanel()
     {
         // The panel closes when its window loses the focus, and openbox moves a new window once it frames it: the
@@ -73,11 +74,12 @@ protected:
         launcher->showPanel(button, QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
         auto* handle = KVelkaCrossTerminalPanelJsHandle::getInstance();
         QWidget* panel = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
+        const bool shown = waitUntil([&] {
             panel = findPanel();
             return panel && panel->isVisible() && handle->isPanelShown();
-        })) << stateOf(panel);
-        return panel ? panel->findChild<QWebEngineView*>() : nullptr;
+        });
+        EXPECT_TRUE(shown) << stateOf(panel);
+        return shown ? panel->findChild<QWebEngineView*>() : nullptr;
     }
 
     /// What the panel, the add-on and the page hold, for a failure message.
@@ -145,6 +147,7 @@ TEST_F(IntegratedPanelPage, BringsBackAClosedTabAndAClosedWindowWithOneClickEach
     EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
 
     page = openPanel();
+    ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return rows(page, "closed").contains("one.txt"); }));
     // Unfolded, the closed window shows its documents below it.
     click(page, "#closed .item[aria-expanded] .chevron");
@@ -195,9 +198,29 @@ TEST_F(IntegratedPanelPage, WorksByKeyboard)
 
     // Escape hides the panel, and the page says so.
     page = openPanel();
+    ASSERT_TRUE(page);
     QTest::keyClick(page->focusProxy(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return !KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown(); }));
+}
+
+TEST_F(IntegratedPanelPage, StaysOpenWhenCalledInactiveWhileTheFocusIsStillItsOwn)
+{
+    QWebEngineView* page = openPanel();
+    ASSERT_TRUE(page);
+    QWidget* panel = findPanel();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == panel; }));
+    // What the toolkit reports when its event loop was busy as the focus arrived: the panel inactive, although
+    // the window system never took the focus from it.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(panel, &deactivate);
+    drainEvents();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown());
+
+    // A focus that really goes elsewhere still hides it.
+    window()->activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
 }
 
 /// The shell's default: the corner button of each window opens the integrated panel, and its second press closes it.

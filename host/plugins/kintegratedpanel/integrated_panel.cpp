@@ -1,5 +1,6 @@
 #include "integrated_panel.h"
 
+#include "input_focus.h"
 #include "page_object.h"
 #include "runtime/dirs.h"
 #include "uikit/lite_style.h"
@@ -78,8 +79,12 @@ bool KIntegratedPanel::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowDeactivate:
-        // A click anywhere else, the button included, takes the focus away: the panel goes.
-        hide();
+        // A click anywhere else, the button included, takes the focus away: the panel goes. The toolkit can also
+        // call the panel inactive for a moment while the window system has kept the focus on it, when its event
+        // loop was busy as the focus arrived (the page starting, right after the shell has): it gives the focus
+        // back at once. Only a focus that the window system has really moved elsewhere counts.
+        if (!windowSystemFocusIsIn(windowHandle()))
+            hide();
         break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
