@@ -316,7 +316,8 @@ private:
         if (width == 0 || !desktop::clickAt(window, width - kWorkAreasButtonFromRight, kTabRowY, 1))
             return;
         QStringList panels;
-        if (!waitUntil([&] { return !(panels = desktop::windows(kClassicPanelTitle, m_qor.pid())).isEmpty(); }, 3s)
+        // A loaded machine may take seconds to start the panel's page: its window comes when it comes.
+        if (!waitUntil([&] { return !(panels = desktop::windows(kClassicPanelTitle, m_qor.pid())).isEmpty(); })
             || !desktop::activate(panels.constFirst())) {
             ADD_FAILURE() << "the classic panel did not open";
             return;
