@@ -49,7 +49,9 @@ const bool kInstalled = [] {
     return true;
 }();
 
-QString describe(const QObject* object)
+// The walk meets objects of every library, some of whose classes keep their type information to themselves: the
+// sanitizer's check of the dynamic type would take those for objects of no known type.
+__attribute__((no_sanitize("vptr"))) QString describe(const QObject* object)
 {
     QStringList chain;
     for (const QObject* link = object; link; link = link->parent())
@@ -60,7 +62,7 @@ QString describe(const QObject* object)
 
 } // namespace
 
-QStringList liveObjects::withRunningTimers()
+__attribute__((no_sanitize("vptr"))) QStringList liveObjects::withRunningTimers()
 {
     QStringList found;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
