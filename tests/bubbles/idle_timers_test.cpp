@@ -46,9 +46,8 @@ class IdleShell : public FrameRun
 protected:
     void SetUp() override
     {
-        mainWindow = start();
-        mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow));
+        mainWindow = startShown();
+        ASSERT_TRUE(mainWindow);
     }
 
     /// Nothing of the frame or the add-on keeps a timer running: what was pending (a save, a deferred deletion)

@@ -53,9 +53,8 @@ class RelayBubble : public FrameRun
 protected:
     void SetUp() override
     {
-        mainWindow = start();
-        mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow));
+        mainWindow = startShown();
+        ASSERT_TRUE(mainWindow);
         windowUuid = KCrossTerminalUtil::getMainWindowUuid(mainWindow);
     }
 

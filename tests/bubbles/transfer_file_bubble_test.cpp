@@ -31,9 +31,8 @@ class TransferFileBubble : public FrameRun
 protected:
     void SetUp() override
     {
-        mainWindow = start();
-        mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow));
+        mainWindow = startShown();
+        ASSERT_TRUE(mainWindow);
     }
 
     static KTransferDocInfo record(const QString& name, qint64 age = 60, const QString& device = QStringLiteral("Pad"))

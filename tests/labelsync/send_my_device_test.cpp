@@ -25,6 +25,17 @@ public:
     void broadcast(const QString& items) { emit cloud().lumoEventObject()->signal_broadcast("act=broadcast&" + items); }
 
     /// JSON as the service puts it into a broadcast: "&" and "|" escaped, since readers split on them.
+    /// A request to share a file through the send-to-my-device panel, from `source`.
+    static QString shareRequest(const char* source, const char* fileId, const QString& name, const char* size,
+                                const QString& path)
+    {
+        return json({{"src", source},
+                     {"fileId", fileId},
+                     {"fileName", QString::fromLatin1(QUrl::toPercentEncoding(name))},
+                     {"fileSize", size},
+                     {"filePath", path}});
+    }
+
     static QString json(const QJsonObject& object)
     {
         return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
@@ -51,11 +62,7 @@ TEST_F(SendMyDevice, ToastsShowTheirTextAndAnEmptyOneIsSkipped)
 
 TEST_F(SendMyDevice, SharedFileOpensThePanelOverTheDocumentsAndEndsTheBroadcast)
 {
-    const QString request = json({{"src", "pelmar_component_share"},
-                                  {"fileId", "f-1"},
-                                  {"fileName", QString::fromLatin1(QUrl::toPercentEncoding("報告 1.docx"))},
-                                  {"fileSize", "12"},
-                                  {"filePath", "/tmp/x"}});
+    const QString request = shareRequest("pelmar_component_share", "f-1", "報告 1.docx", "12", "/tmp/x");
     broadcast("showSendMyDevicePanelToCrossBtn=" + request + "&showSendMyDevicePanelToCrossBtn=" + request);
 
     const auto panels = cloud().callsOf("showSendMyDevicePanel");
@@ -68,11 +75,7 @@ TEST_F(SendMyDevice, SharedFileOpensThePanelOverTheDocumentsAndEndsTheBroadcast)
 // A file shared from elsewhere opens the panel at the tab bar's cross-terminal button, for every request.
 TEST_F(SendMyDevice, FileSharedFromElsewhereOpensThePanelAtTheCrossTerminalButton)
 {
-    const QString request = json({{"src", "pelmar_tab_share"},
-                                  {"fileId", "f-2"},
-                                  {"fileName", QString::fromLatin1(QUrl::toPercentEncoding("a&b.docx"))},
-                                  {"fileSize", "7"},
-                                  {"filePath", "/tmp/a&b.docx"}});
+    const QString request = shareRequest("pelmar_tab_share", "f-2", "a&b.docx", "7", "/tmp/a&b.docx");
     broadcast("showSendMyDevicePanelToCrossBtn=" + request + "&showSendMyDevicePanelToCrossBtn=" + request);
 
     const auto panels = cloud().callsOf("showSendMyDevicePanel");

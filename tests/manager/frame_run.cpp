@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 
 FrameRun::FrameRun() = default;
 
@@ -56,6 +57,16 @@ KVelkaMainWindow* FrameRun::start(const QStringList& files)
     EXPECT_TRUE(waitUntil([this] { return !windows().isEmpty(); }));
     drainEvents();
     return windows().value(0);
+}
+
+KVelkaMainWindow* FrameRun::startShown()
+{
+    KVelkaMainWindow* window = start();
+    if (!window)
+        return nullptr;
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    return window;
 }
 
 KVelkaWorkAreaManager& FrameRun::manager() const

@@ -35,6 +35,8 @@ protected:
     KVelkaApplication& application();
     /// Starts the frame and waits until its first window has settled.
     KVelkaMainWindow* start(const QStringList& files = {});
+    /// Starts the frame and shows its first window, as a user sees it.
+    KVelkaMainWindow* startShown();
     KVelkaWorkAreaManager& manager() const;
     /// The main windows in the order of their making.
     QList<KVelkaMainWindow*> windows();
