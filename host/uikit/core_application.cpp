@@ -11,6 +11,7 @@
 #include "uikit/js_core.h"
 #include "uikit/plugin_manager.h"
 #include "uikit/remote_config.h"
+#include "uikit/web_engine.h"
 
 #include <QDir>
 #include <QTranslator>
@@ -66,6 +67,9 @@ KCoreApplication::KCoreApplication(int& argc, char** argv)
 
 KCoreApplication::~KCoreApplication()
 {
+    // Pages that outlived their windows, as the add-on's panel does, go now: among the post routines that the
+    // application runs next, Qt Quick's would take the views' scene graph away from under them first.
+    kx::webengine::shutDown();
     removeTranslator(&m_services->translator);
 }
 

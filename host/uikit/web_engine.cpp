@@ -83,22 +83,6 @@ SchemeAdapter& schemeAdapter(const QByteArray& name)
     return *adapter;
 }
 
-/// Pages go before their profile, and both before the engine itself, which goes with the application.
-void shutDown()
-{
-    Engine& e = engine();
-    if (e.state != Engine::State::Running)
-        return;
-    e.state = Engine::State::ShutDown;
-    for (const auto& page : e.pages)
-        delete page.data();
-    e.pages.clear();
-    for (auto& [name, adapter] : e.schemes)
-        e.profile->removeUrlSchemeHandler(adapter.get());
-    delete e.profile;
-    e.profile = nullptr;
-}
-
 void start()
 {
     Engine& e = engine();
@@ -118,10 +102,11 @@ void start()
         e.profile->installUrlSchemeHandler(name, adapter.get());
     e.state = Engine::State::Running;
 
-    // Post routines run last added first: this one before the engine's own.
-    qAddPostRoutine(shutDown);
+    // Post routines run last added first: this one before the engine's own. It comes too late for Qt Quick,
+    // whose own one is added with the first view; the suite's application shuts the engine down before that.
+    qAddPostRoutine(kx::webengine::shutDown);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-                     shutDown);
+                     kx::webengine::shutDown);
 }
 
 } // namespace
@@ -139,6 +124,21 @@ QWebEngineProfile* profile()
 bool isStarted()
 {
     return engine().state != Engine::State::NotStarted;
+}
+
+void shutDown()
+{
+    Engine& e = engine();
+    if (e.state != Engine::State::Running)
+        return;
+    e.state = Engine::State::ShutDown;
+    for (const auto& page : e.pages)
+        delete page.data();
+    e.pages.clear();
+    for (auto& [name, adapter] : e.schemes)
+        e.profile->removeUrlSchemeHandler(adapter.get());
+    delete e.profile;
+    e.profile = nullptr;
 }
 
 void track(QWebEnginePage* page)

@@ -19,6 +19,12 @@ inline constexpr auto kLogTag = L"webview";
 QWebEngineProfile* profile();
 bool isStarted();
 
+/// Deletes the pages that are left, then their profile; later calls of `profile` give null. The engine itself goes
+/// with the application. Runs when the application quits, when the suite's application ends without quitting, and
+/// as a post routine for any other application. A page has to go while Qt Quick, which draws its view, is still
+/// whole: Qt Quick's own post routine, added with the first view, runs ahead of this one.
+void shutDown();
+
 /// Deletes `page` before the engine shuts down, if it is still there then.
 void track(QWebEnginePage* page);
 
