@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr auto kNoBus = "run/bus"; // where a session bus would listen; nothing does
+
 const QTemporaryDir& home()
 {
     // Short, because the path of a local socket holds about a hundred bytes.
@@ -33,6 +35,10 @@ void enterTemporaryHome()
     redirect("XDG_CONFIG_HOME", "config");
     redirect("XDG_DATA_HOME", "data");
     redirect("XDG_RUNTIME_DIR", "run");
+    // The session of this home has no message bus, and says so: without an address, the first window shown on a
+    // display has libdbus start a bus by forking this process while its other threads run, and the child may wait
+    // forever on a lock that one of them held, with the window waiting for the child.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(temporaryPath(kNoBus)));
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", "offscreen");
