@@ -1,6 +1,7 @@
 #include "frame/tab.h"
 
 #include "frame/main_window.h"
+#include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
 #include "frame/tab_bar.h"
 
@@ -62,7 +63,9 @@ bool KVelkaTab::isLock() const
 
 void KVelkaTab::setLock(bool lock)
 {
-    if (m_lock == lock)
+    // The start page keeps its place in front of all tabs and holds no document to keep: it takes no lock, or the
+    // bar would count it among the locked tabs while it stays in front of them.
+    if (m_lock == lock || (lock && m_subPage && m_subPage->widgetType() == KVelkaPluginWidget::pageStart))
         return;
     m_lock = lock;
     if (m_tabBar)

@@ -36,6 +36,7 @@ public:
 
     /// A locked tab stands among the locked tabs at the front and cannot be closed until it is unlocked.
     bool isLock() const;
+    /// The start page takes no lock.
     void setLock(bool lock);
 
     /// Makes its sub-page current.

@@ -135,7 +135,7 @@ constexpr const char* kActionNames[] = {"open", "open",   "edit",         "save"
 struct Late
 {
     QStringList closed;
-    /// Documents shown in windows whose tabs were moved.
+    /// Documents shown in windows whose tabs were moved, dragged or locked.
     QStringList rearranged;
 };
 
@@ -155,6 +155,8 @@ public:
     /// windows, whose tabs are sure to come back.
     Late act(int count, bool late)
     {
+        if (late)
+            m_lateFrom = m_done.size();
         Late done;
         for (int step = 0; step < count; ++step) {
             const QString window = someWindow();
@@ -184,9 +186,11 @@ public:
                 close(window, /*cancel=*/true);
                 break;
             case 6:
-                // Window > Lock Tab: the tab joins the locked ones at the front, or leaves them.
+                // Window > Lock Tab: the tab joins the locked ones at the front, or leaves them, and so may take
+                // another place among its window's tabs.
                 desktop::press("alt+w");
                 desktop::press("l");
+                done.rearranged.append(shown);
                 break;
             case 7:
                 newWindow();
@@ -212,8 +216,12 @@ public:
 
     int pick(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
 
-    /// The actions taken so far, by name, for the soak's progress.
-    QString done() const { return m_done.join(' '); }
+    /// The actions taken so far, by name, for the soak's progress; those that the kill may follow within a second
+    /// come after a bar.
+    QString done() const
+    {
+        return QStringList{m_done.mid(0, m_lateFrom).join(' '), m_done.mid(m_lateFrom).join(' ')}.join(" | ");
+    }
 
 private:
     QString someWindow()
@@ -342,6 +350,7 @@ private:
     const QStringList m_documents;
     const bool m_classicPanel;
     QStringList m_done;
+    int m_lateFrom = 0;
 };
 
 /// Waits until the shell has put up the windows of its restore, one after the other: until their number holds still

@@ -1,4 +1,5 @@
 #include "frame/multi_control_bool.h"
+#include "frame/plugin_widget.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
 
@@ -177,6 +178,24 @@ TEST_F(SubPageSignals, LockedTabsStayInFrontAndRefuseTheUsersClose)
     EXPECT_FALSE(b->getTab()->tryClose());
     b->setCloseMode(KVelkaSubPage::CloseModePanel);
     EXPECT_TRUE(b->getTab()->tryClose()) << "the panel closes a locked tab on purpose";
+}
+
+TEST_F(SubPageSignals, TheStartPageTakesNoLockAndALockedDocumentStillComesRightAfterIt)
+{
+    KVelkaMainWindow* window = newWindow();
+    window->centralArea()->showStartPage();
+    KVelkaQorSubPage* a = open(window, writeTemporaryFile("a.txt", "a"));
+    KVelkaQorSubPage* b = open(window, writeTemporaryFile("b.txt", "b"));
+    KVelkaTabBar* bar = window->tabBar();
+    KVelkaTab* start = bar->tabAt(0);
+    ASSERT_TRUE(start && start->subPage());
+    ASSERT_EQ(start->subPage()->widgetType(), KVelkaPluginWidget::pageStart);
+
+    start->setLock(true);
+    b->getTab()->setLock(true);
+
+    EXPECT_FALSE(start->isLock());
+    EXPECT_THAT(bar->tabs(), ElementsAre(start, b->getTab(), a->getTab()));
 }
 
 TEST_F(SubPageSignals, CloseButtonGoesToTheCurrentUnlockedTabWhenTheStripShowsAndClosesIt)
