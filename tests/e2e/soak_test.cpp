@@ -38,6 +38,8 @@ constexpr int kDocuments = 10;
 constexpr int kMostWindows = 4;
 /// How long a tab switch may take to show in the title: the soak walks the tabs of every window twice a round.
 constexpr auto kPatience = 1s;
+/// How long a tab moved to a new window may take to come up there; a move that found no tab brings none.
+constexpr auto kNewWindowPatience = 2s;
 
 // Where things are in a main window, in its own coordinates: the menu bar, then the row of tabs, whose first tab
 // starts at the left edge; the work-area button ends the row on the right.
@@ -294,10 +296,32 @@ private:
         desktop::press("Up");
         desktop::press("Right");
         const bool room = windowCount() < kMostWindows;
-        for (int other = late ? 0 : (room ? pick(3) : 1 + pick(2)); other > 0; --other)
+        const int downs = late ? 0 : (room ? pick(3) : 1 + pick(2));
+        const QStringList shown = desktop::windows(" — ", m_qor.pid());
+        for (int other = downs; other > 0; --other)
             desktop::press("Down");
         desktop::press("Return");
+        if (downs == 0)
+            awaitNewWindow(shown);
         return true;
+    }
+
+    /// The new window of a tab moved there comes up a moment later and takes the keyboard: the next action must not
+    /// start before, or the keys that it meant for another window would reach this one.
+    void awaitNewWindow(const QStringList& shownBefore)
+    {
+        QString added;
+        const bool came = waitUntil(
+            [&] {
+                const QStringList now = desktop::windows(" — ", m_qor.pid());
+                const auto found = std::find_if(now.cbegin(), now.cend(),
+                                                [&](const QString& window) { return !shownBefore.contains(window); });
+                added = found == now.cend() ? QString() : *found;
+                return !added.isEmpty();
+            },
+            kNewWindowPatience);
+        if (came && !desktop::activate(added))
+            ADD_FAILURE() << "the new window of a moved tab did not take the keyboard";
     }
 
     /// Switches to another area as the shell offers it: the classic panel makes a new area and switches to it,
