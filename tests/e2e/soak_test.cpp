@@ -346,7 +346,30 @@ private:
             ADD_FAILURE() << "the classic panel did not open";
             return;
         }
+        // The panel's window comes before its page listens for keys; a key pressed in between is lost, and the
+        // panel would stay open over the window that the next action means.
+        if (!waitUntil([&] { return classicPanelPageReady(); })) {
+            ADD_FAILURE() << "the classic panel's page did not get ready";
+            return;
+        }
+        const int before = windowCount();
         desktop::press("ctrl+n");
+        if (!waitUntil([&] { return windowCount() > before; }))
+            ADD_FAILURE() << "the new area brought no window";
+    }
+
+    /// Whether this shell's classic panel has loaded its page, which it keeps while the shell runs.
+    bool classicPanelPageReady() const
+    {
+        QFile log(QorProcess::defaultHome() + "/logs/qor.log");
+        if (!log.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray process = "[" + QByteArray::number(m_qor.pid()) + ":";
+        for (QByteArray line = log.readLine(); !line.isEmpty(); line = log.readLine()) {
+            if (line.contains(process) && line.contains("KVelkaCrossTerminalJsApi::pageReady"))
+                return true;
+        }
+        return false;
     }
 
     int windowCount() const { return int(desktop::windows(" — ", m_qor.pid()).size()); }
