@@ -153,7 +153,9 @@ public:
     void moveSubPagesToMainWindow(KVelkaMainWindow* window);
     void bindUnboundSubPages(bool* noActiveTab);
     void createItemForSubPage(KVelkaSubPage* subPage);
-    void restoreItemTabs(KVelkaMainWindow* window, bool activate, bool recovering);
+    /// Reopens the documents of the items without a tab; true when it let go of items whose document was open in a
+    /// tab elsewhere.
+    bool restoreItemTabs(KVelkaMainWindow* window, bool activate, bool recovering);
     /// The id of the tab that a restore activates.
     QString restoreTarget(bool recovering, bool crashLike, KVelkaWorkAreaManager* manager,
                           const QList<QPointer<KVelkaWorkAreaItem>>& sortedItems) const;

@@ -22,13 +22,17 @@ void setShownByWorkArea(KVelkaSubPage* subPage, bool visible)
     subPage->setVisible(KVelkaWorkAreaHelper::getWorkAreaSubPageControlType(), visible);
 }
 
-// A tab that leaves its place must not stay the current one: its neighbour takes over.
+// A tab that leaves its place must not stay the current one: its neighbour takes over, or the start page when no
+// other tab shows. A hidden tab left current would still give the window its title and its view.
 void leaveIfCurrent(KVelkaMainWindow* window, KVelkaSubPage* subPage)
 {
     auto* tabBar = window->tabBar();
     auto* current = tabBar ? tabBar->currentTab() : nullptr;
-    if (current && current->subPage() == subPage)
-        tabBar->leaveTab(current);
+    if (!current || current->subPage() != subPage)
+        return;
+    tabBar->leaveTab(current);
+    if (tabBar->currentTab() == current && window->centralArea())
+        window->centralArea()->showStartPage();
 }
 
 void handOver(KVelkaWorkArea* source, KVelkaWorkArea* target, KVelkaWorkAreaItem* item)

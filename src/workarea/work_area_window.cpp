@@ -137,6 +137,28 @@ void recoverInBackground(KVelkaApplication* application, KVelkaMainWindow* windo
     KVelkaWorkAreaHelper::recoverFile(window, record, KVelkaWorkAreaHelper::kRecoverInBackground, false);
 }
 
+// Whether the document of `record` is open in a tab of any window already. Items of different areas can name one
+// document (a record written by an earlier run, or two areas' records after a crash); a second tab of it would save
+// over the first one's edits, and both areas would bring it back after the next crash.
+bool isOpenInSomeTab(KVelkaApplication* application, const KVelkaWorkAreaRecoverItem& record)
+{
+    if (!application || record.filePath.isEmpty())
+        return false;
+    const QString path = zaduvor::toNativeSeparators(record.filePath);
+    for (auto* window : application->mainWindows()) {
+        auto* centralArea = window ? window->centralArea() : nullptr;
+        if (!centralArea)
+            continue;
+        for (const auto& subPage : centralArea->subPages()->subPageList(KVelkaSubPages::OpenOrder)) {
+            KVelkaWorkAreaRecoverItem open;
+            if (subPage && subPage->page() && KVelkaPage::isDocumentPage(subPage->widgetType())
+                && subPage->getWorkAreaRecoverItem(open) && zaduvor::toNativeSeparators(open.filePath) == path)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool mayShowStartPage(KVelkaWorkAreaManager* manager, KVelkaApplication* application, bool crashLike)
 {
     const auto* startup = application ? application->startupInfo() : nullptr;
@@ -308,25 +330,31 @@ void KVelkaWorkArea::setItemsVisible(bool visible)
 
 void KVelkaWorkArea::attachToMainWindow()
 {
-    blockDirty(true);
-    const auto unblock = qScopeGuard([this] { blockDirty(false); });
+    bool letGo = false;
+    {
+        blockDirty(true);
+        const auto unblock = qScopeGuard([this] { blockDirty(false); });
 
-    m_data.pid = QString::number(QCoreApplication::applicationPid());
-    setItemsVisible(true);
-    if (m_mainWindow)
-        moveSubPagesToMainWindow(m_mainWindow);
-    if (m_recoverMode == RecoverPending)
-        backupItems();
-    else
-        ensureLoaded(false, {});
+        m_data.pid = QString::number(QCoreApplication::applicationPid());
+        setItemsVisible(true);
+        if (m_mainWindow)
+            moveSubPagesToMainWindow(m_mainWindow);
+        if (m_recoverMode == RecoverPending)
+            backupItems();
+        else
+            ensureLoaded(false, {});
 
-    bool noActiveTab = true;
-    bindUnboundSubPages(&noActiveTab);
-    bool activate = !isActivateBlocked();
-    auto* application = KVelkaApplication::instance();
-    if (application && application->isQuitting())
-        activate = activate && noActiveTab;
-    restoreItemTabs(m_mainWindow, activate, m_recoverMode == RecoverPending);
+        bool noActiveTab = true;
+        bindUnboundSubPages(&noActiveTab);
+        bool activate = !isActivateBlocked();
+        auto* application = KVelkaApplication::instance();
+        if (application && application->isQuitting())
+            activate = activate && noActiveTab;
+        letGo = restoreItemTabs(m_mainWindow, activate, m_recoverMode == RecoverPending);
+    }
+    // Bringing the tabs back is no change, but a document left to a tab elsewhere must leave the record as well.
+    if (letGo)
+        setDirty(true);
 }
 
 void KVelkaWorkArea::moveSubPagesToMainWindow(KVelkaMainWindow* window)
@@ -408,7 +436,7 @@ QString KVelkaWorkArea::restoreTarget(bool recovering, bool crashLike, KVelkaWor
     return {};
 }
 
-void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bool recovering)
+bool KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bool recovering)
 {
     const bool fromBackup = recovering && !m_backupItems.isEmpty();
     auto items = fromBackup ? getBackupItems() : getItems();
@@ -423,6 +451,7 @@ void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
     const bool snapshot = application && application->isTabsSnapshotEnabled();
     auto* tabBar = window ? window->tabBar() : nullptr;
     bool activated = false;
+    bool letGo = false;
     for (const auto& item : std::as_const(items)) {
         if (!item)
             continue;
@@ -435,6 +464,14 @@ void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
         if (itemId.isEmpty())
             continue;
         auto* subPage = item->getSubPage();
+        // The open tab keeps the document; this area lets go of it, and its record with the next write. Backups are
+        // copies of items that may still have their tabs.
+        if (!fromBackup && !subPage && isOpenInSomeTab(application, record)) {
+            removeItem(itemId);
+            delete item.data();
+            letGo = true;
+            continue;
+        }
         if (activate && !crashLike && itemId == target) {
             activated = true;
             if (subPage) {
@@ -461,6 +498,7 @@ void KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
     if (m_recoverMode == RecoverPending)
         m_recoverMode = RecoverDone;
     finishOneTimeAutoRecover();
+    return letGo;
 }
 
 bool KVelkaWorkArea::isRemoteFilePath(const QString& path)

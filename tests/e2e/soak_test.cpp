@@ -38,6 +38,8 @@ constexpr int kDocuments = 10;
 constexpr int kMostWindows = 4;
 /// How long a tab switch may take to show in the title: the soak walks the tabs of every window twice a round.
 constexpr auto kPatience = 1s;
+/// How long a tab moved to a new window may take to come up there; a move that found no tab brings none.
+constexpr auto kNewWindowPatience = 2s;
 
 // Where things are in a main window, in its own coordinates: the menu bar, then the row of tabs, whose first tab
 // starts at the left edge; the work-area button ends the row on the right.
@@ -302,10 +304,32 @@ private:
         desktop::press("Up");
         desktop::press("Right");
         const bool room = windowCount() < kMostWindows;
-        for (int other = late ? 0 : (room ? pick(3) : 1 + pick(2)); other > 0; --other)
+        const int downs = late ? 0 : (room ? pick(3) : 1 + pick(2));
+        const QStringList shown = desktop::windows(" — ", m_qor.pid());
+        for (int other = downs; other > 0; --other)
             desktop::press("Down");
         desktop::press("Return");
+        if (downs == 0)
+            awaitNewWindow(shown);
         return true;
+    }
+
+    /// The new window of a tab moved there comes up a moment later and takes the keyboard: the next action must not
+    /// start before, or the keys that it meant for another window would reach this one.
+    void awaitNewWindow(const QStringList& shownBefore)
+    {
+        QString added;
+        const bool came = waitUntil(
+            [&] {
+                const QStringList now = desktop::windows(" — ", m_qor.pid());
+                const auto found = std::find_if(now.cbegin(), now.cend(),
+                                                [&](const QString& window) { return !shownBefore.contains(window); });
+                added = found == now.cend() ? QString() : *found;
+                return !added.isEmpty();
+            },
+            kNewWindowPatience);
+        if (came && !desktop::activate(added))
+            ADD_FAILURE() << "the new window of a moved tab did not take the keyboard";
     }
 
     /// Switches to another area as the shell offers it: the classic panel makes a new area and switches to it,
@@ -330,7 +354,30 @@ private:
             ADD_FAILURE() << "the classic panel did not open";
             return;
         }
+        // The panel's window comes before its page listens for keys; a key pressed in between is lost, and the
+        // panel would stay open over the window that the next action means.
+        if (!waitUntil([&] { return classicPanelPageReady(); })) {
+            ADD_FAILURE() << "the classic panel's page did not get ready";
+            return;
+        }
+        const int before = windowCount();
         desktop::press("ctrl+n");
+        if (!waitUntil([&] { return windowCount() > before; }))
+            ADD_FAILURE() << "the new area brought no window";
+    }
+
+    /// Whether this shell's classic panel has loaded its page, which it keeps while the shell runs.
+    bool classicPanelPageReady() const
+    {
+        QFile log(QorProcess::defaultHome() + "/logs/qor.log");
+        if (!log.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray process = "[" + QByteArray::number(m_qor.pid()) + ":";
+        for (QByteArray line = log.readLine(); !line.isEmpty(); line = log.readLine()) {
+            if (line.contains(process) && line.contains("KVelkaCrossTerminalJsApi::pageReady"))
+                return true;
+        }
+        return false;
     }
 
     int windowCount() const { return int(desktop::windows(" — ", m_qor.pid()).size()); }

@@ -162,6 +162,39 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CrashRecovery,
                                          CrashCase{"RecentGroupsNameNoArea", {"abc"}, "Z", {"default"}}),
                          [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindows, ADocumentThatTwoCrashedAreasNameComesBackOnce)
+{
+    const QString pid = leaveCrashedRun();
+    const QString shared = writeDocument("shared.txt");
+    const QString firstId = areaId(1);
+    const QString secondId = areaId(2);
+    ISyncSettingsData* record = workAreaRecord();
+    storeArea(record, storedArea(firstId, pid, kRecent), {storedDocument(firstId + "1", shared, 0)});
+    storeArea(record, storedArea(secondId, pid, kRecent),
+              {storedDocument(secondId + "1", shared, 0), storedDocument(secondId + "2", writeDocument("own.txt"), 1)});
+
+    start();
+    const auto allShown = [&] {
+        QStringList shown;
+        for (KVelkaMainWindow* window : windows())
+            shown += shownDocuments(window);
+        shown.sort();
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] { return windows().size() == 2 && allShown().contains("own.txt"); }));
+    drainEvents();
+
+    EXPECT_THAT(allShown(), ElementsAre("own.txt", "shared.txt"));
+    // Only one of the two records still names it: the next crash brings it back once again.
+    const auto naming = [&] {
+        int count = 0;
+        for (const QString& id : {firstId, secondId})
+            count += int(storedItemIds(manager().getWorkArea(id)).contains(id + "1"));
+        return count;
+    };
+    EXPECT_TRUE(waitUntil([&] { return naming() == 1; })) << naming();
+}
+
 TEST_F(MainWindows, DocumentsOpenBeforeAnUpdateComeBackInTheirOrder)
 {
     const QString first = writeDocument("report.txt");

@@ -4,6 +4,7 @@
 #include "frame/central_area.h"
 #include "frame/main_window.h"
 #include "frame/page.h"
+#include "frame/plugin_widget.h"
 #include "frame/qor_sub_page.h"
 #include "frame/sub_page.h"
 #include "frame/sync_settings.h"
@@ -430,4 +431,25 @@ TEST_F(WorkAreaFace, ItemsAreFoundInTheirAreasAndAmongTheFreeItems)
     EXPECT_EQ(KVelkaWorkAreaFace::findWorkAreaByItemId(item->getItemId()), residual);
     EXPECT_EQ(KVelkaWorkAreaFace::findItemInWorkAreas(item->getItemId()), item);
     EXPECT_FALSE(KVelkaWorkAreaFace::openWorkAreaInNewWindow(residual->getUid()));
+}
+
+TEST_F(WorkAreaFace, MovingTheOnlyTabOfAWindowToAnAreaElsewhereShowsTheStartPageThere)
+{
+    // As a window made for a moved tab: no start page of its own.
+    auto* other = newWindow();
+    other->tabBar()->setOptions(other->tabBar()->options() & ~KVelkaTabBar::StartPageWhenEmpty);
+    const auto opened = openDocuments({writeDocument("only.txt")}, other);
+    delete other->centralArea()->pageByType(KVelkaPluginWidget::pageStart);
+    drainEvents();
+    ASSERT_EQ(other->centralArea()->subPages()->currentSubPage(), opened[0]);
+
+    ASSERT_TRUE(KVelkaWorkAreaFace::moveWorkAreaItem(currentArea(other)->getUid(), itemIdOf(opened[0]),
+                                                     newArea()->getUid(), {}));
+    drainEvents();
+
+    // The hidden tab no longer gives the window its title, as though the document were still there.
+    auto* current = other->centralArea()->subPages()->currentSubPage();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->widgetType(), KVelkaPluginWidget::pageStart);
+    EXPECT_TRUE(other->windowTitle().startsWith("Start")) << other->windowTitle().toStdString();
 }

@@ -198,3 +198,26 @@ TEST_F(WorkAreaWindow, ATabGoneBeforeItsQueuedNoticeChangesNothing)
 
     EXPECT_EQ(area->getActiveItemId(), active);
 }
+
+TEST_F(WorkAreaWindow, ShowingAnAreaLeavesADocumentOpenElsewhereInItsOneTab)
+{
+    const QString shared = writeDocument("shared.txt");
+    openDocuments({shared});
+    // An area whose record names the document too, as an earlier run may have left it.
+    auto* stale = newArea();
+    addStoredItem(stale, shared, 1);
+    addStoredItem(stale, writeDocument("own.txt"), 2);
+    ASSERT_TRUE(waitUntil([&] { return storedItemIds(stale).size() == 2; }));
+
+    auto* other = newWindow();
+    containerOf(other)->addWorkArea(stale);
+    show(containerOf(other), stale);
+
+    EXPECT_TRUE(waitUntil([&] { return shownDocuments(other) == QStringList{"own.txt"}; }))
+        << shownDocuments(other).join(", ").toStdString();
+    EXPECT_THAT(shownDocuments(window()), ElementsAre("shared.txt"));
+    EXPECT_THAT(itemFileNames(stale), ElementsAre("own.txt"));
+    // The record lets go of it as well, or a crash would bring the document back in both windows.
+    EXPECT_TRUE(waitUntil([&] { return storedItemIds(stale) == QStringList{"own-item"}; }))
+        << storedItemIds(stale).join(", ").toStdString();
+}
