@@ -1,12 +1,12 @@
 #include "shell/cloud_launcher.h"
 
 #include "cloud/wire/cloud_folder.h"
+#include "runtime/detached_process.h"
 #include "uikit/cloud_svr_proxy.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -23,6 +23,7 @@ constexpr auto kPollInterval = 10ms;
 // The service may be on its way back already, started by another shell.
 constexpr auto kRestartDelay = 300ms;
 constexpr auto kLogFile = "qor-cloud.log";
+constexpr auto kNullDevice = "/dev/null";
 
 } // namespace
 
@@ -88,13 +89,14 @@ bool KQorCloudLauncher::start(QString* error) const
         return false;
     // It outlives this shell: it must hold none of the shell's channels, and it writes what it has to say into its
     // folder.
-    QProcess service;
-    service.setProgram(m_program);
-    service.setArguments({QStringLiteral("--dir"), m_folder});
-    service.setStandardInputFile(QProcess::nullDevice());
-    service.setStandardOutputFile(QDir(m_folder).filePath(QLatin1String(kLogFile)), QIODevice::Append);
-    service.setStandardErrorFile(QDir(m_folder).filePath(QLatin1String(kLogFile)), QIODevice::Append);
-    if (!service.startDetached()) {
+    const QString log = QDir(m_folder).filePath(QLatin1String(kLogFile));
+    plx::process::KDetachedProgram service;
+    service.program = m_program;
+    service.arguments = QStringList{QStringLiteral("--dir"), m_folder};
+    service.inputFile = QLatin1String(kNullDevice);
+    service.outputFile = log;
+    service.errorFile = log;
+    if (!plx::process::startDetached(service)) {
         *error = QStringLiteral("Cannot start %1.").arg(m_program);
         return false;
     }

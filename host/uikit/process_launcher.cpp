@@ -1,5 +1,6 @@
 #include "uikit/process_launcher.h"
 
+#include "runtime/detached_process.h"
 #include "uikit/logger.h"
 
 #include <QProcess>
@@ -24,7 +25,10 @@ void KProcessLauncher::run()
         return;
     }
     if (m_detached) {
-        m_started = QProcess::startDetached(m_program, m_arguments);
+        plx::process::KDetachedProgram detached;
+        detached.program = m_program;
+        detached.arguments = m_arguments;
+        m_started = plx::process::startDetached(detached);
     } else {
         QProcess process;
         process.start(m_program, m_arguments);

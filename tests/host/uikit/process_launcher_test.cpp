@@ -1,5 +1,6 @@
 #include "uikit/process_launcher.h"
 
+#include "support/fork_count.h"
 #include "support/printers.h"
 #include "support/temporary_home.h"
 #include "support/wait.h"
@@ -35,6 +36,23 @@ TEST(ProcessLauncher, HandsEachArgumentToTheProgramAsItStandsFromAPoolThread)
     detached.run();
     EXPECT_TRUE(detached.started());
     EXPECT_TRUE(waitUntil([&] { return contentOf(out) == "done"; }));
+}
+
+TEST(ProcessLauncher, ADetachedProgramStartsWithoutForkingAndAMissingOneFails)
+{
+    const QString out = temporaryPath("detached");
+    const int forks = forksSoFar();
+    KProcessLauncher detached({"-c", "printf done > \"$1\"", "sh", out}, "/bin/sh");
+    detached.setAutoDelete(false);
+    QThreadPool::globalInstance()->start(&detached);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(detached.started());
+    EXPECT_TRUE(waitUntil([&] { return contentOf(out) == "done"; }));
+    EXPECT_EQ(forksSoFar(), forks);
+
+    KProcessLauncher missing({}, temporaryPath("no-such-program"));
+    missing.run();
+    EXPECT_FALSE(missing.started());
 }
 
 TEST(ProcessLauncher, WithoutAProgramStartsNothing)
