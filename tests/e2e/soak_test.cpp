@@ -332,9 +332,8 @@ private:
             ADD_FAILURE() << "the new window of a moved tab did not take the keyboard";
     }
 
-    /// Switches to another area as the shell offers it: the classic panel makes a new area and switches to it,
-    /// which gives the area a window of its own; otherwise the Window menu shows the default area, in its window
-    /// or in a new one.
+    /// Switches to another area as the shell offers it: the classic panel makes a new area and switches the window
+    /// to it; otherwise the Window menu shows the default area, in its window or in a new one.
     void switchArea(const QString& window)
     {
         if (windowCount() >= kMostWindows)
@@ -360,10 +359,10 @@ private:
             ADD_FAILURE() << "the classic panel's page did not get ready";
             return;
         }
-        const int before = windowCount();
         desktop::press("ctrl+n");
-        if (!waitUntil([&] { return windowCount() > before; }))
-            ADD_FAILURE() << "the new area brought no window";
+        // Switching to the new area closes the panel; one that stays would cover the window of the next action.
+        if (!waitUntil([&] { return desktop::windows(kClassicPanelTitle, m_qor.pid()).isEmpty(); }))
+            ADD_FAILURE() << "the classic panel stayed open after it made an area";
     }
 
     /// Whether this shell's classic panel has loaded its page, which it keeps while the shell runs.
