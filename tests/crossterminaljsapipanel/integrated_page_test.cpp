@@ -223,6 +223,19 @@ TEST_F(IntegratedPanelPage, StaysOpenWhenCalledInactiveWhileTheFocusIsStillItsOw
     EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
 }
 
+TEST_F(IntegratedPanelPage, HidesWhenTheFocusLeavesAfterTheToolkitHasMovedItsActiveWindowAhead)
+{
+    ASSERT_TRUE(openPanel());
+    QWidget* panel = findPanel();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == panel; }));
+    // The toolkit can count a window that asked for the focus active before the window system has moved it there:
+    // the panel, which still has the focus then, hears nothing more from the toolkit when the focus follows.
+    QApplication::setActiveWindow(window());
+    window()->activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return !KVelkaCrossTerminalPanelJsHandle::getInstance()->isPanelShown(); }));
+}
+
 /// The shell's default: the corner button of each window opens the integrated panel, and its second press closes it.
 class CornerButton : public IntegratedPanelPage
 {
@@ -255,8 +268,12 @@ TEST_F(CornerButton, OpensTheIntegratedPanelInEveryWindowAndItsSecondPressCloses
         QCursor::setPos(shown->tabBar()->crossTerminalButton()->mapToGlobal(QPoint(5, 5)));
         clickButton(shown);
         ASSERT_TRUE(waitUntil([&] { return findPanel() && findPanel()->isVisible() && handle->isPanelShown(); }));
-        auto* page = findPanel()->findChild<QWebEngineView*>();
-        EXPECT_TRUE(waitUntil([&] { return rows(page, "open").contains("first window.txt"); }));
+        // Guarded: a panel left open by a failed step makes way for a new one when the next window's button starts.
+        QPointer<QWebEngineView> page = findPanel()->findChild<QWebEngineView*>();
+        EXPECT_TRUE(waitUntil([&] { return page && rows(page, "open").contains("first window.txt"); }));
+        // The page can say that it is shown before the window manager has given the panel the focus, which a
+        // press that came first could not take away.
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == findPanel(); }));
         // The press on the button takes the focus from the panel, which hides, and does not start it again.
         clickButton(shown);
         EXPECT_TRUE(waitUntil([&] { return !findPanel()->isVisible() && !handle->isPanelShown(); }));

@@ -1,5 +1,6 @@
 #include "input_focus.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -9,6 +10,10 @@
 #include <memory>
 
 namespace {
+
+constexpr auto kXcbEventType = "xcb_generic_event_t";
+// The high bit of an X event's type marks an event that another client sent.
+constexpr quint8 kXcbEventTypeMask = 0x7f;
 
 /// The window that has the keyboard focus now, asked of the X server named by the environment on a connection of
 /// its own; none when there is no answer.
@@ -31,6 +36,16 @@ bool isWithin(const QWindow* window, const QWindow* candidate)
 }
 
 } // namespace
+
+bool isWindowSystemFocusOut(const QByteArray& eventType, const void* message)
+{
+    if (eventType != kXcbEventType || !message)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & kXcbEventTypeMask) != XCB_FOCUS_OUT)
+        return false;
+    return reinterpret_cast<const xcb_focus_out_event_t*>(event)->detail != XCB_NOTIFY_DETAIL_POINTER;
+}
 
 bool windowSystemFocusIsIn(const QWindow* window)
 {

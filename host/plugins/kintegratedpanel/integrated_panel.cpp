@@ -78,13 +78,17 @@ void KIntegratedPanel::popup(const QVariantMap& runningParams)
 bool KIntegratedPanel::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::WindowActivate:
+        m_inactiveWithFocus = false;
+        break;
     case QEvent::WindowDeactivate:
         // A click anywhere else, the button included, takes the focus away: the panel goes. The toolkit can also
-        // call the panel inactive for a moment while the window system has kept the focus on it, when its event
-        // loop was busy as the focus arrived (the page starting, right after the shell has): it gives the focus
-        // back at once. Only a focus that the window system has really moved elsewhere counts.
-        if (!windowSystemFocusIsIn(windowHandle()))
-            hide();
+        // call the panel inactive while the window system has kept the focus on it: when its event loop was busy
+        // as the focus arrived (the page starting, right after the shell has), or when it takes a window that
+        // asked for the focus as active before the window system has moved it. Only a focus that the window
+        // system has really moved elsewhere counts; until then the panel waits for its own focus-out.
+        hideUnlessFocused();
+        m_inactiveWithFocus = isVisible();
         break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
@@ -99,6 +103,19 @@ bool KIntegratedPanel::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool KIntegratedPanel::nativeEvent(const QByteArray& eventType, void* message, long* result)
+{
+    if (m_inactiveWithFocus && isWindowSystemFocusOut(eventType, message))
+        hideUnlessFocused();
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void KIntegratedPanel::hideUnlessFocused()
+{
+    if (!windowSystemFocusIsIn(windowHandle()))
+        hide();
+}
+
 void KIntegratedPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -109,6 +126,7 @@ void KIntegratedPanel::showEvent(QShowEvent* event)
 void KIntegratedPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_inactiveWithFocus = false;
     if (m_pageObject)
         m_pageObject->notifyVisibility(false);
 }

@@ -32,8 +32,15 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
 
 private:
+    /// Hides the panel unless the window system still gives it the keyboard.
+    void hideUnlessFocused();
+
     KxWebViewContainer* m_container;
+    // The toolkit called the panel inactive while the window system kept the focus on it. The toolkit then counts
+    // another window active and tells the panel nothing more when the focus does leave: its focus-out must.
+    bool m_inactiveWithFocus = false;
     QPointer<KIntegratedPanelPageObject> m_pageObject;
 };
