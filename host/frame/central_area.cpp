@@ -157,7 +157,9 @@ void KVelkaCentralArea::ensureCurrent()
             return;
         }
     }
-    if (!current && (bar->options() & KVelkaTabBar::StartPageWhenEmpty))
+    // A hidden tab left current would go on showing its document in a window whose tabs no longer list it, as if
+    // it were still open here: the start page takes its place even where an empty window would show none.
+    if (current || (bar->options() & KVelkaTabBar::StartPageWhenEmpty))
         showStartPage();
 }
 

@@ -6,19 +6,23 @@
 #include "frame/page.h"
 #include "frame/plugin_widget.h"
 #include "frame/sub_page.h"
+#include "frame/sync_settings.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
 #include "manager/work_area_manager.h"
 #include "runtime/settings.h"
 #include "support/recorded_lines.h"
 #include "support/wait.h"
+#include "workarea/group_guard.h"
 #include "workarea/record_keys.h"
 #include "workarea/work_area.h"
+#include "workarea/work_area_face.h"
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
 #include <gmock/gmock.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -220,4 +224,96 @@ TEST_F(WorkAreaWindow, ShowingAnAreaLeavesADocumentOpenElsewhereInItsOneTab)
     // The record lets go of it as well, or a crash would bring the document back in both windows.
     EXPECT_TRUE(waitUntil([&] { return storedItemIds(stale) == QStringList{"own-item"}; }))
         << storedItemIds(stale).join(", ").toStdString();
+}
+
+namespace {
+
+/// How long ago the crashed run last wrote its areas: recent enough for them to come back.
+constexpr int kSecondsSinceTheCrash = 10;
+constexpr qint64 kSecondsOfAnHour = 3600;
+
+// Ids as the add-on makes them: seconds of an hour ago followed by a counter.
+QString storedAreaId(int counter)
+{
+    return QString::number(QDateTime::currentSecsSinceEpoch() - kSecondsOfAnHour) + QString::number(counter);
+}
+
+// The first window after a crash, as a restart leaves it: it shows the crashed run's area with its one document, and
+// no start page. Another stored area is shown in no window.
+class WindowAfterCrash : public FrameRun
+{
+protected:
+    void SetUp() override
+    {
+        const QString pid = leaveCrashedRun();
+        const QString path = writeDocument("d09.txt");
+        storeArea(workAreaRecord(), storedArea(m_shownId, pid, kSecondsSinceTheCrash),
+                  {storedDocument(m_shownId + "1", path, 1)});
+        storeArea(workAreaRecord(), storedArea(m_hiddenId), {}, /*visible=*/false);
+        start();
+        ASSERT_TRUE(waitUntil([&] { return (m_document = subPageOf(window(), path)) != nullptr; }));
+        drainEvents();
+        ASSERT_EQ(currentAreaId(window()), m_shownId);
+        ASSERT_FALSE(window()->centralArea()->pageByType(KVelkaPluginWidget::pageStart));
+        ASSERT_TRUE(m_document->isCurrent());
+    }
+
+    KVelkaWorkArea* shownArea() { return manager().getWorkArea(m_shownId); }
+    KVelkaWorkArea* hiddenArea() { return manager().getWorkArea(m_hiddenId); }
+
+    /// What the record says of the area's visibility: "1" for an area that a crash brings back.
+    QString storedVisibility(KVelkaWorkArea* area)
+    {
+        ISyncSettingsData* data = workAreaSettings()->data();
+        KSyncSettingsGroupGuard group(data, area->getUid());
+        return data->value(RecordKey::kLastVisible);
+    }
+
+    /// Whether the window shows the start page and nothing of the document, in its tabs, its page or its title.
+    void expectStartPageOnly()
+    {
+        KVelkaPage* shown = window()->centralArea()->currentPage();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->type(), KVelkaPluginWidget::pageStart);
+        EXPECT_FALSE(m_document->isCurrent());
+        EXPECT_TRUE(window()->windowTitle().startsWith("Start")) << window()->windowTitle().toStdString();
+        EXPECT_THAT(shownDocuments(window()), IsEmpty());
+    }
+
+    const QString m_shownId = storedAreaId(1);
+    const QString m_hiddenId = storedAreaId(2);
+    KVelkaSubPage* m_document = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowAfterCrash, ItsOnlyTabLockedAndMovedToAnAreaShownNowhereLeavesTheWindowAndIsRecordedThere)
+{
+    m_document->getTab()->setLock(true);
+    const QString itemId = m_document->getWorkAreaItemId();
+    // The tab menu loads each area that it offers.
+    hiddenArea()->ensureLoaded(false, {});
+
+    ASSERT_TRUE(KVelkaWorkAreaFace::moveWorkAreaItem(m_shownId, itemId, m_hiddenId, {}));
+    drainEvents();
+
+    // A crash now brings back the areas recorded as shown, and the document is not among their tabs: the window
+    // must not show it either.
+    expectStartPageOnly();
+    ASSERT_TRUE(waitUntil([&] { return !isWritePending(shownArea()) && !isWritePending(hiddenArea()); }));
+    EXPECT_EQ(storedVisibility(hiddenArea()), "0");
+    EXPECT_THAT(storedItemIds(hiddenArea()), ElementsAre(itemId));
+    EXPECT_EQ(storedVisibility(shownArea()), "1");
+    EXPECT_THAT(storedItemIds(shownArea()), IsEmpty());
+}
+
+TEST_F(WindowAfterCrash, SwitchedToAnEmptyAreaItShowsTheStartPageInPlaceOfTheOtherAreasTab)
+{
+    ASSERT_TRUE(KVelkaWorkAreaFace::switchWorkArea(window(), m_hiddenId));
+    drainEvents();
+
+    ASSERT_EQ(currentArea(), hiddenArea());
+    expectStartPageOnly();
+    EXPECT_FALSE(m_document->isVisible());
+    EXPECT_TRUE(shownArea()->getItem(m_document->getWorkAreaItemId()));
 }

@@ -1,5 +1,6 @@
 #include "frame/multi_control_bool.h"
 #include "frame/plugin_widget.h"
+#include "frame/proxy_sub_page.h"
 #include "frame/tab.h"
 #include "frame/tab_bar.h"
 
@@ -121,6 +122,27 @@ TEST_F(SubPageSignals, ActivationBecomesCurrentBetweenBeforeAndAfterEvenWhenHidd
     EXPECT_TRUE(hidden->isCurrent());
     EXPECT_FALSE(front->isCurrent());
     EXPECT_EQ(hidden->state(), KVelkaQorSubPage::State::Editing) << "its file is read once it is shown";
+}
+
+TEST_F(SubPageSignals, AWindowWhoseOnlyTabIsHiddenShowsTheStartPageInItsPlace)
+{
+    // As a window made for a tab that moved there: it shows no start page, not even once it is empty.
+    KVelkaMainWindow* window = newWindow();
+    window->tabBar()->setOptions(window->tabBar()->options() & ~KVelkaTabBar::StartPageWhenEmpty);
+    KVelkaQorSubPage* document = open(window, writeTemporaryFile("only.txt", "only"));
+    if (KVelkaSubPage* start = window->centralArea()->startPageProxySubPage())
+        start->getTab()->tryClose();
+    ASSERT_TRUE(waitUntil([&] { return !window->centralArea()->pageByType(KVelkaPluginWidget::pageStart); }));
+    ASSERT_TRUE(document && document->isCurrent());
+
+    document->setVisible(KVelkaMultiControlBool::registerControlType("workArea"), false);
+
+    ASSERT_TRUE(waitUntil([&] { return !document->isCurrent(); })) << "the hidden document went on showing";
+    KVelkaPage* shown = window->centralArea()->currentPage();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->type(), KVelkaPluginWidget::pageStart);
+    EXPECT_TRUE(window->windowTitle().startsWith("Start"));
+    EXPECT_TRUE(document->isOpened()) << "hidden, not closed";
 }
 
 TEST_F(SubPageSignals, VisibilityIsTheAndOfItsReasonsAndHidesTheTab)
