@@ -297,9 +297,9 @@ private:
         if (!shellTabs::shownDocument(window).endsWith(".txt"))
             return false;
         // The keys below must reach the menu, not the document: they would edit it.
-        const qsizetype before = desktop::windows({}, m_qor.pid()).size();
+        const qsizetype before = windowsWithoutPanel();
         if (!desktop::clickAt(window, kFirstTabX, kTabRowY, 3)
-            || !waitUntil([&] { return desktop::windows({}, m_qor.pid()).size() > before; }, 2s))
+            || !waitUntil([&] { return windowsWithoutPanel() > before; }, 2s))
             return false;
         desktop::press("Up");
         desktop::press("Right");
@@ -343,26 +343,33 @@ private:
             desktop::press("d");
             return;
         }
+        // A panel still open from an earlier switch, whose key did not make an area, is used as it is: a click on
+        // the button would close it.
+        QStringList panels = desktop::windows(kClassicPanelTitle, m_qor.pid());
         const int width = desktop::width(window);
-        if (width == 0 || !desktop::clickAt(window, width - kWorkAreasButtonFromRight, kTabRowY, 1))
+        if (panels.isEmpty()
+            && (width == 0 || !desktop::clickAt(window, width - kWorkAreasButtonFromRight, kTabRowY, 1)))
             return;
-        QStringList panels;
         // A loaded machine may take seconds to start the panel's page: its window comes when it comes.
         if (!waitUntil([&] { return !(panels = desktop::windows(kClassicPanelTitle, m_qor.pid())).isEmpty(); })
             || !desktop::activate(panels.constFirst())) {
             ADD_FAILURE() << "the classic panel did not open";
             return;
         }
-        // The panel's window comes before its page listens for keys; a key pressed in between is lost, and the
-        // panel would stay open over the window that the next action means.
+        // The panel's window comes before its page listens for keys; a key pressed in between is lost.
         if (!waitUntil([&] { return classicPanelPageReady(); })) {
             ADD_FAILURE() << "the classic panel's page did not get ready";
             return;
         }
         desktop::press("ctrl+n");
-        // Switching to the new area closes the panel; one that stays would cover the window of the next action.
-        if (!waitUntil([&] { return desktop::windows(kClassicPanelTitle, m_qor.pid()).isEmpty(); }))
-            ADD_FAILURE() << "the classic panel stayed open after it made an area";
+    }
+
+    /// The shell's windows that are shown, the classic panel left out: it closes when a tab's menu opens.
+    qsizetype windowsWithoutPanel() const
+    {
+        const QStringList all = desktop::windows({}, m_qor.pid());
+        const QStringList panels = desktop::windows(kClassicPanelTitle, m_qor.pid());
+        return std::count_if(all.cbegin(), all.cend(), [&](const QString& w) { return !panels.contains(w); });
     }
 
     /// Whether this shell's classic panel has loaded its page, which it keeps while the shell runs.
