@@ -126,6 +126,21 @@ struct Expected
         loose += *window;
         windows.erase(window);
     }
+
+    /// The tabs of the window that shows `document` may or may not come back.
+    void release(const QString& document)
+    {
+        windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                     [&](const QStringList& tabs) { return tabs.contains(document); }),
+                      windows.end());
+    }
+
+    bool holds(const QString& document) const
+    {
+        return loose.contains(document) || std::any_of(windows.cbegin(), windows.cend(), [&](const QStringList& tabs) {
+                   return tabs.contains(document);
+               });
+    }
 };
 
 /// The actions of a round, in the order of their numbers.
@@ -139,6 +154,8 @@ struct Late
     QStringList closed;
     /// Documents shown in windows whose tabs were moved, dragged or locked.
     QStringList rearranged;
+    /// Documents opened, each with the document shown in the window that was active then.
+    QList<QPair<QString, QString>> opened;
 };
 
 /// The drive of one seeded round.
@@ -171,7 +188,7 @@ public:
             case 0:
             case 1:
             case 12:
-                open();
+                done.opened.append({open(), shown});
                 break;
             case 2:
                 desktop::press("ctrl+End");
@@ -232,12 +249,14 @@ private:
         return windows.isEmpty() ? QString() : windows.at(pick(int(windows.size())));
     }
 
-    void open()
+    /// Opens a document as a second start of the shell does, and gives its name.
+    QString open()
     {
         const QString name = m_documents.at(pick(int(m_documents.size())));
         QorProcess handOver({documentPath(name)});
         if (handOver.waitForExit())
             desktop::waitForWindow("^" + QRegularExpression::escape(name), m_qor.pid());
+        return name;
     }
 
     /// Closes the shown tab: a question about unsaved changes is answered with Save, or cancelled. The closed
@@ -554,6 +573,12 @@ TEST_F(Soak, ShellKilledAtRandomMomentsLosesNothing)
             expected.drop(closed);
         for (const QString& shown : late.rearranged)
             expected.loosen(shown);
+        // A document that an area shown nowhere holds opens with its area, which takes the active window from the
+        // area shown there: whether a restart brings back that area or the other depends on which was written.
+        for (const auto& [document, shown] : late.opened) {
+            if (!expected.holds(document) && storedRecords().contains(document.toUtf8()))
+                expected.release(shown);
+        }
         say("round %d: did %s; expect %s, and anywhere %s", round, qPrintable(drive.done()),
             qPrintable(describe(expected.windows)), qPrintable(expected.loose.join(' ')));
         letRun(std::chrono::milliseconds(drive.pick(700)));
