@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -137,14 +138,15 @@ void recoverInBackground(KVelkaApplication* application, KVelkaMainWindow* windo
     KVelkaWorkAreaHelper::recoverFile(window, record, KVelkaWorkAreaHelper::kRecoverInBackground, false);
 }
 
-// Whether the document of `record` is open in a tab of any window already. Items of different areas can name one
-// document (a record written by an earlier run, or two areas' records after a crash); a second tab of it would save
-// over the first one's edits, and both areas would bring it back after the next crash.
-bool isOpenInSomeTab(KVelkaApplication* application, const KVelkaWorkAreaRecoverItem& record)
+// The documents open in a tab of any window, by path. Items of different areas can name one document (a record
+// written by an earlier run, or two areas' records after a crash); a second tab of it would save over the first
+// one's edits, and both areas would bring it back after the next crash. Gathered once for a restore: asking every
+// tab for its record again for each item made a restore of a thousand tabs ten times slower.
+QSet<QString> openDocumentPaths(KVelkaApplication* application)
 {
-    if (!application || record.filePath.isEmpty())
-        return false;
-    const QString path = zaduvor::toNativeSeparators(record.filePath);
+    QSet<QString> paths;
+    if (!application)
+        return paths;
     for (auto* window : application->mainWindows()) {
         auto* centralArea = window ? window->centralArea() : nullptr;
         if (!centralArea)
@@ -152,11 +154,11 @@ bool isOpenInSomeTab(KVelkaApplication* application, const KVelkaWorkAreaRecover
         for (const auto& subPage : centralArea->subPages()->subPageList(KVelkaSubPages::OpenOrder)) {
             KVelkaWorkAreaRecoverItem open;
             if (subPage && subPage->page() && KVelkaPage::isDocumentPage(subPage->widgetType())
-                && subPage->getWorkAreaRecoverItem(open) && zaduvor::toNativeSeparators(open.filePath) == path)
-                return true;
+                && subPage->getWorkAreaRecoverItem(open) && !open.filePath.isEmpty())
+                paths.insert(zaduvor::toNativeSeparators(open.filePath));
         }
     }
-    return false;
+    return paths;
 }
 
 bool mayShowStartPage(KVelkaWorkAreaManager* manager, KVelkaApplication* application, bool crashLike)
@@ -452,6 +454,7 @@ bool KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
     auto* tabBar = window ? window->tabBar() : nullptr;
     bool activated = false;
     bool letGo = false;
+    QSet<QString> openPaths = fromBackup ? QSet<QString>() : openDocumentPaths(application);
     for (const auto& item : std::as_const(items)) {
         if (!item)
             continue;
@@ -466,12 +469,16 @@ bool KVelkaWorkArea::restoreItemTabs(KVelkaMainWindow* window, bool activate, bo
         auto* subPage = item->getSubPage();
         // The open tab keeps the document; this area lets go of it, and its record with the next write. Backups are
         // copies of items that may still have their tabs.
-        if (!fromBackup && !subPage && isOpenInSomeTab(application, record)) {
+        const QString path = zaduvor::toNativeSeparators(record.filePath);
+        if (!fromBackup && !subPage && !path.isEmpty() && openPaths.contains(path)) {
             removeItem(itemId);
             delete item.data();
             letGo = true;
             continue;
         }
+        // From here on this item's document is open here, by its tab or the one reopened below.
+        if (!path.isEmpty())
+            openPaths.insert(path);
         if (activate && !crashLike && itemId == target) {
             activated = true;
             if (subPage) {
