@@ -252,7 +252,7 @@ private:
     /// Opens a document as a second start of the shell does, and gives its name.
     QString open()
     {
-        const QString name = m_documents.at(pick(int(m_documents.size())));
+        QString name = m_documents.at(pick(int(m_documents.size())));
         QorProcess handOver({documentPath(name)});
         if (handOver.waitForExit())
             desktop::waitForWindow("^" + QRegularExpression::escape(name), m_qor.pid());
