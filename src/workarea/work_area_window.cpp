@@ -140,8 +140,8 @@ void recoverInBackground(KVelkaApplication* application, KVelkaMainWindow* windo
 
 // The documents open in a tab of any window, by path. Items of different areas can name one document (a record
 // written by an earlier run, or two areas' records after a crash); a second tab of it would save over the first
-// one's edits, and both areas would bring it back after the next crash. Gathered once for a restore: asking every
-// tab for its record again for each item made a restore of a thousand tabs ten times slower.
+// one's edits, and both areas would bring it back after the next crash. Gathered once for a restore, since asking
+// every tab for its record is costly and a restore may hold a thousand items.
 QSet<QString> openDocumentPaths(KVelkaApplication* application)
 {
     QSet<QString> paths;

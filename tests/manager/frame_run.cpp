@@ -273,6 +273,18 @@ ISyncSettingsData* FrameRun::activeRecord()
     return application().syncSettings()->getUserSettings({}, RecordAppId::kActive)->data();
 }
 
+namespace {
+
+/// Stored areas were made an hour ago.
+constexpr qint64 kAreaMadeSecondsAgo = 3600;
+
+} // namespace
+
+QString storedAreaId(int counter)
+{
+    return QString::number(QDateTime::currentSecsSinceEpoch() - kAreaMadeSecondsAgo) + QString::number(counter);
+}
+
 KVelkaWorkAreaData FrameRun::storedArea(const QString& id, const QString& pid, int age)
 {
     KVelkaWorkAreaData area;
@@ -280,7 +292,7 @@ KVelkaWorkAreaData FrameRun::storedArea(const QString& id, const QString& pid, i
     area.name = "Area " + id;
     area.deviceType = "PC";
     area.pid = pid;
-    area.createDateTime = static_cast<uint>(QDateTime::currentSecsSinceEpoch() - 3600);
+    area.createDateTime = static_cast<uint>(QDateTime::currentSecsSinceEpoch() - kAreaMadeSecondsAgo);
     area.lastRunDateTime = static_cast<uint>(QDateTime::currentSecsSinceEpoch() - age);
     return area;
 }

@@ -21,6 +21,10 @@ class KVelkaWorkAreaItem;
 class KVelkaWorkAreaManager;
 class KVelkaWorkAreas;
 
+/// An id of a stored area as the add-on makes them: the seconds of the area's making, an hour ago, followed by a
+/// counter.
+QString storedAreaId(int counter);
+
 /// A test that runs the real frame with the add-on in the temporary home, offscreen. The application is made on
 /// first use and started by the test, which may first set the scene of an earlier run: stored work areas, a run
 /// that crashed, settings.

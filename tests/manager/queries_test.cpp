@@ -17,18 +17,11 @@
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
-#include <QDateTime>
-
 #include <gmock/gmock.h>
 
 using testing::UnorderedElementsAre;
 
 namespace {
-
-QString areaId(int counter)
-{
-    return QString::number(QDateTime::currentSecsSinceEpoch() - 3600) + QString::number(counter);
-}
 
 KVelkaWorkAreaRecoverItem document(const QString& id, int pageType, const QString& path, const QString& title)
 {
@@ -52,13 +45,13 @@ protected:
     /// Two stored areas of an earlier run; the first one was the last active.
     void storeEarlierRun()
     {
-        m_lastActive = areaId(1);
+        m_lastActive = storedAreaId(1);
         storeArea(workAreaRecord(), storedArea(m_lastActive),
                   {document("11", KVelkaPluginWidget::pageQor, "/docs/report.qor", "report"),
                    document("12", KVelkaPluginWidget::pageVek, {}, "figures"),
                    document("13", KVelkaPluginWidget::pagePavoPreview, "/docs/page.html", "page"),
                    document("14", KVelkaPluginWidget::pageQor, {}, {})});
-        storeArea(workAreaRecord(), storedArea(areaId(2)),
+        storeArea(workAreaRecord(), storedArea(storedAreaId(2)),
                   {document("21", KVelkaPluginWidget::pagePdf, "/docs/manual.pdf", "manual"),
                    document("22", KVelkaPluginWidget::pageQor, "/docs/letter.qor", "letter")});
         storeLastActiveArea(m_lastActive);
@@ -77,7 +70,7 @@ TEST_F(Queries, RecoverableDocumentsAreCountedOnceAndTheFirstPositiveAnswerStays
     EXPECT_EQ(manager().getAllRecoverFileCount(&active), 4);
     EXPECT_EQ(active, 2);
 
-    storeArea(workAreaRecord(), storedArea(areaId(3)),
+    storeArea(workAreaRecord(), storedArea(storedAreaId(3)),
               {document("31", KVelkaPluginWidget::pageQor, "/docs/late.qor", "late")});
     EXPECT_EQ(manager().getAllRecoverFileCount(&active), 4);
     EXPECT_EQ(active, 2);
@@ -147,7 +140,7 @@ TEST_F(Queries, UpdateNoticeWritesTheAreaAtOnce)
 TEST_F(Queries, RecreatedWindowGetsTheLastActiveAreaWhenNoWindowShowsIt)
 {
     start();
-    const QString id = areaId(5);
+    const QString id = storedAreaId(5);
     storeArea(workAreaRecord(), storedArea(id));
     manager().reloadWorkAreas();
     manager().setEnableCreateWorkArea(false);

@@ -18,7 +18,6 @@
 #include "workarea/work_area_item.h"
 #include "workarea/work_areas.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QSignalSpy>
 
@@ -28,12 +27,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
-
-// Ids as the add-on makes them: seconds of an hour ago followed by a counter.
-QString areaId(int counter)
-{
-    return QString::number(QDateTime::currentSecsSinceEpoch() - 3600) + QString::number(counter);
-}
 
 constexpr int kRecent = 10;
 constexpr int kOld = 3600;
@@ -113,7 +106,8 @@ TEST_P(CrashRecovery, BringsBackTheAreasTheCrashedRunShowed)
 {
     const CrashCase& scene = GetParam();
     const QString pid = leaveCrashedRun();
-    const QMap<QString, QString> ids{{"X", areaId(1)}, {"Y", areaId(2)}, {"Z", areaId(3)}, {"abc", "abc"}};
+    const QMap<QString, QString> ids{
+        {"X", storedAreaId(1)}, {"Y", storedAreaId(2)}, {"Z", storedAreaId(3)}, {"abc", "abc"}};
     ISyncSettingsData* record = workAreaRecord();
     for (const QString name : {"X", "Y", "Z", "abc"}) {
         if (name == "abc" && !scene.recent.contains(name))
@@ -166,8 +160,8 @@ TEST_F(MainWindows, ADocumentThatTwoCrashedAreasNameComesBackOnce)
 {
     const QString pid = leaveCrashedRun();
     const QString shared = writeDocument("shared.txt");
-    const QString firstId = areaId(1);
-    const QString secondId = areaId(2);
+    const QString firstId = storedAreaId(1);
+    const QString secondId = storedAreaId(2);
     ISyncSettingsData* record = workAreaRecord();
     storeArea(record, storedArea(firstId, pid, kRecent), {storedDocument(firstId + "1", shared, 0)});
     storeArea(record, storedArea(secondId, pid, kRecent),
@@ -231,7 +225,7 @@ TEST_F(MainWindows, RecoverNoticeWithoutALastActiveAreaBindsNothing)
 TEST_F(MainWindows, LastActiveAreaComesBackWithItsDocumentsWhenAutoRecoverIsOn)
 {
     setAutoRecover(true);
-    const QString id = areaId(1);
+    const QString id = storedAreaId(1);
     storeArea(
         workAreaRecord(), storedArea(id),
         {storedDocument(id + "1", writeDocument("a.txt"), 1), storedDocument(id + "2", writeDocument("b.txt"), 2)});
@@ -248,7 +242,7 @@ TEST_F(MainWindows, SavedActiveAreaKeepsItsRecordWhenTheActiveRecordLacksIt)
 {
     setAutoRecover(true);
     setPluginSetting("saveActivedWorkArea", true);
-    const QString id = areaId(1);
+    const QString id = storedAreaId(1);
     storeArea(workAreaRecord(), storedArea(id), {storedDocument(id + "1", writeDocument("a.txt"), 1)});
     setPluginSetting(RecordKey::kLastActiveWorkAreaId, id);
     activeRecord()->clear();
@@ -272,7 +266,7 @@ TEST_P(StoredGroups, OnlyNumberedGroupsThatWereNotRemovedBecomeAreas)
     KVelkaWorkArea* removed = manager().createWorkArea(/*isDefault=*/false);
     const QString removedId = removed->getUid();
     manager().deleteWorkArea(removed);
-    const QString goodId = areaId(7);
+    const QString goodId = storedAreaId(7);
     ISyncSettingsData* record = workAreaRecord();
     storeArea(record, storedArea("notanumber"));
     storeArea(record, storedArea(removedId));

@@ -22,7 +22,6 @@
 
 #include <gmock/gmock.h>
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -230,13 +229,6 @@ namespace {
 
 /// How long ago the crashed run last wrote its areas: recent enough for them to come back.
 constexpr int kSecondsSinceTheCrash = 10;
-constexpr qint64 kSecondsOfAnHour = 3600;
-
-// Ids as the add-on makes them: seconds of an hour ago followed by a counter.
-QString storedAreaId(int counter)
-{
-    return QString::number(QDateTime::currentSecsSinceEpoch() - kSecondsOfAnHour) + QString::number(counter);
-}
 
 // The first window after a crash, as a restart leaves it: it shows the crashed run's area with its one document, and
 // no start page. Another stored area is shown in no window.
